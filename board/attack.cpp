@@ -1,0 +1,153 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+
+namespace {
+
+bool playing_by_mask(int32_t s) { return ((s - 64) & 0x88) == 0; }
+
+int32_t own_code(int32_t side, int32_t white_code) { return side == WHITE ? white_code : white_code + BLACK_OFFSET; }
+
+// Marks one line out of the enemy king: squares from which a slider of the
+// line would check, and the own man whose leaving would uncover a check.
+void mark_line(int32_t king, int32_t d, uint8_t line_bits, int32_t side, int32_t slider, int32_t queen) {
+    int32_t candidate = 0;
+    for (int32_t s = king + d; board[s] != OFF_BOARD; s += d) {
+        const int32_t code = board[s];
+        if (candidate == 0) {
+            if (code == EMPTY) {
+                check_squares[s] |= line_bits;
+                continue;
+            }
+            if (colour_of(code) != side) {
+                check_squares[s] |= line_bits;
+                return;
+            }
+            candidate = s;
+            continue;
+        }
+        if (code == EMPTY) continue;
+        if (code == slider || code == queen) discovery_dir[candidate] = static_cast<uint8_t>(std::abs(d));
+        return;
+    }
+}
+
+bool first_man_on_ray_is(int32_t from, int32_t d, int32_t code_a, int32_t code_b) {
+    int32_t s = from + d;
+    while (board[s] == EMPTY) s += d;
+    return board[s] == code_a || board[s] == code_b;
+}
+
+}  // namespace
+
+void init_direction_tables() {
+    std::memset(line_table_storage, 0, sizeof line_table_storage);
+    for (int32_t d : knight_dirs) knight_delta[-d] = static_cast<int8_t>(-d);
+    for (int32_t a = 0; a < 256; ++a) {
+        if (!playing_by_mask(a)) continue;
+        for (int32_t d : bishop_dirs)
+            for (int32_t b = a + d; b >= 0 && b < 256 && playing_by_mask(b); b += d) {
+                bishop_step[a - b] = static_cast<int8_t>(-d);
+                queen_step[a - b] = static_cast<int8_t>(-d);
+            }
+        for (int32_t d : rook_dirs)
+            for (int32_t b = a + d; b >= 0 && b < 256 && playing_by_mask(b); b += d) {
+                rook_step[a - b] = static_cast<int8_t>(-d);
+                queen_step[a - b] = static_cast<int8_t>(-d);
+            }
+    }
+}
+
+void compute_check_squares() {
+    std::memset(check_squares + 64, 0, 128);
+    std::memset(discovery_dir + 64, 0, 128);
+    const int32_t side = side_to_move;
+    const int32_t king = king_square(1 - side);
+    if (side == WHITE) {
+        check_squares[king - 17] |= CHECK_BY_PAWN;
+        check_squares[king - 15] |= CHECK_BY_PAWN;
+    } else {
+        check_squares[king + 17] |= CHECK_BY_PAWN;
+        check_squares[king + 15] |= CHECK_BY_PAWN;
+    }
+    for (int32_t d : knight_dirs) check_squares[king + d] |= CHECK_BY_KNIGHT;
+    const int32_t bishop = own_code(side, WHITE_BISHOP);
+    const int32_t rook = own_code(side, WHITE_ROOK);
+    const int32_t queen = own_code(side, WHITE_QUEEN);
+    for (int32_t d : bishop_dirs) mark_line(king, d, CHECK_BY_BISHOP | CHECK_BY_QUEEN, side, bishop, queen);
+    for (int32_t d : rook_dirs) mark_line(king, d, CHECK_BY_ROOK | CHECK_BY_QUEEN, side, rook, queen);
+}
+
+int32_t square_attacked_by(int32_t square, int32_t side) {
+    if (side == BLACK) {
+        if (board[square + 15] == BLACK_PAWN || board[square + 17] == BLACK_PAWN) return BLACK_PAWN;
+    } else {
+        if (board[square - 15] == WHITE_PAWN || board[square - 17] == WHITE_PAWN) return WHITE_PAWN;
+    }
+    const int32_t knight = own_code(side, WHITE_KNIGHT);
+    const int32_t king = own_code(side, WHITE_KING);
+    for (int32_t i = 0; i < 8; ++i) {
+        if (board[square + knight_dirs[i]] == knight) return knight;
+        if (board[square + king_dirs[i]] == king) return king;
+    }
+    const int32_t bishop = own_code(side, WHITE_BISHOP);
+    const int32_t rook = own_code(side, WHITE_ROOK);
+    const int32_t queen = own_code(side, WHITE_QUEEN);
+    for (int32_t d : bishop_dirs)
+        if (first_man_on_ray_is(square, d, bishop, queen)) return bishop;
+    for (int32_t d : rook_dirs)
+        if (first_man_on_ray_is(square, d, rook, queen)) return rook;
+    return 0;
+}
+
+int32_t in_check(int32_t side) { return square_attacked_by(king_square(side), side ^ 1); }
+
+int32_t move_gives_check(const Move* move) {
+    const Move& m = *move;
+    const int32_t side = side_to_move;
+    const int32_t enemy_king_code = own_code(1 - side, WHITE_KING);
+    const int32_t king = king_square(1 - side);
+    const int32_t d_to = king - m.to;
+
+    int32_t line = 0;
+    switch (m.piece) {
+        case WHITE_PAWN:
+            if (d_to == 15 || d_to == 17) return 1;
+            break;
+        case BLACK_PAWN:
+            if (d_to == -15 || d_to == -17) return 1;
+            break;
+        case WHITE_KNIGHT:
+        case BLACK_KNIGHT:
+            if (knight_delta[d_to] != 0) return 1;
+            break;
+        case WHITE_BISHOP:
+        case BLACK_BISHOP: line = bishop_step[d_to]; break;
+        case WHITE_ROOK:
+        case BLACK_ROOK: line = rook_step[d_to]; break;
+        case WHITE_QUEEN:
+        case BLACK_QUEEN: line = queen_step[d_to]; break;
+        default: break;
+    }
+    if (line != 0) {
+        int32_t s = m.to + line;
+        while (board[s] == EMPTY) s += line;
+        if (board[s] == enemy_king_code) return 1;
+    }
+
+    const int32_t d_from = king - m.from;
+    const int8_t* const tables[2] = {bishop_step, rook_step};
+    const int32_t white_sliders[2] = {WHITE_BISHOP, WHITE_ROOK};
+    for (int32_t t = 0; t < 2; ++t) {
+        const int32_t u = tables[t][d_from];
+        // A man that stays on its half-line out of the king uncovers nothing.
+        if (u == 0 || u == tables[t][d_to]) continue;
+        int32_t s = m.from + u;
+        while (board[s] == EMPTY) s += u;
+        if (board[s] != enemy_king_code) continue;
+        if (first_man_on_ray_is(m.from, -u, own_code(side, white_sliders[t]), own_code(side, WHITE_QUEEN)))
+            return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr const char* PIECE_LETTERS_FEN = " PNBRQKpnbrqk";
+
+// A placement a set-up may not accept, since every later step relies on one
+// king a side, a king that cannot be taken and no pawn on its last rank.
+bool placement_is_playable(const uint8_t* squares, int32_t to_move) {
+    int32_t kings[2] = {0, 0};
+    int32_t men[2] = {0, 0};
+    for (int32_t s = A1; s <= H8; ++s) {
+        const int32_t code = squares[s];
+        if (!is_man(code)) continue;
+        ++men[colour_of(code)];
+        if (kind_of(code) == WHITE_KING) ++kings[colour_of(code)];
+        if (kind_of(code) == WHITE_PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) return false;
+    }
+    if (kings[WHITE] != 1 || kings[BLACK] != 1 || men[WHITE] > 16 || men[BLACK] > 16) return false;
+
+    // The side that has just moved must not stand in check.
+    uint8_t saved_board[256];
+    std::memcpy(saved_board, board, sizeof board);
+    std::memcpy(board, squares, sizeof board);
+    int32_t king = 0;
+    for (int32_t s = A1; s <= H8; ++s)
+        if (board[s] == (to_move == WHITE ? BLACK_KING : WHITE_KING)) king = s;
+    const bool capturable = square_attacked_by(king, to_move) != 0;
+    std::memcpy(board, saved_board, sizeof board);
+    return !capturable;
+}
+
+}  // namespace
+
+// The board is read into a scratch copy and taken over only when the whole
+// text was understood, so a rejected text leaves the previous position intact.
+int32_t set_position_from_fen(const char* text) {
+    uint8_t squares[256];
+    for (int32_t s = 0; s < 256; ++s) squares[s] = is_playing_square(s) ? EMPTY : OFF_BOARD;
+
+    const char* p = text;
+    int32_t rank = 7;
+    int32_t file = 0;
+    while (rank >= 0) {
+        const char c = *p;
+        if (c == '\0') {
+            std::printf("Error in EPD line1\n");
+            return 1;
+        }
+        if (c >= '0' && c <= '9') {
+            file += c - '0';
+        } else if (c == '/' || c == ' ' || c == ';') {
+            --rank;
+            file = 0;
+        } else if (const char* letter = std::strchr(PIECE_LETTERS_FEN + 1, c)) {
+            // Men beyond the h-file are dropped rather than written off the board.
+            if (file < 8) squares[square_of(file, rank)] = static_cast<uint8_t>(letter - PIECE_LETTERS_FEN);
+            ++file;
+        } else {
+            std::printf("Error in EPD line2\n");
+            return 1;
+        }
+        ++p;
+    }
+
+    const char side = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    if (side != 'w' && side != 'b') {
+        std::printf("Error in EPD line3\n");
+        return 1;
+    }
+    const int32_t to_move = side == 'w' ? WHITE : BLACK;
+    if (!placement_is_playable(squares, to_move)) {
+        std::printf("Error in EPD line2\n");
+        return 1;
+    }
+
+    std::memcpy(board, squares, sizeof board);
+    side_to_move = to_move;
+    setup_position_state();
+    if constexpr (!kRelease043) read_castling_field(p + 1);
+    game_over = 0;
+    book_miss_count = 0;
+    reset_search();
+    return 0;
+}
+
+void new_game() {
+    set_position_from_fen(START_POSITION_FEN);
+    std::srand(static_cast<unsigned>(get_time_ms()));
+    force_mode = 0;
+    analyze_mode = 0;
+    use_own_book = 1;
+    engine_white = 0;
+    engine_black = 1;
+    post_mode = 1;
+    ics_computer = 0;
+    iteration_depth = 0;
+    engine_active = 1;
+    abort_search = 0;
+    ponder_state = PONDER_NONE;
+    root_score = 0;
+    reset_search();
+
+    PositionRecord& r = position_stack[0];
+    const TimeControl tc{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
+    r.clock[WHITE] = tc;
+    r.clock[BLACK] = tc;
+    // A server charges lag to the clock; keep a reserve so the engine never flags.
+    if (ics_mode) {
+        if (tc_time_ms >= 240000) {
+            r.clock[WHITE].time_ms = tc_time_ms - 10000;
+            r.clock[BLACK].time_ms = tc_time_ms - 15000;
+        } else {
+            r.clock[WHITE].time_ms = tc_time_ms - 5000;
+            r.clock[BLACK].time_ms = tc_time_ms - 5000;
+        }
+    }
+    pv_san_text[0] = '\0';
+}
+
+void skip_random_numbers() {
+    const int64_t n = get_time_ms() & 0xFFFF;
+    for (int64_t i = 0; i < n; ++i) random32();
+}

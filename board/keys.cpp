@@ -1,0 +1,126 @@
+#include "board/board.h"
+
+uint32_t random32() {
+    RandomState& g = rng_state;
+    if (!g.loaded) {
+        for (int32_t i = 0; i < 55; ++i) g.words[i] = rng_seed_table[i];
+        g.read_index = 23;
+        g.write_index = 54;
+        g.loaded = true;
+    }
+    const uint32_t r = g.words[g.read_index] + g.words[g.write_index];
+    g.words[g.write_index] = r;
+    if (--g.read_index < 0) g.read_index = 54;
+    if (--g.write_index < 0) g.write_index = 54;
+    return r;
+}
+
+uint64_t random64() {
+    const uint64_t low = random32();
+    const uint64_t high = random32();
+    return (high << 32) | low;
+}
+
+// The draw order is part of the book file format: books store positions by
+// these keys.
+void init_zobrist() {
+    zobrist_side = random64();
+    for (int32_t code = WHITE_PAWN; code <= BLACK_KING; ++code)
+        for (int32_t s = 0; s < 256; ++s) zobrist_piece[code][s] = random64();
+    for (int32_t colour = 0; colour < 2; ++colour)
+        for (int32_t s = 0; s < 256; ++s) zobrist_pawn[colour][s] = random32();
+}
+
+uint64_t compute_hash_key() {
+    uint64_t key = 0;
+    for (int32_t s = A1; s <= H8; ++s)
+        if (is_man(board[s])) key ^= zobrist_piece[board[s]][s];
+    if (side_to_move == BLACK) key ^= zobrist_side;
+    return key;
+}
+
+uint32_t compute_pawn_key() {
+    uint32_t key = 0;
+    for (int32_t s = A1; s <= H8; ++s) {
+        if (board[s] == WHITE_PAWN) key ^= zobrist_pawn[WHITE][s];
+        if (board[s] == BLACK_PAWN) key ^= zobrist_pawn[BLACK][s];
+    }
+    return key;
+}
+
+namespace {
+
+struct RookShift {
+    int32_t rook;
+    int32_t from;
+    int32_t to;
+};
+
+// Rook squares of the standard castlings, by kind (1, 2, 4, 8).
+constexpr RookShift rook_shift_for_kind(int32_t kind) {
+    switch (kind) {
+        case KIND_WHITE_OO: return {WHITE_ROOK, H1, F1};
+        case KIND_WHITE_OOO: return {WHITE_ROOK, A1, D1};
+        case KIND_BLACK_OO: return {BLACK_ROOK, H8, F8};
+        case KIND_BLACK_OOO: return {BLACK_ROOK, A8, D8};
+        default: return {EMPTY, 0, 0};
+    }
+}
+
+uint64_t move_men_keys(uint64_t key, int32_t from, int32_t to, int32_t piece, int32_t captured,
+                       int32_t promotion) {
+    key ^= zobrist_piece[piece & 15][from];
+    key ^= zobrist_piece[(promotion != EMPTY ? promotion : piece) & 15][to];
+    if (captured != EMPTY) key ^= zobrist_piece[captured & 15][to];
+    return key;
+}
+
+uint64_t castling_rook_keys(uint64_t key, int32_t kind) {
+    const RookShift r = rook_shift_for_kind(kind);
+    if (r.rook == EMPTY) return key;
+    return key ^ zobrist_piece[r.rook][r.from] ^ zobrist_piece[r.rook][r.to];
+}
+
+}  // namespace
+
+uint64_t update_key_for_move(uint64_t key, const Move* move) {
+    if (move == nullptr) return key ^ zobrist_side;
+    key = move_men_keys(key, move->from, move->to, move->piece, move->captured, move->promotion);
+    key ^= zobrist_side;
+    return castling_rook_keys(key, move->kind);
+}
+
+uint64_t update_key_for_packed_move(uint64_t key, uint32_t packed) {
+    const int32_t from = packed & 0xFF;
+    if (from == 0) return key ^ zobrist_side;
+    const int32_t to = (packed >> 8) & 0xFF;
+    const int32_t piece = (packed >> 16) & 0xF;
+    const int32_t captured = (packed >> 20) & 0xF;
+    const int32_t promotion = (packed >> 24) & 0xF;
+    const int32_t kind_code = (packed >> 28) & 0x7;
+    key = move_men_keys(key, from, to, piece, captured, promotion);
+    if (kind_code >= 1 && kind_code <= 4) key = castling_rook_keys(key, 1 << (kind_code - 1));
+    if (kind_code == 5) {
+        // The taken pawn does not stand on the destination: move its key behind it.
+        if ((to >> 4) == 9)
+            key ^= zobrist_piece[BLACK_PAWN][to] ^ zobrist_piece[BLACK_PAWN][to - 16];
+        else
+            key ^= zobrist_piece[WHITE_PAWN][to] ^ zobrist_piece[WHITE_PAWN][(to + 16) & 255];
+    }
+    return key ^ zobrist_side;
+}
+
+uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move) {
+    if (move == nullptr) return pawn_key;
+    const bool pawn_moves = move->piece == WHITE_PAWN || move->piece == BLACK_PAWN;
+    const bool pawn_taken = move->captured == WHITE_PAWN || move->captured == BLACK_PAWN;
+    if (!pawn_moves && !pawn_taken) return pawn_key;
+    if (pawn_moves) {
+        const int32_t colour = move->piece == WHITE_PAWN ? WHITE : BLACK;
+        pawn_key ^= zobrist_pawn[colour][move->from];
+        if (move->promotion == EMPTY) pawn_key ^= zobrist_pawn[colour][move->to];
+    }
+    if (move->captured == WHITE_PAWN) pawn_key ^= zobrist_pawn[WHITE][move->to];
+    if (move->captured == BLACK_PAWN) pawn_key ^= zobrist_pawn[BLACK][move->to];
+    return pawn_key;
+}

@@ -1,0 +1,38 @@
+#include "board/board.h"
+
+void make_null_move() {
+    move_list_start[search_ply + 1] = move_list_start[search_ply];
+    PositionRecord& old_record = position_stack[game_ply];
+    old_record.move_played.from = 0;
+    old_record.move_played.gives_check = 0;
+    ++game_ply;
+    ++search_ply;
+    PositionRecord& r = position_stack[game_ply];
+    r.ep_square = 0;
+    r.fifty_counter = static_cast<uint8_t>(old_record.fifty_counter + 1);
+    r.castling_lost = old_record.castling_lost;
+    for (int32_t i = 0; i < 2; ++i) {
+        r.material[i] = old_record.material[1 - i];
+        r.pawns[i] = old_record.pawns[1 - i];
+        r.men[i] = old_record.men[1 - i];
+        r.pst_sum[i] = old_record.pst_sum[1 - i];
+    }
+    r.hash_key = update_key_for_move(old_record.hash_key, nullptr);
+    r.pawn_key = old_record.pawn_key;
+    side_to_move = 1 - side_to_move;
+}
+
+void unmake_null_move() {
+    side_to_move = 1 - side_to_move;
+    --search_ply;
+    --game_ply;
+}
+
+// Follows a table move through the key alone, to look up the position after it.
+void push_packed_move_key(uint32_t packed) {
+    const uint64_t key = position_stack[game_ply].hash_key;
+    ++game_ply;
+    position_stack[game_ply].hash_key = update_key_for_packed_move(key, packed);
+}
+
+void pop_packed_move_key() { --game_ply; }

@@ -1,0 +1,60 @@
+#include "board/board.h"
+#include "eval/eval.h"
+
+void build_piece_lists() {
+    for (int32_t s = A1; s <= H8; ++s) {
+        if (board[s] == WHITE_KING) piece_list[WHITE][1] = static_cast<uint8_t>(s);
+        if (board[s] == BLACK_KING) piece_list[BLACK][1] = static_cast<uint8_t>(s);
+    }
+    uint8_t tail[2] = {piece_list[WHITE][1], piece_list[BLACK][1]};
+    piece_list[tail[WHITE]][0] = WHITE;
+    piece_list[tail[WHITE]][1] = LIST_END;
+    piece_list[tail[BLACK]][0] = BLACK;
+    piece_list[tail[BLACK]][1] = LIST_END;
+    for (int32_t s = A1; s <= H8; ++s) {
+        const int32_t code = board[s];
+        if (!is_man(code) || code == WHITE_KING || code == BLACK_KING) continue;
+        const int32_t side = colour_of(code);
+        piece_list[tail[side]][1] = static_cast<uint8_t>(s);
+        piece_list[s][0] = tail[side];
+        piece_list[s][1] = LIST_END;
+        tail[side] = static_cast<uint8_t>(s);
+    }
+}
+
+void setup_position_state() {
+    search_ply = 0;
+    game_ply = 0;
+    move_list_start[0] = move_stack;
+
+    PositionRecord& r = position_stack[0];
+    r.fifty_counter = 0;
+    r.ep_square = 0;
+    const TimeControl tc{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
+    r.clock[WHITE] = tc;
+    r.clock[BLACK] = tc;
+    // Release 0.4.3 reads no castling field, so every set-up there holds all rights.
+    if constexpr (kRelease043) r.castling_lost = 0;
+
+    for (int32_t i = 0; i < 2; ++i) {
+        r.men[i] = 1;
+        r.pawns[i] = 0;
+        r.material[i] = 0;
+        r.pst_sum[i] = 0;
+    }
+    for (int32_t s = A1; s <= H8; ++s) {
+        const int32_t code = board[s];
+        if (!is_man(code)) continue;
+        const int32_t index = colour_of(code) == side_to_move ? 0 : 1;
+        r.pst_sum[index] += pst[code][s];
+        if (kind_of(code) == WHITE_KING) continue;
+        r.men[index] += 1;
+        if (kind_of(code) == WHITE_PAWN) r.pawns[index] += 1;
+        r.material[index] += piece_value[code];
+    }
+    build_piece_lists();
+    r.hash_key = compute_hash_key();
+    r.pawn_key = compute_pawn_key();
+}
+
+int32_t root_side() { return (search_ply & 1) == 0 ? side_to_move : 1 - side_to_move; }

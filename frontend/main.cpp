@@ -1,0 +1,21 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+
+int main(int argc, char** argv) {
+    init_zobrist();
+    init_engine();
+    if (argc > 1 && std::strncmp(argv[1], "bench", 5) == 0) {
+        post_mode = 1;
+        run_benchmark();
+        return 0;
+    }
+    if (argc > 3 && std::strcmp(argv[1], "test") == 0) {
+        run_test_suite(argv[2], argv[3]);
+        return 0;
+    }
+    std::srand(static_cast<unsigned>(get_time_ms()));
+    game_loop();
+}

@@ -1,0 +1,45 @@
+#include <cstring>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+#include "frontend/settings.h"
+
+void set_default_settings() {
+    if constexpr (kRelease043) {
+        hash_mb = 16;
+        grain_size = 2;  // fixed in this release
+        selectivity_level = 2;
+        selectivity_margin = 1;
+        mtdf_enabled = 1;
+    } else {
+        hash_mb = 24;
+        fritz_hash_mb = 24;
+        grain_size = 4;
+        use_tbook = 0;
+        selectivity_level = 6;
+        show_curr_line = 0;
+    }
+    resign_enabled = 0;
+    playing_style = STYLE_ACTIVE;
+    qsearch_checks = 1;
+    null_reduction = 3;
+    null_reduction_low = 2;
+    bm_extensions = 1;
+    iid_enabled = 1;
+    white_score = 0;
+    std::strcpy(piece_letters, "PNBRQK");
+    san_output = 0;
+
+    tc_mode = TC_TIME_INCREMENT;
+    tc_moves = 0;
+    tc_time_ms = 300000;
+    tc_depth = 0;
+    tc_increment_ms = 0;
+
+    xboard_mode = 0;
+    uci_mode = 0;
+    ics_mode = 0;
+    ics_computer = 0;
+    infinite_search = 0;
+    test_mode = 0;
+}

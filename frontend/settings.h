@@ -1,0 +1,37 @@
+// Settings: one global per configuration key or UCI option, given its
+// built-in default at start-up, then overridden from veltrun.ini and by the
+// protocols.
+#pragma once
+
+#include <cstdint>
+
+#include "variant.h"
+
+inline constexpr int32_t TB_PATH_SIZE = 73;        // at most 72 characters
+inline constexpr int32_t PIECE_LETTERS_SIZE = 10;  // at most 9 characters
+
+inline int32_t hash_mb;
+inline int32_t fritz_hash_mb;
+inline int32_t grain_size;
+inline int32_t resign_enabled;
+inline int32_t ownbook_default;
+inline int32_t use_tbook;
+inline int32_t playing_style;  // 0 Normal, 1 Active, 2 Aggressive, 3 Suicidal
+inline int32_t selectivity_level;
+inline int32_t selectivity_margin;  // release 0.4.3 only; read by nothing
+inline int32_t qsearch_checks;
+inline int32_t null_reduction;
+inline int32_t null_reduction_low;
+inline int32_t mtdf_enabled;  // release 0.4.3 only
+inline int32_t bm_extensions;
+inline int32_t iid_enabled;
+inline char tb_path[TB_PATH_SIZE];
+inline int32_t white_score;
+inline char piece_letters[PIECE_LETTERS_SIZE];
+inline int32_t san_output;
+inline int32_t show_curr_line;
+
+enum PlayingStyle : int32_t { STYLE_NORMAL = 0, STYLE_ACTIVE = 1, STYLE_AGGRESSIVE = 2, STYLE_SUICIDAL = 3 };
+
+// Built-in defaults of the settings and of the xboard time control.
+void set_default_settings();

@@ -1,0 +1,4 @@
+// The engine's side of endgame tablebase probing.
+#pragma once
+
+void egtb_init();

@@ -1,0 +1,13 @@
+#include <cstring>
+
+#include "search/search.h"
+
+void reset_search() {
+    nodes = 0;
+    nodes_since_poll = 0;
+    search_ply = 0;
+    abort_search = 0;
+    sel_depth = 1;
+    std::memset(history, 0, sizeof history);
+    ++tt_generation;
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+#include "support/positions.h"
+
+namespace {
+
+std::string printed_by(const char* fen, int32_t* result) {
+    testing::internal::CaptureStdout();
+    *result = set_position_from_fen(fen);
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+struct CastlingCase {
+    const char* fen;
+    int32_t side;
+    uint8_t castling_lost;
+};
+
+TEST(Fen, SideAndCastlingField) {
+    const CastlingCase cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", WHITE, 0},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w -", WHITE, 15},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", WHITE, 15},
+        {"rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR/w", WHITE, 15},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b Kq", BLACK, 6},
+        {"r3k2r/8/8/8/8/8/8/R3K2R W KQkq bm Qd1; id \"kq\";", WHITE, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R B - - bm Kd1; id \"KQkq\";", BLACK, 15},
+    };
+    for (const CastlingCase& c : cases) {
+        setup(c.fen);
+        EXPECT_EQ(side_to_move, c.side) << c.fen;
+        // Release 0.4.3 reads no castling field: all rights are held.
+        EXPECT_EQ(position_stack[0].castling_lost, kRelease043 ? 0 : c.castling_lost) << c.fen;
+    }
+}
+
+TEST(Fen, EmptyRanksAndSeparators) {
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+    uint8_t standard[256];
+    std::copy(std::begin(board), std::end(board), standard);
+    for (const char* fen : {"rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR/w", "rnbqkbnr;pppppppp;44;11111111;8;;PPPPPPPP;RNBQKBNR w"}) {
+        setup(fen);
+        EXPECT_TRUE(std::equal(std::begin(board), std::end(board), standard)) << fen;
+    }
+}
+
+TEST(Fen, StartTextOfANewGame) {
+    new_game();
+    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(position_stack[0].castling_lost, 0);
+    EXPECT_EQ(current_record().hash_key, 0x2B9324E10DBE52CDull);
+    EXPECT_EQ(force_mode, 0);
+    EXPECT_EQ(engine_black, 1);
+    EXPECT_EQ(post_mode, 1);
+}
+
+TEST(Fen, EnPassantFieldIsNotRead) {
+    setup("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+    EXPECT_EQ(position_stack[0].ep_square, 0);
+}
+
+struct ErrorCase {
+    const char* fen;
+    const char* message;
+};
+
+// A refused text prints its message and leaves the previous position intact.
+TEST(Fen, ErrorsLeaveThePreviousPosition) {
+    const ErrorCase cases[] = {
+        {"rnbqkbnr/pppppppp/8/8", "Error in EPD line1\n"},
+        {"", "Error in EPD line1\n"},
+        {"rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", "Error in EPD line2\n"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x", "Error in EPD line3\n"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/", "Error in EPD line3\n"},
+        // No king, two kings, a pawn on its last rank, a king that could be taken.
+        {"8/8/8/8/8/8/8/4K3 w", "Error in EPD line2\n"},
+        {"4k3/8/8/8/8/8/8/3KK3 w", "Error in EPD line2\n"},
+        {"P3k3/8/8/8/8/8/8/4K3 w", "Error in EPD line2\n"},
+        {"4k3/8/8/8/8/8/8/4K2p b", "Error in EPD line2\n"},
+        {"4k3/8/8/8/8/8/8/4R1K1 w", "Error in EPD line2\n"},
+        {"QQQQQQQQ/QQQQQQQQ/QQk5/8/8/8/8/4K3 b", "Error in EPD line2\n"},
+    };
+    for (const ErrorCase& c : cases) {
+        setup("r3k2r/8/8/8/8/8/8/R3K2R b Kq");
+        make_move(move_from(A8, A7));
+        const uint64_t key = current_record().hash_key;
+        int32_t result = 0;
+        EXPECT_EQ(printed_by(c.fen, &result), c.message) << c.fen;
+        EXPECT_EQ(result, 1) << c.fen;
+        EXPECT_EQ(game_ply, 1) << c.fen;
+        EXPECT_EQ(side_to_move, WHITE) << c.fen;
+        EXPECT_EQ(current_record().hash_key, key) << c.fen;
+        EXPECT_EQ(board[A7], BLACK_ROOK) << c.fen;
+        EXPECT_EQ(incremental_state_mismatch(), "") << c.fen;
+    }
+}
+
+// Text that runs past the h-file never writes outside the 8x8 area.
+TEST(Fen, OverlongRanksStayOnTheBoard) {
+    setup("rnbqkbnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr99999999999/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRNNNN w");
+    for (int32_t s = 0; s < 256; ++s) {
+        if (!is_playing_square(s)) {
+            EXPECT_EQ(board[s], OFF_BOARD) << s;
+        }
+    }
+    EXPECT_EQ(board[H8], BLACK_ROOK);
+    EXPECT_EQ(board[H1], WHITE_ROOK);
+    EXPECT_EQ(incremental_state_mismatch(), "");
+}
+
+TEST(Fen, IcsClockReserve) {
+    const int32_t saved_time = tc_time_ms;
+    struct {
+        int32_t tc;
+        int32_t white;
+        int32_t black;
+    } const cases[] = {{300000, 290000, 285000}, {240000, 230000, 225000}, {239999, 234999, 234999}};
+    for (const auto& c : cases) {
+        tc_time_ms = c.tc;
+        ics_mode = 1;
+        new_game();
+        EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.white);
+        EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, c.black);
+        ics_mode = 0;
+        new_game();
+        EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.tc);
+        EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, c.tc);
+    }
+    tc_time_ms = saved_time;
+    new_game();
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "board/board.h"
+#include "support/positions.h"
+
+namespace {
+
+struct Snapshot {
+    uint8_t squares[256];
+    int32_t side;
+    int32_t game;
+    int32_t search;
+    PositionRecord record;
+    std::set<int32_t> men[2];
+};
+
+Snapshot take_snapshot() {
+    Snapshot s{};
+    std::memcpy(s.squares, board, sizeof board);
+    s.side = side_to_move;
+    s.game = game_ply;
+    s.search = search_ply;
+    s.record = current_record();
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t q = piece_list[side][1]; q != LIST_END; q = piece_list[q][1]) s.men[side].insert(q);
+    return s;
+}
+
+// Everything but move_played, which the make step writes into the record.
+void expect_restored(const Snapshot& s, const char* what) {
+    const Snapshot now = take_snapshot();
+    EXPECT_EQ(std::memcmp(now.squares, s.squares, sizeof board), 0) << what;
+    EXPECT_EQ(now.side, s.side) << what;
+    EXPECT_EQ(now.game, s.game) << what;
+    EXPECT_EQ(now.search, s.search) << what;
+    PositionRecord a = now.record, b = s.record;
+    a.move_played = b.move_played = Move{};
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what;
+    EXPECT_EQ(now.men[0], s.men[0]) << what;
+    EXPECT_EQ(now.men[1], s.men[1]) << what;
+    EXPECT_EQ(incremental_state_mismatch(), "") << what;
+}
+
+struct MoveCase {
+    const char* name;
+    const char* fen;
+    const char* from;
+    const char* to;
+    int32_t promotion;
+    int32_t ep_square;  // set before the move, for en passant
+};
+
+const MoveCase kMoveCases[] = {
+    {"quiet", "4k3/8/8/8/8/8/8/4K1N1 w", "g1", "f3", EMPTY, 0},
+    {"capture", "4k3/8/8/3n4/8/4N3/8/4K3 w", "e3", "d5", EMPTY, 0},
+    {"white O-O", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "e1", "g1", EMPTY, 0},
+    {"white O-O-O", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "e1", "c1", EMPTY, 0},
+    {"black O-O", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq", "e8", "g8", EMPTY, 0},
+    {"black O-O-O", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq", "e8", "c8", EMPTY, 0},
+    {"white en passant", "4k3/8/8/3pP3/8/8/8/4K3 w", "e5", "d6", EMPTY, D6},
+    {"black en passant", "4k3/8/8/8/3pP3/8/8/4K3 b", "d4", "e3", EMPTY, E3},
+    {"promotion", "4k3/P7/8/8/8/8/8/4K3 w", "a7", "a8", WHITE_QUEEN, 0},
+    {"under-promotion with capture", "1r2k3/P7/8/8/8/8/8/4K3 w", "a7", "b8", WHITE_KNIGHT, 0},
+    {"black promotion", "4k3/8/8/8/8/8/6p1/4K2R b", "g2", "h1", BLACK_ROOK, 0},
+    {"pawn double step", "4k3/8/8/8/8/8/4P3/4K3 w", "e2", "e4", EMPTY, 0},
+};
+
+TEST(MakeMove, MakeThenUnmakeRestoresEverything) {
+    for (const MoveCase& c : kMoveCases) {
+        setup(c.fen);
+        if (c.ep_square != 0) current_record().ep_square = static_cast<uint8_t>(c.ep_square);
+        const Snapshot before = take_snapshot();
+        const Move m = move_from(sq(c.from), sq(c.to), c.promotion);
+        make_move(m);
+        EXPECT_EQ(incremental_state_mismatch(), "") << c.name;
+        EXPECT_EQ(game_ply, before.game + 1) << c.name;
+        EXPECT_EQ(side_to_move, 1 - before.side) << c.name;
+        unmake_move(m);
+        expect_restored(before, c.name);
+        EXPECT_EQ(current_record().move_played.from, m.from) << c.name;
+    }
+}
+
+TEST(MakeMove, CastlingMovesTheRook) {
+    setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
+    make_move(move_from(E1, C1));
+    EXPECT_EQ(board[C1], WHITE_KING);
+    EXPECT_EQ(board[D1], WHITE_ROOK);
+    EXPECT_EQ(board[A1], EMPTY);
+    EXPECT_EQ(board[E1], EMPTY);
+    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_WHITE_OOO);
+    EXPECT_EQ(current_record().fifty_counter, 0);
+}
+
+TEST(MakeMove, CapturedManIsLinkedDirectlyBehindTheKing) {
+    setup("4k3/8/8/8/8/1n6/8/R3K2N b");
+    const Move nxa1 = move_from(sq("b3"), A1);
+    make_move(nxa1);
+    unmake_move(nxa1);
+    EXPECT_EQ(piece_list[E1][1], A1);
+    EXPECT_EQ(piece_list[A1][0], E1);
+    EXPECT_EQ(piece_list[A1][1], H1);
+    EXPECT_EQ(incremental_state_mismatch(), "");
+}
+
+TEST(MakeMove, CastlingRightsFollowTheOriginSquare) {
+    setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
+    make_move(move_from(H1, H8));  // takes the rook on h8: black keeps its right
+    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO);
+    make_move(move_from(A8, A1));
+    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_BLACK_OOO);
+}
+
+TEST(MakeMove, EnPassantSquareAndFiftyCounter) {
+    setup("4k3/4p3/8/8/8/8/4P3/4K1N1 w");
+    make_move(move_from(E2, E4));
+    EXPECT_EQ(current_record().ep_square, E3);
+    EXPECT_EQ(current_record().fifty_counter, 0);
+    make_move(move_from(E8, D8));
+    EXPECT_EQ(current_record().ep_square, 0);
+    EXPECT_EQ(current_record().fifty_counter, 1);
+    make_move(move_from(G1, F3));
+    EXPECT_EQ(current_record().fifty_counter, 2);
+    make_null_move();
+    EXPECT_EQ(current_record().fifty_counter, 3);
+    EXPECT_EQ(current_record().ep_square, 0);
+    make_move(move_from(E7, E5));
+    EXPECT_EQ(current_record().fifty_counter, 0);
+    EXPECT_EQ(current_record().ep_square, E6);
+}
+
+TEST(MakeMove, NullMoves) {
+    setup("4k3/8/8/3pP3/8/8/8/4K3 w");
+    const Snapshot before = take_snapshot();
+    make_null_move();
+    EXPECT_EQ(current_record().hash_key, before.record.hash_key ^ zobrist_side);
+    EXPECT_EQ(current_record().pawn_key, before.record.pawn_key);
+    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(move_list_start[1], move_list_start[0]);
+    make_null_move();
+    EXPECT_EQ(current_record().hash_key, before.record.hash_key);
+    unmake_null_move();
+    unmake_null_move();
+    expect_restored(before, "two null moves");
+    EXPECT_EQ(current_record().move_played.from, 0);
+    EXPECT_EQ(current_record().move_played.gives_check, 0);
+}
+
+TEST(MakeMove, PackedMoveKeyPushAndPop) {
+    setup("4k3/8/8/8/8/8/8/4K1N1 w");
+    const Snapshot before = take_snapshot();
+    const Move m = move_from(G1, F3);
+    const uint32_t packed = m.from | (m.to << 8) | (m.piece << 16);
+    push_packed_move_key(packed);
+    EXPECT_EQ(game_ply, 1);
+    EXPECT_EQ(current_record().hash_key, update_key_for_move(before.record.hash_key, &m));
+    EXPECT_EQ(search_ply, 0);
+    pop_packed_move_key();
+    expect_restored(before, "packed move");
+}
+
+// A long game of hand-made moves: after every move the incremental state
+// equals a fresh computation, and unmaking all of them restores the start.
+TEST(MakeMove, LongSequenceKeepsTheIncrementalState) {
+    setup("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R3K2R w KQkq");
+    const Snapshot start = take_snapshot();
+    const char* line[][2] = {{"d4", "e5"}, {"d5", "c3"}, {"b2", "c3"}, {"f6", "e4"}, {"e1", "c1"},
+                             {"e8", "g8"}, {"c3", "c4"}, {"b7", "b5"}, {"c4", "b5"}, {"e4", "d2"},
+                             {"c1", "d2"}, {"e6", "a2"}, {"h1", "e1"}, {"a2", "b1"}, {"d2", "e2"}};
+    std::vector<Move> made;
+    for (const auto& mv : line) {
+        const Move m = move_from(sq(mv[0]), sq(mv[1]));
+        ASSERT_TRUE(is_man(m.piece)) << mv[0] << mv[1];
+        make_move(m);
+        made.push_back(m);
+        ASSERT_EQ(incremental_state_mismatch(), "") << mv[0] << mv[1];
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) unmake_move(*it);
+    expect_restored(start, "long sequence");
+}
+
+}  // namespace

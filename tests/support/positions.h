@@ -1,0 +1,21 @@
+// Helpers shared by the unit tests: setting up positions and building moves
+// from squares, and a fresh recomputation of everything a move keeps up to date.
+#pragma once
+
+#include <string>
+
+#include "board/board.h"
+
+// Sets up a FEN and fails the calling test when the reader refuses it.
+void setup(const char* fen);
+
+// A move of the current position from its squares, with the men read off
+// the board; castling and en passant are recognised from the squares.
+Move move_from(int32_t from, int32_t to, int32_t promotion = EMPTY);
+
+// Square by name, e.g. sq("e4").
+int32_t sq(const char* name);
+
+// Compares the current record's incremental fields and the piece lists with
+// a fresh computation from the board; returns an empty string when all agree.
+std::string incremental_state_mismatch();

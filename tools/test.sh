@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds all three programs with their tests twice, optimised and with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test in both.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/install-deps.sh"
+jobs=$(nproc)
+
+run_build() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" -DVELTRUN_WERROR=ON "$@"
+  cmake --build "$dir" -j"$jobs"
+  (cd "$dir" && ctest --output-on-failure -j"$jobs")
+}
+
+run_build "$root/build/release" -DCMAKE_BUILD_TYPE=Release
+run_build "$root/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRUN_SANITIZE=ON
+echo "All tests passed in both builds."
