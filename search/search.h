@@ -16,5 +16,14 @@ inline int32_t book_miss_count;
 inline uint8_t tt_generation;
 inline uint32_t history[64][64];
 
+// The principal variation of the last search: the move to play, then the
+// expected reply.
+inline constexpr int32_t PV_SIZE = 128;
+inline Move pv[PV_SIZE];
+inline int32_t pv_length;
+
+// Finds the move to play in the current position and leaves it in pv.
+void think();
+
 // Prepares the per-search state before every search and after every set-up.
 void reset_search();

@@ -11,3 +11,9 @@ void reset_search() {
     std::memset(history, 0, sizeof history);
     ++tt_generation;
 }
+
+// Until the search exists there is no move to offer.
+void think() {
+    reset_search();
+    pv_length = 0;
+}
