@@ -109,6 +109,9 @@ inline constexpr std::array<uint8_t, 256> lva_remove = [] {
 // Pawns a man of a code loses on a square with the given attack bytes.
 inline uint8_t exchange_table[13][256][256];
 
+// Static score of the position for the side to move, in 1/128 pawn.
+int32_t evaluate();
+
 int32_t see_from_attack_masks(int32_t piece, int32_t white_byte, int32_t black_byte);
 void init_exchange_table();
 void init_black_pst();

@@ -33,6 +33,9 @@ int64_t get_time_ms();
 
 void init_engine();
 
+// Looks for input without blocking while a search runs.
+void poll_input();
+
 // Reads veltrun.ini from the working directory, if there is one.
 void read_config();
 

@@ -25,5 +25,8 @@ inline int32_t pv_length;
 // Finds the move to play in the current position and leaves it in pv.
 void think();
 
+// Stops the search through abort_search once its time is used up.
+void check_time();
+
 // Prepares the per-search state before every search and after every set-up.
 void reset_search();

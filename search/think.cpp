@@ -17,3 +17,6 @@ void think() {
     reset_search();
     pv_length = 0;
 }
+
+// Until the time control exists a search is never stopped by the clock.
+void check_time() {}
