@@ -112,6 +112,21 @@ inline uint8_t exchange_table[13][256][256];
 // Static score of the position for the side to move, in 1/128 pawn.
 int32_t evaluate();
 
+// What every evaluate leaves for the search at the current search_ply: the
+// material and piece-square balance, the result, and each king's safety
+// (index 0 the white king).
+inline int32_t base_score_at_ply[MAX_PLY];
+inline int32_t eval_at_ply[MAX_PLY];
+inline int32_t king_safety_at_ply[2][MAX_PLY];
+
+// Fills the threat slots of the current record from the last evaluate's
+// attack bytes.
+void find_threatened_pieces();
+// Material and piece-square balance after a move of the side to move, not made.
+int32_t estimate_move_gain(const Move* move);
+// Material result of the exchange that the man on from starts on to.
+int32_t see(int32_t from, int32_t to);
+
 int32_t see_from_attack_masks(int32_t piece, int32_t white_byte, int32_t black_byte);
 void init_exchange_table();
 void init_black_pst();

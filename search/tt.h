@@ -1,7 +1,74 @@
 // Transposition table: buckets of two slots, each slot holding both bounds of
-// a position.
+// a position; and the packed 32-bit move code kept in it.
 #pragma once
 
 #include <cstdint>
 
+#include "board/board.h"
+
+// from 0-7, to 8-15, piece 16-19, captured 20-23, promotion 24-27, kind code
+// 28-30, gives-check 31; 0 is no move.
+using PackedMove = uint32_t;
+
+inline constexpr uint8_t TT_MATE_THREAT = 4;
+// Bounds beyond this are mate scores, which count from the root.
+inline constexpr int32_t MATE_BAND = 29799;
+inline constexpr int16_t TT_NO_UPPER = 30001;
+inline constexpr int16_t TT_NO_LOWER = -30001;
+
+struct TTSlot {
+    uint32_t key_lo;
+    uint32_t key_hi;
+    PackedMove move;  // move of the last lower-bound store
+    int16_t upper_value;
+    int16_t lower_value;
+    int16_t upper_depth;
+    int16_t lower_depth;
+    uint8_t upper_gen;
+    uint8_t lower_gen;
+    uint8_t flags;
+    uint8_t gen;  // generation of the last store, for replacement only
+};
+static_assert(sizeof(TTSlot) == 24);
+
+// Slot 0 keeps the deeper result of the current generation, slot 1 is
+// always replaced.
+struct TTBucket {
+    TTSlot slot[2];
+};
+static_assert(sizeof(TTBucket) == 48);
+
+// Hash sizes beyond this are taken as this; it keeps the byte count far from
+// any wrap and the bucket count a power of two that fits.
+inline constexpr int64_t TT_MAX_HASH_MB = 16384;
+// The smallest table, also the floor of the fallback when memory is short.
+inline constexpr uint64_t TT_MIN_BUCKETS = 16384;
+
+inline TTBucket* tt_table;
+inline uint64_t tt_bucket_count;
+// A resize asked for from inside the search's input poll waits for the next
+// root node, so that no search node holds a slot of a freed table.
+inline int32_t tt_in_poll;
+inline int32_t tt_resize_pending;
+
+uint64_t tt_buckets_for_hash_mb(int64_t megabytes);
 void tt_allocate();
+void tt_clear();
+void tt_store_lower(int32_t depth, PackedMove move, int32_t value, int32_t flags);
+void tt_store_upper(int32_t depth, int32_t value, int32_t flags);
+TTSlot* tt_probe(uint32_t key_lo, uint32_t key_hi);
+inline TTSlot* tt_probe_key(uint64_t key) {
+    return tt_probe(static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32));
+}
+
+int32_t lower_score_from_tt(const TTSlot* slot);
+int32_t upper_score_from_tt(const TTSlot* slot);
+int32_t upper_score_from_tt_next_ply(const TTSlot* slot);
+// A stored bound as seen from search ply `ply`.
+int32_t tt_score_at_ply(int32_t value, int32_t ply);
+
+PackedMove pack_move(const Move* move);
+// The gives-check flag is not restored.
+Move unpack_move(PackedMove packed);
+constexpr int32_t packed_from(PackedMove m) { return static_cast<int32_t>(m & 0xFF); }
+constexpr int32_t packed_to(PackedMove m) { return static_cast<int32_t>((m >> 8) & 0xFF); }

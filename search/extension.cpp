@@ -1,0 +1,103 @@
+#include <algorithm>
+
+#include "eval/eval.h"
+#include "search/search.h"
+
+namespace {
+
+bool own_pawn_on(int32_t square, int32_t pawn) { return board[square] == pawn; }
+
+uint8_t own_attacks(int32_t square) {
+    return side_to_move == WHITE ? white_attacks[square] : black_attacks[square];
+}
+
+// Only pawns are left once this man is taken: the pawn ending deserves a look.
+int32_t pawn_ending_extension(const Move& m, int32_t best, const PositionRecord& r) {
+    const int32_t value = piece_value[m.captured];
+    if (value <= 415 || best > 383) return 0;
+    if (r.material[0] + r.material[1] - value != 128 * (r.pawns[0] + r.pawns[1])) return 0;
+    switch (kind_of(m.captured)) {
+        case WHITE_QUEEN: return 150;
+        case WHITE_ROOK: return 120;
+        default: return 90;
+    }
+}
+
+bool is_recapture(const Move& m, const PositionRecord& r) {
+    const Move& previous = position_stack[game_ply - 1].move_played;
+    const Move& two_back = position_stack[game_ply - 2].move_played;
+    // A null move's record keeps stale bytes besides its empty from square.
+    if (previous.from == 0 || previous.captured == EMPTY || m.to != previous.to) return false;
+    if (r.enemy_threat_sq[0] != m.to || r.enemy_threat_val[1] != 0) return false;
+    if (two_back.from != 0 && two_back.to == m.to) return false;
+    const int32_t value = piece_value[m.captured];
+    return value > 415 && value == piece_value[previous.captured] && (own_attacks(m.to) & ATTACK_COUNT_MASK) == 1;
+}
+
+int32_t seventh_rank_extension(const Move& m) {
+    if (!is_endgame()) return 45;
+    const int32_t forward = m.piece == WHITE_PAWN ? 16 : -16;
+    const int32_t front = m.to + forward;
+    if (board[front] == EMPTY && exchange_table[m.piece][white_attacks[front]][black_attacks[front]] == 0)
+        return 60;
+    const int32_t behind = -forward;
+    if (own_pawn_on(m.to + 1, m.piece) || own_pawn_on(m.to - 1, m.piece) ||
+        own_pawn_on(m.to + behind + 1, m.piece) || own_pawn_on(m.to + behind - 1, m.piece))
+        return 60;
+    return 45;
+}
+
+int32_t sixth_rank_extension(const Move& m) {
+    if (!is_endgame()) return 30;
+    const int32_t forward = m.piece == WHITE_PAWN ? 16 : -16;
+    const int32_t front = m.to + forward;
+    if (own_pawn_on(m.to + 1, m.piece) || own_pawn_on(m.to - 1, m.piece) ||
+        own_pawn_on(front + 1, m.piece) || own_pawn_on(front - 1, m.piece))
+        return 60;
+    if (is_man(board[front]) && colour_of(board[front]) != colour_of(m.piece))
+        return kind_of(m.captured) == WHITE_PAWN ? 10 : 20;
+    return 45;
+}
+
+int32_t king_safety_extension(int32_t b, const PositionRecord& r) {
+    if (r.enemy_threat_val[0] > 1) {
+        if (b > 127) return 30;
+        if (b >= 64) return 20;
+        if (b >= 0) return 15;
+        return 0;
+    }
+    if (b > 159) return 45;
+    if (b >= 64) return 30;
+    if (b >= 0) return 20;
+    if (b >= -128) return 15;
+    return 0;
+}
+
+}  // namespace
+
+int32_t move_extension(const Move* move, int32_t best, int32_t in_check, int32_t evasion_count,
+                       int32_t threat) {
+    const Move& m = *move;
+    const int32_t p = search_ply;
+    const PositionRecord& r = position_stack[game_ply];
+    const int32_t b = base_score_at_ply[p];
+
+    if (const int32_t e = pawn_ending_extension(m, best, r); e != 0) return e;
+
+    int32_t e = m.gives_check ? 60 : 0;
+    if (in_check) {
+        if (evasion_count == 1) e += 45;
+        if (evasion_count == 2) e += 20;
+    }
+    if (threat != 0) {
+        if (b > 0) e += 45;
+        else if (b >= -99) e += 30;
+        else if (b >= -199) e += 20;
+    }
+    if (game_ply > 1 && p > 1 && is_recapture(m, r)) e += 45;
+    if (is_pawn_push_to_7th(&m)) e += seventh_rank_extension(m);
+    if (is_pawn_push_to_6th(&m)) e += sixth_rank_extension(m);
+    if (p >= 1 && king_safety_at_ply[side_to_move][p] - king_safety_at_ply[side_to_move][p - 1] < -64)
+        e += king_safety_extension(b, r);
+    return std::min(e, 60);
+}

@@ -1,0 +1,95 @@
+#include <algorithm>
+
+#include "eval/eval.h"
+#include "frontend/settings.h"
+#include "search/search.h"
+
+namespace {
+
+// The settings are not range-checked where they are read; these keep the
+// shift of the history rule and the null-move depth arithmetic well-defined.
+constexpr int32_t MAX_SELECTIVITY = 19;
+constexpr int32_t MAX_NULL_REDUCTION = 8;
+
+// Less than a rook, in the release's own piece values.
+constexpr int32_t MINOR_MATERIAL_LIMIT = kRelease043 ? 639 : 644;
+
+}  // namespace
+
+int32_t history_reduction(const Move* move) {
+    const int32_t s = search_ply;
+    const int32_t selectivity = std::clamp(selectivity_level, 0, MAX_SELECTIVITY);
+    if (move->captured != EMPTY || nodes <= 32767 || selectivity == 0) return 0;
+    if (move_ext[s - 1] != 0 || (s >= 2 && move_ext[s - 2] != 0)) return 0;
+    const uint64_t h = history[board_to_64[move->from]][board_to_64[move->to]];
+    if (h < nodes >> 24) {
+        for (int32_t i = s - 3; i >= std::max(s - 6, 0); --i)
+            if (move_ext[i] != 0) return 1;
+        return 2;
+    }
+    return h < nodes >> (19 - selectivity) ? 1 : 0;
+}
+
+int32_t futility_allowed() {
+    const PositionRecord& r = current_record();
+    const int32_t p = search_ply;
+    if (r.material[0] + r.material[1] <= 3840) return 0;
+    // The root has no ply before it.
+    for (int32_t i = std::max(p - 1, 0); i <= p; ++i) {
+        if (threat_ext_flag[i] != 0) return 0;
+        if constexpr (!kRelease043) {
+            if (threat_flag[i] != 0) return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t is_endgame() {
+    const PositionRecord& r = current_record();
+    return r.material[0] + r.material[1] <= 3840 ? 1 : 0;
+}
+
+int32_t null_move_reduction() {
+    const PositionRecord& r = current_record();
+    const int32_t m0 = r.material[0];
+    const int32_t m1 = r.material[1];
+    if (m0 + m1 > 3840) return std::clamp(null_reduction, 0, MAX_NULL_REDUCTION);
+    if (m0 == 0 || m1 == 0) return 0;
+    if (m0 == 128 * r.pawns[0] && m1 == 128 * r.pawns[1]) return 0;
+    if (m0 > MINOR_MATERIAL_LIMIT || m1 > MINOR_MATERIAL_LIMIT)
+        return std::clamp(null_reduction_low, 0, MAX_NULL_REDUCTION);
+    return 0;
+}
+
+// Castling rights and en passant are not in the key, and a single earlier
+// occurrence counts.
+int32_t is_repetition() {
+    const int32_t g = game_ply;
+    const PositionRecord& r = position_stack[g];
+    for (int32_t i = 2; i < r.fifty_counter && i <= g; i += 2)
+        if (position_stack[g - i].hash_key == r.hash_key) return 1;
+    return 0;
+}
+
+int32_t is_drawn_position() {
+    const int32_t g = game_ply;
+    const PositionRecord& r = position_stack[g];
+    if (is_repetition() || r.fifty_counter > 99) return 1;
+    if (r.material[0] == 0 && r.material[1] == 0) return 1;
+    if (r.pawns[0] + r.pawns[1] != 0) return 0;
+    // At most a minor piece each, and so before the last move too.
+    const auto minor_at_most = [](const PositionRecord& x) {
+        return x.material[0] <= MINOR_MATERIAL_LIMIT && x.material[1] <= MINOR_MATERIAL_LIMIT;
+    };
+    return minor_at_most(r) && (g == 0 || minor_at_most(position_stack[g - 1])) ? 1 : 0;
+}
+
+int32_t is_pawn_push_to_7th(const Move* move) {
+    return (move->piece == WHITE_PAWN && rank_of(move->to) == 6) ||
+           (move->piece == BLACK_PAWN && rank_of(move->to) == 1);
+}
+
+int32_t is_pawn_push_to_6th(const Move* move) {
+    return (move->piece == WHITE_PAWN && rank_of(move->to) == 5) ||
+           (move->piece == BLACK_PAWN && rank_of(move->to) == 2);
+}

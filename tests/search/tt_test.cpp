@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "frontend/settings.h"
+#include "search/search.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr uint64_t KEY_A = 0x1111111100000005ULL;
+constexpr uint64_t KEY_B = 0x2222222200000005ULL;  // same bucket as KEY_A
+constexpr uint64_t KEY_C = 0x3333333300000005ULL;  // same bucket again
+
+class TranspositionTable : public testing::Test {
+protected:
+    void SetUp() override {
+        setup(START_POSITION_FEN);
+        tt_clear();
+        tt_generation = 7;
+        search_ply = 0;
+    }
+    void TearDown() override { search_ply = 0; }
+
+    static void at(uint64_t key) { current_record().hash_key = key; }
+    static TTBucket& bucket() { return tt_table[KEY_A & (tt_bucket_count - 1)]; }
+};
+
+TEST(TranspositionTableSize, BucketCountsFollowTheHashSize) {
+    const struct {
+        int64_t mb;
+        uint64_t buckets;
+    } cases[] = {
+        {0, 16384},      {1, 16384},       {2, 32768},         {3, 65536},          {4, 65536},
+        {16, 262144},    {24, 524288},     {32, 524288},       {64, 1048576},       {800, 16777216},
+        // 64-bit arithmetic: no wrap above 2047 MB, and the size is clamped.
+        {4096, 1 << 26}, {-5, 16384},      {INT32_MIN, 16384}, {INT32_MAX, 1 << 28}, {TT_MAX_HASH_MB, 1 << 28},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tt_buckets_for_hash_mb(c.mb), c.buckets) << c.mb << " MB";
+    EXPECT_EQ(tt_buckets_for_hash_mb(24) * sizeof(TTBucket), 24u << 20);
+}
+
+TEST(TranspositionTableSize, NewTableIsZeroFilled) {
+    const int32_t saved = hash_mb;
+    hash_mb = 4;
+    tt_allocate();
+    ASSERT_EQ(tt_bucket_count, 65536u);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(tt_table);
+    uint64_t nonzero = 0;
+    for (uint64_t i = 0; i < tt_bucket_count * sizeof(TTBucket); ++i) nonzero += bytes[i] != 0;
+    EXPECT_EQ(nonzero, 0u);
+    hash_mb = saved;
+    tt_allocate();
+}
+
+TEST(TranspositionTableSize, NegativeSettingGivesTheSmallestTable) {
+    const int32_t saved = hash_mb;
+    hash_mb = -1;
+    tt_allocate();
+    EXPECT_EQ(tt_bucket_count, 16384u);
+    hash_mb = saved;
+    tt_allocate();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(TranspositionTableSize, FailedAllocationFallsBackToASmallerTable) {
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+}
+#else
+// In a child process whose address space is capped, a 1 GB table cannot be
+// had: the engine takes the largest power of two that fits, and says so.
+[[noreturn]] void allocate_under_a_memory_cap() {
+    std::free(tt_table);
+    tt_table = nullptr;
+    unsigned long pages = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr || std::fscanf(f, "%lu", &pages) != 1) std::exit(3);
+    std::fclose(f);
+    const rlim_t limit = pages * 4096 + (96u << 20);
+    const rlimit cap{limit, limit};
+    setrlimit(RLIMIT_AS, &cap);
+    hash_mb = 1024;
+    tt_allocate();
+    const bool smaller = tt_table != nullptr && tt_bucket_count < (1u << 24) && tt_bucket_count >= 16384;
+    const bool zeroed = tt_table[tt_bucket_count - 1].slot[1].key_hi == 0;
+    std::fprintf(stderr, "buckets %llu\n", static_cast<unsigned long long>(tt_bucket_count));
+    std::exit(smaller && zeroed ? 0 : 1);
+}
+
+TEST(TranspositionTableSize, FailedAllocationFallsBackToASmallerTable) {
+    EXPECT_EXIT(allocate_under_a_memory_cap(), testing::ExitedWithCode(0), "buckets");
+}
+#endif
+
+TEST_F(TranspositionTable, ProbeNeedsBothKeyHalves) {
+    at(KEY_A);
+    tt_store_lower(120, 0, 5, 0);
+    EXPECT_NE(tt_probe_key(KEY_A), nullptr);
+    EXPECT_EQ(tt_probe_key(KEY_B), nullptr);
+    EXPECT_EQ(tt_probe(static_cast<uint32_t>(KEY_A), 0), nullptr);
+}
+
+TEST_F(TranspositionTable, LowerBoundStoreKeepsADeeperSlotZero) {
+    // Slot 0: a deep current bound of another position.
+    at(KEY_B);
+    tt_store_lower(600, 0, 10, 0);
+    // KEY_A lives in slot 1 with an upper bound.
+    TTSlot& s1 = bucket().slot[1];
+    s1 = TTSlot{static_cast<uint32_t>(KEY_A), static_cast<uint32_t>(KEY_A >> 32), 0, 40, TT_NO_LOWER, 300, 0,
+                tt_generation, 0, 0, tt_generation};
+    at(KEY_A);
+    tt_store_lower(120, 0x1234, 20, TT_MATE_THREAT);
+    EXPECT_EQ(bucket().slot[0].key_hi, static_cast<uint32_t>(KEY_B >> 32));
+    EXPECT_EQ(s1.lower_value, 20);
+    EXPECT_EQ(s1.lower_depth, 120);
+    EXPECT_EQ(s1.upper_value, 40);  // same key: the upper bound survives
+    EXPECT_EQ(s1.upper_depth, 300);
+    EXPECT_EQ(s1.move, 0x1234u);
+    EXPECT_EQ(s1.flags, TT_MATE_THREAT);
+}
+
+TEST_F(TranspositionTable, LowerBoundStoreOverAShallowerSlotZeroLeavesTwoCopies) {
+    at(KEY_B);
+    tt_store_lower(60, 0, 10, 0);
+    TTSlot& s1 = bucket().slot[1];
+    s1 = TTSlot{static_cast<uint32_t>(KEY_A), static_cast<uint32_t>(KEY_A >> 32), 0x99, 40, TT_NO_LOWER, 300, 0,
+                tt_generation, 0, 0, tt_generation};
+    at(KEY_A);
+    tt_store_lower(120, 0, 20, 0);
+    const TTSlot& s0 = bucket().slot[0];
+    EXPECT_EQ(s0.key_hi, static_cast<uint32_t>(KEY_A >> 32));
+    EXPECT_EQ(s0.lower_value, 20);
+    EXPECT_EQ(s0.upper_value, TT_NO_UPPER);  // another key was there
+    EXPECT_EQ(s0.upper_depth, 0);
+    EXPECT_EQ(tt_probe_key(KEY_A), &s0);  // slot 0 answers first
+    EXPECT_EQ(s1.upper_value, 40);
+}
+
+TEST_F(TranspositionTable, StoreOverAnotherKeyClearsTheOtherBound) {
+    at(KEY_B);
+    tt_store_lower(60, 0x4242, 10, 0);
+    ++tt_generation;
+    at(KEY_A);
+    tt_store_upper(60, -8, 0);  // old generation in slot 0: replaced
+    const TTSlot& s0 = bucket().slot[0];
+    EXPECT_EQ(s0.key_hi, static_cast<uint32_t>(KEY_A >> 32));
+    EXPECT_EQ(s0.lower_value, TT_NO_LOWER);
+    EXPECT_EQ(s0.lower_depth, 0);
+    EXPECT_EQ(s0.move, 0u);
+    EXPECT_EQ(s0.upper_value, -8);
+    const uint8_t upper_gen = s0.upper_gen;
+
+    ++tt_generation;
+    at(KEY_C);
+    tt_store_lower(60, 0, 3, 0);
+    EXPECT_EQ(s0.key_hi, static_cast<uint32_t>(KEY_C >> 32));
+    EXPECT_EQ(s0.upper_value, TT_NO_UPPER);
+    EXPECT_EQ(s0.upper_depth, 0);
+    EXPECT_EQ(s0.upper_gen, upper_gen);  // kept
+    EXPECT_EQ(s0.move, 0u);              // a 0 move leaves the old one
+}
+
+TEST_F(TranspositionTable, UpperBoundNeverOverwritesACurrentLowerBoundInSlotZero) {
+    at(KEY_B);
+    tt_store_lower(60, 0x77, 10, 0);
+    at(KEY_A);
+    tt_store_upper(600, -5, 0);
+    EXPECT_EQ(bucket().slot[0].key_hi, static_cast<uint32_t>(KEY_B >> 32));
+    EXPECT_EQ(bucket().slot[0].move, 0x77u);
+    EXPECT_EQ(bucket().slot[1].key_hi, static_cast<uint32_t>(KEY_A >> 32));
+    // A deeper current upper bound in slot 0 sends a shallower one to slot 1.
+    tt_clear();
+    at(KEY_B);
+    tt_store_upper(600, 1, 0);
+    at(KEY_A);
+    tt_store_upper(60, 2, 0);
+    EXPECT_EQ(bucket().slot[0].upper_value, 1);
+    EXPECT_EQ(bucket().slot[1].upper_value, 2);
+    // A same-depth one replaces it.
+    tt_store_upper(600, 3, 0);
+    EXPECT_EQ(bucket().slot[0].key_hi, static_cast<uint32_t>(KEY_A >> 32));
+    EXPECT_EQ(bucket().slot[0].upper_value, 3);
+}
+
+TEST_F(TranspositionTable, ValuesAndDraftsAreTruncatedTo16Bits) {
+    at(KEY_A);
+    tt_store_lower(-120, 0, -29950, 0x104);
+    const TTSlot* s = tt_probe_key(KEY_A);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->lower_depth, -120);
+    EXPECT_EQ(s->lower_value, -29950);
+    EXPECT_EQ(s->flags, 4);
+    EXPECT_EQ(s->lower_gen, 7);
+    EXPECT_EQ(s->gen, 7);
+}
+
+TEST_F(TranspositionTable, MateScoresAreConvertedOnTheWayOut) {
+    const struct {
+        int32_t value, ply, read;
+    } cases[] = {
+        {29950, 3, 29947},  {29950, 0, 29950},   {-29950, 3, -29947}, {29799, 3, 29799},
+        {-29799, 3, -29799}, {29800, 2, 29798},  {-30001, 5, -30001}, {30001, 5, 29996},
+        {0, 40, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tt_score_at_ply(c.value, c.ply), c.read) << c.value << " at " << c.ply;
+
+    at(KEY_A);
+    tt_store_lower(60, 0, 29950, 0);
+    at(KEY_B);
+    tt_store_upper(60, -29950, 0);
+    const TTSlot* a = tt_probe_key(KEY_A);
+    const TTSlot* b = tt_probe_key(KEY_B);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->lower_value, 29950);  // stored as the search gave it
+    search_ply = 3;
+    EXPECT_EQ(lower_score_from_tt(a), 29947);
+    EXPECT_EQ(upper_score_from_tt(b), -29947);
+    EXPECT_EQ(upper_score_from_tt_next_ply(b), -29946);
+}
+
+TEST(PackedMove, FieldsAndKindCodes) {
+    Move m{E7, E8, WHITE_PAWN, BLACK_ROOK, WHITE_QUEEN, KIND_NORMAL, 1, 0};
+    const PackedMove p = pack_move(&m);
+    EXPECT_EQ(p, static_cast<uint32_t>(E7 | E8 << 8 | WHITE_PAWN << 16 | BLACK_ROOK << 20 | WHITE_QUEEN << 24) |
+                     1u << 31);
+    const Move back = unpack_move(p);
+    EXPECT_EQ(back.from, E7);
+    EXPECT_EQ(back.to, E8);
+    EXPECT_EQ(back.piece, WHITE_PAWN);
+    EXPECT_EQ(back.captured, BLACK_ROOK);
+    EXPECT_EQ(back.promotion, WHITE_QUEEN);
+    EXPECT_EQ(back.gives_check, 0);  // not restored
+
+    const struct {
+        uint8_t kind;
+        uint32_t code;
+    } kinds[] = {{KIND_NORMAL, 0}, {KIND_WHITE_OO, 1}, {KIND_WHITE_OOO, 2}, {KIND_BLACK_OO, 3},
+                 {KIND_BLACK_OOO, 4}, {KIND_EN_PASSANT, 5}, {3, 0}};
+    for (const auto& k : kinds) {
+        Move c{E8, C8, BLACK_KING, EMPTY, EMPTY, k.kind, 0, 0};
+        EXPECT_EQ(pack_move(&c) >> 28, k.code) << int(k.kind);
+        if (k.kind != 3) {
+            EXPECT_EQ(unpack_move(pack_move(&c)).kind, k.kind);
+        }
+    }
+    EXPECT_EQ(unpack_move(6u << 28 | E2 | E4 << 8).kind, KIND_NORMAL);
+    EXPECT_EQ(unpack_move(7u << 28 | E2 | E4 << 8).kind, KIND_NORMAL);
+    EXPECT_EQ(packed_from(p), E7);
+    EXPECT_EQ(packed_to(p), E8);
+}
+
+}  // namespace
