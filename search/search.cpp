@@ -16,7 +16,6 @@ constexpr std::array<int8_t, 61> static_cut_table = [] {
     return t;
 }();
 
-constexpr uint64_t POLL_INTERVAL = 5000;  // full-width nodes between input polls
 constexpr int32_t TB_PROBE_DEPTH = 4 * PLY_DEPTH;
 constexpr int32_t ETC_DEPTH = 4 * PLY_DEPTH;
 constexpr int32_t IID_DEPTH = 5 * PLY_DEPTH;
@@ -91,7 +90,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
     if (p - MATE_SCORE > beta) return p - MATE_SCORE;
     mate_killer[p + 2].from = 0;
 
-    if (nodes_since_poll >= POLL_INTERVAL) poll();
+    if (nodes_since_poll >= POLL_NODES) poll();
     if (abort_search) {
         unwind_to_root();
         return 0;

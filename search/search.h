@@ -12,6 +12,8 @@ inline constexpr int32_t PLY_DEPTH = 60;
 inline constexpr int32_t MATE_SCORE = 30000;  // mated at search ply p scores p - 30000
 inline constexpr int32_t NO_SCORE = 30001;    // bounds every window
 inline constexpr int32_t MOVE_PICKED = INT32_MIN + 1;
+// Full-width nodes between two polls of the input and the clock.
+inline constexpr uint64_t POLL_NODES = 5000;
 
 inline uint64_t nodes;
 inline uint64_t nodes_since_poll;

@@ -1,0 +1,11 @@
+// A linker seam around poll_input for the search tests: while armed, a poll
+// reads no input and, at the chosen poll, stops the search as a command
+// would. Outside the search tests the real poll runs.
+#pragma once
+
+#include <cstdint>
+
+inline bool poll_hook_armed;
+inline int32_t polls_until_abort;  // 0: never abort
+inline int32_t polls_seen;
+inline uint64_t nodes_at_abort;
