@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "eval/eval.h"
 #include "search/search.h"
 #include "support/positions.h"
 
@@ -76,8 +77,10 @@ TEST_F(MoveOrdering, BandsOfTheFirstPass) {
     EXPECT_EQ(score_of(1), 9999900 - WHITE_QUEEN);
     EXPECT_EQ(score_of(2), 0);
     EXPECT_EQ(score_of(4), 9999000 + 118);  // the capture band wins over the promotion
-    EXPECT_EQ(score_of(5), 9999000);
-    EXPECT_EQ(score_of(6), 9994000);
+    // The a8 rook covers b8: both promotions lose the exchange.
+    const bool losing = see(sq("b7"), sq("b8")) < 0;
+    EXPECT_EQ(score_of(5), losing ? 9995000 : 9999000);
+    EXPECT_EQ(score_of(6), losing ? 9993000 : 9994000);
     EXPECT_EQ(score_of(7), 8998000);
     EXPECT_EQ(score_of(8), 1234);
     EXPECT_EQ(score_of(15), 9999700 - WHITE_QUEEN);
@@ -116,6 +119,23 @@ TEST_F(MoveOrdering, CapturesByVictimThenByCheaperAttacker) {
     EXPECT_EQ(order[2], 1);  // knight before queen at history 0
     EXPECT_EQ(order[3], 4);
     EXPECT_EQ(order[4], 0);
+}
+
+TEST_F(MoveOrdering, PromotionsByTheirExchange) {
+    setup("4k3/1P6/8/8/8/8/8/4K3 w");
+    list({move_from(sq("b7"), sq("b8"), WHITE_QUEEN), move_from(sq("b7"), sq("b8"), WHITE_ROOK),
+          move_from(sq("e1"), sq("e2"))});
+    order_moves(nullptr);
+    EXPECT_EQ(score_of(0), 9999000);
+    EXPECT_EQ(score_of(1), 9994000);
+    EXPECT_EQ(score_of(2), 0);
+    setup("1r2k3/P7/8/8/8/8/8/4K3 w");
+    list({move_from(sq("a7"), sq("a8"), WHITE_QUEEN), move_from(sq("a7"), sq("a8"), WHITE_ROOK)});
+    order_moves(nullptr);
+    const bool losing = see(sq("a7"), sq("a8")) < 0;
+    EXPECT_EQ(score_of(0), losing ? 9995000 : 9999000);
+    EXPECT_EQ(score_of(1), losing ? 9993000 : 9994000);
+    EXPECT_EQ(picked_order(2)[0], 0);
 }
 
 TEST_F(MoveOrdering, HashMoveMateKillerAndThreatMove) {
