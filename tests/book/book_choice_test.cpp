@@ -131,12 +131,21 @@ TEST_F(BookChoiceTest, RecordsWithoutALegalMoveChooseNothing) {
         EXPECT_EQ(choose(codes, {}, false), "none");
         fix_generator(seed, 0);
         EXPECT_EQ(choose(codes, {1, 2, 3, 1}, true), "none");
-        // Weights of a damaged file whose sum wraps to -1 (a range of 0).
-        fix_generator(seed, 0);
-        EXPECT_EQ(choose({code_of(E2, E4), code_of(D2, D4)}, {-1, 0}, true), "e2e4");
-        fix_generator(seed, 0);
-        EXPECT_EQ(choose({code_of(E2, E4), code_of(D2, D4)}, {INT32_MAX, INT32_MAX}, true), "e2e4");
     }
+}
+
+// Weights of a damaged file: sums that wrap, one to -1 (a draw range of 0).
+TEST_F(BookChoiceTest, DamagedWeightsStillChooseALegalMove) {
+    setup(START);
+    const std::vector<uint32_t> codes = {code_of(E2, E4), code_of(D2, D4)};
+    const std::vector<std::vector<int32_t>> weights = {
+        {-1, 0}, {0, -1}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {-5, -7}};
+    for (const auto& w : weights)
+        for (uint32_t seed = 0; seed < 20; ++seed) {
+            fix_generator(seed, 0);
+            const std::string chosen = choose(codes, w, true);
+            EXPECT_TRUE(chosen == "e2e4" || chosen == "d2d4") << chosen;
+        }
 }
 
 // A record names its squares only: the four promotions on them all match.
@@ -170,8 +179,8 @@ TEST_F(BookChoiceTest, ChosenMoveIsTheGeneratedMove) {
     ASSERT_EQ(choose_book_move(&chosen, &code, &weight, -1), 1);
     EXPECT_EQ(chosen.kind, KIND_WHITE_OO);
     EXPECT_EQ(chosen.piece, WHITE_KING);
-    // Without the right the same record names no legal move.
-    setup("r3k2r/8/8/8/8/8/8/R3K2R w -");
+    // With f1 attacked the same record names no legal move.
+    setup("r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq");
     chosen = Move{};
     EXPECT_EQ(choose_book_move(&chosen, &code, &weight, -1), 0);
 }

@@ -50,7 +50,7 @@ TEST_F(BookProbeTest, PacksSquaresPieceAndPromotion) {
         {START, "g1", "f3", EMPTY, 6u | 21u << 7 | 2u << 14},
         {"4k3/4P3/8/8/8/8/8/4K3 w", "e7", "e8", WHITE_QUEEN, 52u | 60u << 7 | 1u << 14 | 5u << 17},
         // A black pawn's code and a black promotion overlap in bit 17.
-        {"4k3/8/8/8/8/8/3p4/4K3 b", "d2", "d1", BLACK_KNIGHT, 11u | 3u << 7 | 7u << 14 | 8u << 17},
+        {"4k3/8/8/8/8/8/3p4/6K1 b", "d2", "d1", BLACK_KNIGHT, 11u | 3u << 7 | 7u << 14 | 8u << 17},
         {"4k2r/8/8/8/8/8/8/4K3 b k", "e8", "g8", EMPTY, 60u | 62u << 7 | 12u << 14},
     };
     for (const Case& c : cases) {
