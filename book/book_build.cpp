@@ -18,17 +18,6 @@ bool file_exists(const char* name) {
     return true;
 }
 
-void allocate_entries() {
-    book_entries.assign(BOOK_ENTRY_CAPACITY, BookEntry{});
-    book_entry_count = 0;
-}
-
-void free_entries() {
-    book_entries.clear();
-    book_entries.shrink_to_fit();
-    book_entry_count = 0;
-}
-
 bool read_entry(std::FILE* file, BookEntry* entry) {
     uint32_t weight = 0;
     if (!read_record_bytes(file, &entry->key_lo, 4) || !read_record_bytes(file, &entry->key_hi, 4) ||
@@ -152,26 +141,23 @@ void read_input(std::FILE* input) {
 
 // Reads the games into the temporary file; false when the build cannot go on.
 bool collect_entries(const std::string& input_name) {
-    allocate_entries();
+    book_entry_count = 0;
     book_position_count = 0;
     std::FILE* input = std::fopen(input_name.c_str(), "r");
     if (input == nullptr) {
         std::printf("Unable to open %s", input_name.c_str());
-        free_entries();
         return false;
     }
     std::FILE* created = std::fopen(temporary_name(), "wb");
     if (created == nullptr || std::fclose(created) != 0) {
         std::printf("Unable to create %s\n", temporary_name());
         std::fclose(input);
-        free_entries();
         return false;
     }
     read_input(input);
     std::fclose(input);
     std::printf("%" PRId64 " positions\n", book_position_count);
     flush_book_entries();
-    free_entries();
     if (book_build_failed) {
         // What is saved is incomplete; left behind, the next build would
         // write it as the whole book.
@@ -180,6 +166,29 @@ bool collect_entries(const std::string& input_name) {
         return false;
     }
     return true;
+}
+
+// Turns the temporary file into the book file.
+void write_result() {
+    std::printf("Writing book file ...\n");
+    std::FILE* saved = std::fopen(temporary_name(), "rb");
+    std::FILE* result = std::fopen(result_name(), "wb");
+    if (saved == nullptr || result == nullptr) {
+        std::printf("Unable to create %s\n", result_name());
+        if (saved != nullptr) std::fclose(saved);
+        if (result != nullptr) std::fclose(result);
+        return;
+    }
+    write_book(saved, result);
+    std::fclose(saved);
+    const bool written = std::ferror(result) == 0;
+    if (std::fclose(result) != 0 || !written) {
+        // The temporary file stays, so the next build can write the book again.
+        std::printf("Unable to write %s\n", result_name());
+        return;
+    }
+    std::printf("%s created!\n", result_name());
+    remove_temporary_files();
 }
 
 }  // namespace
@@ -210,29 +219,10 @@ void create_book(const char* file_name, int32_t tournament) {
     if (!input_name.empty() && input_name.back() == '\n') input_name.pop_back();
     if (!input_name.empty() && input_name.back() == '\r') input_name.pop_back();
 
+    book_entries.assign(BOOK_ENTRY_CAPACITY, BookEntry{});
     // A temporary file left by an interrupted build already holds its games.
-    if (!file_exists(temporary_name()) && !collect_entries(input_name)) return;
-
-    allocate_entries();
-    std::printf("Writing book file ...\n");
-    std::FILE* saved = std::fopen(temporary_name(), "rb");
-    std::FILE* result = std::fopen(result_name(), "wb");
-    if (saved == nullptr || result == nullptr) {
-        std::printf("Unable to create %s\n", result_name());
-        if (saved != nullptr) std::fclose(saved);
-        if (result != nullptr) std::fclose(result);
-        free_entries();
-        return;
-    }
-    write_book(saved, result);
-    free_entries();
-    std::fclose(saved);
-    const bool written = std::ferror(result) == 0;
-    if (std::fclose(result) != 0 || !written) {
-        // The temporary file stays, so the next build can write the book again.
-        std::printf("Unable to write %s\n", result_name());
-        return;
-    }
-    std::printf("%s created!\n", result_name());
-    remove_temporary_files();
+    if (file_exists(temporary_name()) || collect_entries(input_name)) write_result();
+    book_entries.clear();
+    book_entries.shrink_to_fit();
+    book_entry_count = 0;
 }

@@ -140,6 +140,7 @@ int32_t search_book(const BookFile& book, uint32_t key, uint32_t* moves, int32_t
 
 }  // namespace
 
+// Opening again (after a build, say) first closes what an earlier call opened.
 void open_books() {
     close_books();
     open_book(normal_book(), BOOK_FILE_NAME);
