@@ -51,10 +51,6 @@ TokenEnd read_token(std::FILE* input, int first, char* token) {
     return c == EOF ? TOKEN_AT_END : TOKEN_AT_SPACE;
 }
 
-// Plays a token of the game; an empty token is no move (and is not shown to
-// the SAN reader, which would complain about it).
-int32_t play_token(const char* token, int32_t (*add)(const char*)) { return token[0] != '\0' && add(token); }
-
 void add_entry(int32_t weight) {
     const PositionRecord& before = position_stack[game_ply - 1];
     BookEntry& entry = book_entries[book_entry_count++];
@@ -104,14 +100,14 @@ LineEnd read_line_moves(std::FILE* input) {
         // A "*" glued to White's move still ends the line: read on, the
         // next line's moves would be taken as this one's.
         const bool white_ends_line = std::strchr(token, '*') != nullptr;
-        if (!play_token(token, add_tbook_move)) return white_ends_line ? LINE_DONE : LINE_BROKEN;
+        if (!add_tbook_move(token)) return white_ends_line ? LINE_DONE : LINE_BROKEN;
         if (white_ends_line) return LINE_DONE;
 
         c = skip_to_token(input);
         if (c == '*' || c == EOF) return LINE_DONE;
         const TokenEnd end = read_token(input, c, token);
         if (std::strchr(token, '*') != nullptr) return LINE_DONE;
-        if (!play_token(token, add_tbook_move)) return LINE_BROKEN;
+        if (!add_tbook_move(token)) return LINE_BROKEN;
         if (end == TOKEN_AT_END) return LINE_DONE;
     }
     return LINE_BROKEN;
@@ -197,12 +193,12 @@ void read_pgn_game(std::FILE* input) {
         c = skip_space(input);
         if (c == EOF) return;
         read_token(input, c, token);
-        if (!play_token(token, add_book_move)) return;
+        if (!add_book_move(token)) return;
 
         c = skip_to_token(input);
         if (c == '[' || c == EOF) return;
         const TokenEnd end = read_token(input, c, token);
-        if (!play_token(token, add_book_move) || end == TOKEN_AT_END) return;
+        if (!add_book_move(token) || end == TOKEN_AT_END) return;
     }
 }
 
@@ -222,14 +218,16 @@ void read_tbook_line(std::FILE* input) {
     if (read_line_moves(input) == LINE_BROKEN) skip_rest_of_line(input);
 }
 
+// An empty token (one too long, or a NUL byte) is no move; the SAN reader
+// would complain about it.
 int32_t add_book_move(const char* token) {
-    if (!play_san_move(token) || book_build_failed) return 0;
+    if (token[0] == '\0' || !play_san_move(token) || book_build_failed) return 0;
     add_entry(side_to_move == BLACK ? white_result_weight : black_result_weight);
     return 1;
 }
 
 int32_t add_tbook_move(const char* token) {
-    if (!play_san_move(token) || book_build_failed) return 0;
+    if (token[0] == '\0' || !play_san_move(token) || book_build_failed) return 0;
     add_entry(annotation_weight(token));
     return 1;
 }

@@ -231,6 +231,11 @@ TEST_F(BookBuildTest, WeighsAnnotations) {
     set_position_from_fen(BOOK_START_FEN);
     EXPECT_EQ(add_tbook_move("e5"), 0);
     EXPECT_EQ(add_book_move("Ke2"), 0);
+    // An empty token is no move, and the SAN reader never sees it.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(add_book_move(""), 0);
+    EXPECT_EQ(add_tbook_move(""), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(book_entry_count, 1);
 }
 
