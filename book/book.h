@@ -109,8 +109,6 @@ inline int32_t black_result_weight;
 // book is written from incomplete entries.
 inline int32_t book_build_failed;
 
-inline constexpr const char* BOOK_START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
-
 void create_book(const char* file_name, int32_t tournament);
 int32_t book_min_weight();
 bool compare_book_entries(const BookEntry& a, const BookEntry& b);

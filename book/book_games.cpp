@@ -84,7 +84,7 @@ enum LineEnd { LINE_DONE, LINE_BROKEN };
 
 LineEnd read_line_moves(std::FILE* input) {
     char token[BOOK_TOKEN_SIZE];
-    set_position_from_fen(BOOK_START_FEN);
+    set_position_from_fen(START_POSITION_FEN);
     while (game_ply < BOOK_MAX_PLIES) {
         int c;
         do {
@@ -177,7 +177,7 @@ int32_t read_pgn_result(std::FILE* input) {
 
 void read_pgn_game(std::FILE* input) {
     char token[BOOK_TOKEN_SIZE];
-    set_position_from_fen(BOOK_START_FEN);
+    set_position_from_fen(START_POSITION_FEN);
     while (game_ply < BOOK_MAX_PLIES) {
         // Up to the dot of the next move number. A "[" is the next game's
         // tags: a game without further moves ends there instead of taking

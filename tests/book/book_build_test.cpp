@@ -15,7 +15,7 @@ std::string pgn_game(const char* result, const std::string& moves) {
 
 // The key of the position after some SAN moves from the initial position.
 uint64_t key_after(const std::vector<const char*>& moves) {
-    set_position_from_fen(BOOK_START_FEN);
+    set_position_from_fen(START_POSITION_FEN);
     for (const char* m : moves) EXPECT_EQ(play_san_move(m), 1) << m;
     return current_record().hash_key;
 }
@@ -95,7 +95,7 @@ TEST_F(BookBuildTest, BuildsAProbeableBookFromGames) {
     EXPECT_EQ(after_e4[1].code, code_after({"e4"}, "e5"));
 
     open_books();
-    setup(BOOK_START_FEN);
+    setup(START_POSITION_FEN);
     uint32_t moves[BOOK_SEARCH_MOVES];
     int32_t weights[BOOK_SEARCH_MOVES];
     ASSERT_EQ(probe_book(moves, weights), 2);
@@ -208,7 +208,7 @@ TEST_F(BookBuildTest, BuildsTheTournamentBookFromAnnotatedLines) {
 
     open_books();
     use_tbook = 1;
-    setup(BOOK_START_FEN);
+    setup(START_POSITION_FEN);
     uint32_t moves[BOOK_SEARCH_MOVES];
     int32_t weights[BOOK_SEARCH_MOVES];
     ASSERT_EQ(probe_book(moves, weights), -1);
@@ -224,11 +224,11 @@ TEST_F(BookBuildTest, WeighsAnnotations) {
         book_tournament = 1;
         book_entries.assign(10, BookEntry{});
         book_entry_count = 0;
-        set_position_from_fen(BOOK_START_FEN);
+        set_position_from_fen(START_POSITION_FEN);
         ASSERT_EQ(add_tbook_move(token), 1) << token;
         EXPECT_EQ(book_entries[0].weight, weight) << token;
     }
-    set_position_from_fen(BOOK_START_FEN);
+    set_position_from_fen(START_POSITION_FEN);
     EXPECT_EQ(add_tbook_move("e5"), 0);
     EXPECT_EQ(add_book_move("Ke2"), 0);
     // An empty token is no move, and the SAN reader never sees it.
@@ -396,7 +396,7 @@ TEST_F(BookBuildTest, StopsWhenTheTemporaryFileCannotBeWritten) {
     std::filesystem::create_directory("book.tmp.tmp");
     book_entries.assign(100, BookEntry{});
     book_entry_count = 0;
-    set_position_from_fen(BOOK_START_FEN);
+    set_position_from_fen(START_POSITION_FEN);
     white_result_weight = 6;
     ASSERT_EQ(add_book_move("d4"), 1);
     testing::internal::CaptureStdout();
