@@ -1,0 +1,4 @@
+#include "release043/release043.h"
+
+// Until mirroring exists the position stays as it is.
+void mirror_position() {}
