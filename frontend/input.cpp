@@ -73,12 +73,7 @@ enum class InSearch { RUN, HOLD, HOLD_AND_STOP, HOLD_AND_STOP_BACKGROUND, MOVE_N
 // wait for the search stops them; the engine's own search is let finish.
 bool background_search() { return ponder_state == PONDER_ACTIVE || analyze_mode == 1; }
 
-InSearch rule_in_search(const char* line) {
-    const int32_t id = find_command(line);
-    if (id == CMD_QUIT) return InSearch::RUN;
-    if (line[0] == '?') return InSearch::MOVE_NOW;
-    // Once a line waits, every later one waits behind it, so they run in order.
-    if (held_count > 0) return InSearch::HOLD;
+InSearch rule_for_command(int32_t id) {
     switch (id) {
         // They replace or take back the position the search stands on, or
         // change what kind of search should run.
@@ -111,6 +106,15 @@ InSearch rule_in_search(const char* line) {
         default:
             return InSearch::RUN;
     }
+}
+
+InSearch rule_in_search(const char* line) {
+    const int32_t id = find_command(line);
+    if (id == CMD_QUIT) return InSearch::RUN;
+    if (line[0] == '?') return InSearch::MOVE_NOW;
+    const InSearch rule = rule_for_command(id);
+    // Once a line waits, every later one waits behind it, so they run in order.
+    return held_count > 0 && rule == InSearch::RUN ? InSearch::HOLD : rule;
 }
 
 void hold_command(const char* line) {
