@@ -146,6 +146,13 @@ void init_engine();
 // The ICS report of the search that has just ended.
 void print_ics_tellall();
 
+// The resign test, made on the position after each engine move: counts the
+// moves in a row whose search and static scores call the game lost.
+void count_hopeless_move();
+// Resigns, and so ends the game, once enough such moves have been counted
+// and resigning is on.
+void resign_if_hopeless();
+
 // Reads veltrun.ini from the working directory, if there is one.
 void read_config();
 

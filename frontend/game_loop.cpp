@@ -73,34 +73,12 @@ void announce_game_end() {
         std::printf("1/2-1/2 {%s}\n", result_text[status]);
 }
 
-// A resigned game is over: the engine plays no further move in it.
-void resign_if_hopeless() {
-    const int32_t moves_needed = kRelease043 ? 5 : 3;
-    if (resign_enabled != 1 || resign_counter < moves_needed) return;
-    std::printf(engine_white == 1 ? "0-1 {White resigns}\n" : "1-0 {Black resigns}\n");
-    resign_counter = 0;
-    root_score = 0;
-    game_over = 1;
-}
-
-// Made after every engine move, on the position after it.
-void resign_test() {
-    bool hopeless = false;
-    if constexpr (kRelease043) {
-        const int32_t threshold = mtdf_enabled == 1 ? -512 : -896;
-        hopeless = root_score > -29000 && root_score < threshold;
-    } else {
-        hopeless = int64_t{grain_size} * root_score < -640 && evaluate() > 512 && root_score >= -28999;
-    }
-    resign_counter = hopeless ? resign_counter + 1 : 0;
-}
-
 void play_engine_move(const Move& m) {
     char text[16];
     std::printf("move %s\n", move_to_string(m, text));
     make_game_move(m);
     if (ics_computer == 1) print_ics_tellall();
-    resign_test();
+    count_hopeless_move();
     charge_move_time();
 }
 
@@ -206,6 +184,27 @@ void play_turn() {
 }
 
 }  // namespace
+
+// A resigned game is over: the engine plays no further move in it.
+void resign_if_hopeless() {
+    const int32_t moves_needed = kRelease043 ? 5 : 3;
+    if (resign_enabled != 1 || resign_counter < moves_needed) return;
+    std::printf(engine_white == 1 ? "0-1 {White resigns}\n" : "1-0 {Black resigns}\n");
+    resign_counter = 0;
+    root_score = 0;
+    game_over = 1;
+}
+
+void count_hopeless_move() {
+    bool hopeless = false;
+    if constexpr (kRelease043) {
+        const int32_t threshold = mtdf_enabled == 1 ? -512 : -896;
+        hopeless = root_score > -29000 && root_score < threshold;
+    } else {
+        hopeless = int64_t{grain_size} * root_score < -640 && evaluate() > 512 && root_score >= -28999;
+    }
+    resign_counter = hopeless ? resign_counter + 1 : 0;
+}
 
 void print_ics_tellall() {
     const int32_t s = root_score;
