@@ -1,6 +1,6 @@
 """Result lines at the top of a turn (mate of either side, stalemate,
-repetition, fifty moves, too little material), announced once and again
-after moves are taken back; the illegal-move listing; and the refusal of
+repetition, fifty moves, a dead position), announced once and again after
+moves are taken back; the illegal-move listing; and the refusal of
 game moves beyond the record stack."""
 import sys
 
@@ -23,8 +23,9 @@ def positions(engine, checks):
         ("Black mated", "k7/1Q6/1K6/8/8/8/8/8 b", ["1-0 {Mate}"]),
         ("stalemate", "k7/8/1Q6/8/8/8/8/7K b", ["1/2-1/2 {Stalemate}"]),
         ("kings alone", "8/8/8/8/8/8/8/K6k w", ["1/2-1/2 {Material}"]),
-        ("bishop against knight", "8/8/8/8/8/8/8/KB4nk w", ["1/2-1/2 {Material}"]),
-        ("a rook is enough", "8/8/8/8/8/8/8/KR5k w", []),
+        ("a bishop alone", "7k/8/8/8/8/8/8/KB6 w", ["1/2-1/2 {Material}"]),
+        ("a knight alone", "7k/8/8/8/8/8/8/KN6 b", ["1/2-1/2 {Material}"]),
+        ("a rook is enough", "7k/8/8/8/8/8/8/KR6 w", []),
         ("a pawn is enough", "8/8/8/8/8/8/P7/K6k w", []),
     ]
     for what, fen, expected in cases:
@@ -34,16 +35,14 @@ def positions(engine, checks):
 
 def repetition(engine, checks):
     shuffle = ["g1f3", "g8f6", "f3g1", "f6g8"] * 2
-    # The start position stands for the third time, but its first occurrence
-    # lies at the distance of the fifty-move counter and is not compared.
-    checks.equal(f"{engine.name} eight shuffling moves", engine.answer("new", "force", *[f"usermove {m}" for m in shuffle]),
-                 made(*shuffle))
-    checks.equal(f"{engine.name} third occurrence", engine.answer("usermove g1f3"),
-                 made("g1f3") + ["1/2-1/2 {Repetition}"])
-    checks.equal(f"{engine.name} announced once", engine.answer("usermove g8f6"), made("g8f6"))
+    checks.equal(f"{engine.name} seven shuffling moves",
+                 engine.answer("new", "force", *[f"usermove {m}" for m in shuffle[:7]]), made(*shuffle[:7]))
+    checks.equal(f"{engine.name} the start position for the third time", engine.answer("usermove f6g8"),
+                 made("f6g8") + ["1/2-1/2 {Repetition}"])
+    checks.equal(f"{engine.name} announced once", engine.answer("usermove g1f3"), made("g1f3"))
     # Taking moves back lets the game go on, and it can end again.
-    checks.equal(f"{engine.name} after remove", engine.answer("remove", "usermove g1f3"),
-                 made("g1f3") + ["1/2-1/2 {Repetition}"])
+    checks.equal(f"{engine.name} after remove", engine.answer("remove"), [])
+    checks.equal(f"{engine.name} and again", engine.answer("usermove f6g8"), made("f6g8") + ["1/2-1/2 {Repetition}"])
 
 
 def fifty_moves(engine, checks):
@@ -87,10 +86,10 @@ def record_limit(engine, checks):
     refused = shuffle[(plies - 1) % 4]
     checks.equal(f"{engine.name} one more is refused", engine.answer(f"usermove {refused}"),
                  [f"Illegal move: {refused}"])
-    # The repetition announced long ago is announced again once the game
-    # goes on from an earlier position.
+    # The draw announced long ago is announced again once the game goes on
+    # from an earlier position.
     checks.equal(f"{engine.name} taking one back makes room", engine.answer("undo", f"usermove {moves[-1]}"),
-                 ["1/2-1/2 {Repetition}"] + made(moves[-1]))
+                 ["1/2-1/2 {50 moves}"] + made(moves[-1]))
 
 
 if __name__ == "__main__":
