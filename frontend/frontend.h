@@ -157,6 +157,7 @@ void resign_if_hopeless();
 void read_config();
 
 [[noreturn]] void game_loop();
+void play_turn();
 
 // The UCI front end; uci_loop runs for the rest of the process once it has
 // the real loop.

@@ -163,26 +163,6 @@ void run_held_command() {
     xboard_handle_command(line);
 }
 
-void play_turn() {
-    collect_legal_moves();
-    announce_game_end();
-    resign_if_hopeless();
-    // Commands held by an earlier search come before anything new.
-    if (held_count > 0) {
-        run_held_command();
-        return;
-    }
-    if (engine_to_move())
-        engine_move();
-    else if (analyze_mode == 1 && game_over == 0)
-        analyse();
-    else if (can_ponder())
-        ponder();
-    else
-        wait_for_command();
-    run_held_command();
-}
-
 }  // namespace
 
 // A resigned game is over: the engine plays no further move in it.
@@ -221,6 +201,28 @@ void print_ics_tellall() {
                     s * grain / 128.0);
     }
     std::printf("%s\n", pv_san_text);
+}
+
+// One turn: the end of the game and resigning, then exactly one of the
+// engine's move, analysis, pondering, a held command or waiting for one.
+void play_turn() {
+    collect_legal_moves();
+    announce_game_end();
+    resign_if_hopeless();
+    // Commands held by an earlier search come before anything new.
+    if (held_count > 0) {
+        run_held_command();
+        return;
+    }
+    if (engine_to_move())
+        engine_move();
+    else if (analyze_mode == 1 && game_over == 0)
+        analyse();
+    else if (can_ponder())
+        ponder();
+    else
+        wait_for_command();
+    run_held_command();
 }
 
 void game_loop() {

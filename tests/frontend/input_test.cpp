@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,15 +7,13 @@
 #include "frontend/frontend.h"
 #include "search/search.h"
 #include "support/positions.h"
+#include "support/stdin_pipe.h"
 
 namespace {
 
-// Standard input becomes a pipe that the test writes into.
 class InputTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(pipe(fds), 0);
-        ASSERT_EQ(dup2(fds[0], STDIN_FILENO), STDIN_FILENO);
         held_first = 0;
         held_count = 0;
         abort_search = 0;
@@ -25,23 +22,9 @@ protected:
         uci_mode = 0;
         new_game();
     }
-    void TearDown() override {
-        close(fds[0]);
-        if (fds[1] >= 0) close(fds[1]);
-    }
-    void send(const std::string& text) const {
-        ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    void end_input() {
-        close(fds[1]);
-        fds[1] = -1;
-    }
-    static std::string poll() {
-        testing::internal::CaptureStdout();
-        poll_input();
-        std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
-    }
+    void send(const std::string& text) const { input.send(text); }
+    void end_input() { input.end(); }
+    static std::string poll() { return output_of(poll_input); }
     static std::string next_line(int32_t wait) {
         static char line[INPUT_LINE_SIZE];
         return read_input_line(line, wait) != 0 ? std::string(line) : std::string("(none)");
@@ -52,7 +35,7 @@ protected:
         while (take_held_command(line) != 0) all += line;
         return all;
     }
-    int fds[2] = {-1, -1};
+    StdinPipe input;
 };
 
 // A line that has come only in part is kept, and the poll that sees its end
