@@ -159,8 +159,9 @@ void read_config();
 [[noreturn]] void game_loop();
 void play_turn();
 
-// The UCI front end; uci_loop runs for the rest of the process once it has
-// the real loop.
+// The UCI front end: uci_loop serves the rest of the run, uci_poll_input is
+// the input poll of its searches. Both read through read_input_line, which
+// may already hold lines that arrived with "uci".
 void uci_loop();
 void uci_poll_input();
 
