@@ -97,3 +97,6 @@ int32_t is_repetition();
 int32_t is_drawn_position();
 int32_t is_pawn_push_to_7th(const Move* move);
 int32_t is_pawn_push_to_6th(const Move* move);
+
+// The xboard analysis status line ("stat01: ...").
+void print_stat01();

@@ -20,6 +20,3 @@ void think() {
 
 // Until the time control exists a search is never stopped by the clock.
 void check_time() {}
-
-// Until the output lines exist the current root move is not reported.
-void print_currmove() {}
