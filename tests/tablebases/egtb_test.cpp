@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -151,6 +152,44 @@ TEST_F(Egtb, ColoursExchangedProbeAsTheirMirror) {
                     }
                 }
     EXPECT_GT(compared, 10000);
+}
+
+// The tables agree with the engine's own rules: every position's score is
+// the best of its legal moves' scores one ply deeper, negated; a capture of
+// the last man draws, and a position without moves is mate or stalemate.
+TEST_F(Egtb, ScoresAreTheNegamaxOfTheEnginesMoves) {
+    int32_t checked = 0;
+    for (const char* piece : {"P", "Q", "R"})
+        for (int32_t wk = 0; wk < 64; wk += 3)
+            for (int32_t man = 8; man < 56; man += 2)
+                for (int32_t bk = 1; bk < 64; bk += 4) {
+                    if (wk == man || bk == man || wk == bk) continue;
+                    if (std::abs(wk % 8 - bk % 8) <= 1 && std::abs(wk / 8 - bk / 8) <= 1) continue;
+                    if (may_attack(piece[0], man, bk)) continue;
+                    for (const int32_t side : {WHITE, BLACK}) {
+                        const int32_t squares[3] = {wk, man, bk};
+                        const std::string fen = fen_of(std::string("K") + piece + "k", squares, side);
+                        const Probe here = probe(fen.c_str(), 0);
+                        ASSERT_EQ(here.found, 1) << fen;
+                        generate_legal_moves();
+                        int32_t best = INT32_MIN;
+                        for (const Move* m = move_list_start[0]; m < move_list_start[1]; ++m) {
+                            make_move(*m);
+                            int32_t score = 0;
+                            if (current_record().men[0] + current_record().men[1] > 2) {
+                                search_ply = 1;
+                                ASSERT_EQ(egtb_probe(&score), 1) << fen;
+                                search_ply = 0;
+                            }
+                            unmake_move(*m);
+                            best = std::max(best, -score);
+                        }
+                        if (best == INT32_MIN) best = in_check(side_to_move) ? -30000 : 0;  // mated at ply 0
+                        ASSERT_EQ(here.score, best) << fen;
+                        ++checked;
+                    }
+                }
+    EXPECT_GT(checked, 10000);
 }
 
 // With only the first side's table present, Black's queen is found with
