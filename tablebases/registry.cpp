@@ -57,11 +57,17 @@ bool register_file(int32_t id, int32_t side, const char* path) {
     tb_file_header(id, side, expected);
     struct stat status;
     const uint64_t entries = tb_index_count(id);
-    if (std::fread(header, 1, TB_HEADER_SIZE, file) != TB_HEADER_SIZE ||
-        std::memcmp(header, expected, TB_HEADER_SIZE) != 0 || fstat(fileno(file), &status) != 0 ||
-        !S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) != TB_HEADER_SIZE + 2 * entries) {
+    const size_t got = std::fread(header, 1, TB_HEADER_SIZE, file);
+    const char* fault = nullptr;
+    if (got < 4 || std::memcmp(header, expected, 4) != 0)
+        fault = "has an unknown format";
+    else if (got != TB_HEADER_SIZE || std::memcmp(header, expected, TB_HEADER_SIZE) != 0 ||
+             fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) ||
+             static_cast<uint64_t>(status.st_size) != TB_HEADER_SIZE + 2 * entries)
+        fault = "is damaged";
+    if (fault != nullptr) {
         std::fclose(file);
-        tb_fatal("is damaged", path);
+        tb_fatal(fault, path);
     }
     TbFile& f = tb_files[id][side];
     f.file = file;

@@ -146,29 +146,46 @@ TEST_F(TableFiles, DamagedValuesReadAsNoValue) {
     }
 }
 
+// A file with a table's name that cannot be registered ends the program.
 TEST_F(TableFiles, DamagedFilesEndTheProgram) {
-    const std::string path = copy_table("kqk.nbw");
-    const uint64_t size = std::filesystem::file_size(path);
-    const char* message = "Tablebase file .*kqk.nbw is damaged";
-    std::filesystem::resize_file(path, size - 1);  // truncated
-    expect_fatal([&] { use_tables(path_.c_str()); }, message);
-    std::filesystem::resize_file(path, size + 1);  // too long
-    expect_fatal([&] { use_tables(path_.c_str()); }, message);
-    std::filesystem::resize_file(path, 0);
-    expect_fatal([&] { use_tables(path_.c_str()); }, message);
-    copy_table("kqk.nbb", "kqk.nbw");  // the other side's table
-    expect_fatal([&] { use_tables(path_.c_str()); }, message);
-    copy_table("krk.nbw", "kqk.nbw");  // another material
-    expect_fatal([&] { use_tables(path_.c_str()); }, message);
-    copy_table("kqk.nbw");
-    patch(path, 0, {'X'});  // magic
-    expect_fatal([&] { use_tables(path_.c_str()); }, message);
-    copy_table("kqk.nbw");
-    patch(path, 24, {0x01});  // entry count
-    expect_fatal([&] { use_tables(path_.c_str()); }, message);
-    std::filesystem::remove(path);
-    std::filesystem::create_directory(path);
-    expect_fatal([&] { use_tables(path_.c_str()); }, message);
+    const char* damaged = "Tablebase file .*kqk.nbw is damaged";
+    const char* unknown = "Tablebase file .*kqk.nbw has an unknown format";
+    const std::string path = path_ + "/kqk.nbw";
+    const uint64_t size = std::filesystem::file_size(copy_table("kqk.nbw"));
+    const struct {
+        const char* what;
+        void (*damage)(const std::string& path, uint64_t size);
+        const char* message;
+    } cases[] = {
+        {"truncated", [](const std::string& p, uint64_t n) { std::filesystem::resize_file(p, n - 1); }, damaged},
+        {"too long", [](const std::string& p, uint64_t n) { std::filesystem::resize_file(p, n + 1); }, damaged},
+        {"header only", [](const std::string& p, uint64_t) { std::filesystem::resize_file(p, TB_HEADER_SIZE); },
+         damaged},
+        {"side", [](const std::string& p, uint64_t) { patch(p, 6, {1}); }, damaged},
+        {"entry count", [](const std::string& p, uint64_t) { patch(p, 24, {0x01}); }, damaged},
+        {"material", [](const std::string& p, uint64_t) { patch(p, 8 + 3, {1}); }, damaged},
+        {"empty", [](const std::string& p, uint64_t) { std::filesystem::resize_file(p, 0); }, unknown},
+        {"magic", [](const std::string& p, uint64_t) { patch(p, 0, {'X'}); }, unknown},
+        {"directory",
+         [](const std::string& p, uint64_t) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directory(p);
+         },
+         unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        copy_table("kqk.nbw");
+        c.damage(path, size);
+        expect_fatal([&] { use_tables(path_.c_str()); }, c.message);
+    }
+    // The other side's file and another material under this name.
+    for (const char* other : {"kqk.nbb", "krk.nbw"}) {
+        std::filesystem::remove_all(path);
+        copy_table(other, "kqk.nbw");
+        expect_fatal([&] { use_tables(path_.c_str()); }, damaged);
+    }
 }
 
 // A registered file that shrinks later cannot be read.

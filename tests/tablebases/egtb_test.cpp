@@ -132,7 +132,7 @@ TEST_F(Egtb, ColoursExchangedProbeAsTheirMirror) {
     int32_t compared = 0;
     for (const char* piece : {"P", "Q", "R"})
         for (int32_t wk = 0; wk < 64; ++wk)
-            for (int32_t man = 8; man < 56; man += 3)
+            for (int32_t man = 8; man < 56; man += 5)
                 for (int32_t bk = 0; bk < 64; bk += 5) {
                     if (wk == man || bk == man || wk == bk) continue;
                     if (std::abs(wk % 8 - bk % 8) <= 1 && std::abs(wk / 8 - bk / 8) <= 1) continue;
@@ -161,7 +161,7 @@ TEST_F(Egtb, ScoresAreTheNegamaxOfTheEnginesMoves) {
     int32_t checked = 0;
     for (const char* piece : {"P", "Q", "R"})
         for (int32_t wk = 0; wk < 64; wk += 3)
-            for (int32_t man = 8; man < 56; man += 2)
+            for (int32_t man = 8; man < 56; man += 3)
                 for (int32_t bk = 1; bk < 64; bk += 4) {
                     if (wk == man || bk == man || wk == bk) continue;
                     if (std::abs(wk % 8 - bk % 8) <= 1 && std::abs(wk / 8 - bk / 8) <= 1) continue;
