@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr int16_t UNRESOLVED = INT16_MIN;
 constexpr int16_t NO_CONVERSION = INT16_MIN;
 constexpr int32_t MAX_LEVEL = 2 * TB_MAX_DISTANCE;
 
@@ -158,7 +159,6 @@ void settle_predecessors(Work& w, int32_t side, uint64_t index, int32_t value) {
 }
 
 void generate(GenTable& table) {
-    const auto started = std::chrono::steady_clock::now();
     uint64_t size = 1;
     for (int32_t i = 0; i < table.layout.count; ++i) size *= 64;
     Work w{table, {}, {}, {}, std::vector<std::vector<uint32_t>>(MAX_LEVEL + 1)};
@@ -192,8 +192,10 @@ void generate(GenTable& table) {
     for (int32_t side = 0; side < 2; ++side)
         for (int16_t& v : table.value[side])
             if (v == UNRESOLVED) v = 0;
-    table.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
+
+// Time spent on the tables that the one being made needed first.
+double nested_seconds;
 
 }  // namespace
 
@@ -212,7 +214,13 @@ const GenTable& generated_table(int32_t id) {
         tables[id] = std::make_unique<GenTable>();
         tables[id]->id = id;
         tables[id]->layout = layout_of(id);
+        const double outer_nested = nested_seconds;
+        nested_seconds = 0;
+        const auto started = std::chrono::steady_clock::now();
         generate(*tables[id]);
+        const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        tables[id]->seconds = total - nested_seconds;
+        nested_seconds = outer_nested + total;
         order.push_back(id);
     }
     return *tables[id];

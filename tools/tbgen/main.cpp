@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     init_geometry();
     for (int32_t a = 2; a < argc; ++a) {
         const char* name = argv[a];
-        if (std::strncmp(name, "all", 3) == 0) {
+        if (std::strcmp(name, "all") == 0 || std::strcmp(name, "all3") == 0 || std::strcmp(name, "all4") == 0) {
             const int32_t men = name[3] == '3' ? 3 : TB_MAX_MEN;
             for (int32_t id = 1; id <= tb_table_count(); ++id)
                 if (tb_men(id) <= men && table_supported(id)) generated_table(id);

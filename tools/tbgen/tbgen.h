@@ -25,7 +25,7 @@ struct GenTable {
     int32_t id;
     Men layout;                   // types and colours in table order
     std::vector<int16_t> value[2];  // by side to move
-    double seconds;
+    double seconds;  // its own generation, without the tables it needed
 };
 
 // ---------------------------------------------------------------------------
@@ -54,8 +54,6 @@ int32_t origins_of(const Men& men, uint64_t occupied, int32_t man, int8_t* squar
 
 // ---------------------------------------------------------------------------
 // Generation (generate.cpp)
-
-inline constexpr int16_t UNRESOLVED = INT16_MIN;
 
 bool table_supported(int32_t id);
 // Generates the table and every table it depends on, once each.
