@@ -101,6 +101,12 @@ TEST_F(TableFiles, DirectoryListsAndSuffixes) {
         use_tables(list);
         EXPECT_EQ(tb_max_men, 3) << list;
     }
+    // An empty list means the working directory.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(TABLE_DIRECTORY);
+    use_tables("");
+    std::filesystem::current_path(here);
+    EXPECT_EQ(tb_max_men, 3);
     copy_table("kqk.nbw", "kqk.nbw.emd");
     use_tables(path_.c_str());
     EXPECT_EQ(tb_max_men, 3);
