@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "eval/eval.h"
 #include "eval_support.h"
@@ -57,6 +59,161 @@ TEST(Evaluate, ColourMirrorScoresAlike) {
             const std::string mirrored = position_fen(true);
             EXPECT_EQ(cold_evaluation(mirrored.c_str()), original) << fen << " / " << mirrored << " style " << style;
         }
+    }
+}
+
+// The two asymmetries that the tables write down: the endgame king table
+// has 1 on h2 but 4 on h7, and the centre type looks at the lowest white
+// pawn of a centre file only.
+TEST(Evaluate, DeliberateAsymmetriesOfTheColourMirror) {
+    // King on h2 against its mirror on h7: 3 in the endgame score and 3 in
+    // the king-and-pawn term.
+    const char* king_on_h2 = "8/pp3k2/8/8/8/8/PP5K/8 w -";
+    const int32_t original = cold_evaluation(king_on_h2);
+    const std::string mirrored = position_fen(true);
+    EXPECT_EQ(cold_evaluation(mirrored.c_str()) - original, 6);
+
+    // With the bishop pair, centre type 1 gives 50 and type 3 gives 15.
+    const char* doubled_d_pawns = "2b1k3/8/8/3p4/3P4/8/3P4/2B1KB2 w -";
+    const int32_t pair_original = cold_evaluation(doubled_d_pawns);
+    EXPECT_EQ(pawn_hash_probe(current_record().pawn_key)->centre_type, 1);
+    const std::string pair_mirrored = position_fen(true);
+    EXPECT_EQ(cold_evaluation(pair_mirrored.c_str()) - pair_original, 15 - 50);
+    EXPECT_EQ(pawn_hash_probe(current_record().pawn_key)->centre_type, 3);
+}
+
+// A score depends on the position alone: not on what the pawn hash holds,
+// not on the positions evaluated before, not on how the men got there.
+TEST(Evaluate, ScoreDoesNotDependOnHistory) {
+    std::vector<int32_t> cold;
+    for (const char* fen : kVariedPositions) cold.push_back(cold_evaluation(fen));
+    for (int32_t round = 0; round < 2; ++round)
+        for (size_t i = 0; i < cold.size(); ++i) {
+            setup(kVariedPositions[i]);
+            EXPECT_EQ(evaluate(), cold[i]) << kVariedPositions[i] << " round " << round;
+        }
+
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+    play({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5c6", "d7c6", "e1g1", "f7f6", "d2d4", "e5d4", "f3d4", "c6c5"});
+    const int32_t after_moves = evaluate();
+    const std::string fen = position_fen();
+    EXPECT_EQ(cold_evaluation(fen.c_str()), after_moves) << fen;
+}
+
+TEST(Evaluate, PerPlyRecords) {
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+    const int32_t at_root = evaluate();
+    play({"e2e4"});
+    ASSERT_EQ(search_ply, 1);
+    const int32_t after_e4 = evaluate();
+    const PositionRecord& r = current_record();
+    EXPECT_EQ(eval_at_ply[0], at_root);
+    EXPECT_EQ(eval_at_ply[1], after_e4);
+    EXPECT_EQ(base_score_at_ply[1], r.material[0] - r.material[1] + r.pst_sum[0] - r.pst_sum[1]);
+
+    // An early answer of a special ending stores too.
+    setup("8/8/8/4k3/8/8/4P3/4K3 w -");
+    eval_at_ply[0] = 12345;
+    EXPECT_EQ(eval_at_ply[0], evaluate());
+
+    // Plies beyond the records' end, left by game moves that no search
+    // counted back, use the last record.
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+    search_ply = 200;
+    EXPECT_EQ(evaluate(), eval_at_ply[MAX_PLY - 1]);
+    search_ply = 0;
+}
+
+TEST(Evaluate, KingSafetyRecordsAndMaterialThreshold) {
+    if constexpr (kRelease043) GTEST_SKIP() << "piece values and king terms of release 0.4.8";
+    StyleGuard guard;
+    // Both sides with queen and knight: 3328 in all, no king terms in any style.
+    for (int32_t style = 0; style < 4; ++style) {
+        playing_style = style;
+        king_safety_at_ply[WHITE][0] = king_safety_at_ply[BLACK][0] = -99;
+        cold_evaluation("1n2k3/8/8/3q4/8/8/8/2NQK3 w -");
+        EXPECT_EQ(king_safety_at_ply[WHITE][0], 0) << style;
+        EXPECT_EQ(king_safety_at_ply[BLACK][0], 0) << style;
+    }
+    // One pawn more and the king attack counts.
+    cold_evaluation("1n2k3/8/8/3q4/8/8/7P/2NQK3 w -");
+    EXPECT_LT(king_safety_at_ply[WHITE][0], 0);
+}
+
+// In a middlegame only the middlegame score counts, so the styles differ by
+// exactly their king terms: the king-safety weight (1, 2, 2, 3) and the
+// shelter, which only Normal and Active add.
+TEST(Evaluate, PlayingStylesDifferByTheirKingTerms) {
+    StyleGuard guard;
+    for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq",
+                            "r1b2rk1/pp1nqppp/2p1p3/3pP3/3P1P2/2NB4/PPPQ2PP/2KR3R b -"}) {
+        int32_t score[5];
+        for (int32_t style = 0; style < 5; ++style) {
+            playing_style = style;
+            score[style] = cold_evaluation(fen);
+            EXPECT_EQ(eval_weights[WEIGHT_KING_SAFETY], king_safety_weight(style));
+        }
+        const int32_t s = side_to_move == WHITE ? 1 : -1;
+        const int32_t king = king_safety_at_ply[WHITE][0] - king_safety_at_ply[BLACK][0];
+        const int32_t centre_type = pawn_hash_probe(current_record().pawn_key)->centre_type;
+        const int32_t shelter = king_shelter(WHITE, centre_type) - king_shelter(BLACK, centre_type);
+        ASSERT_NE(king, 0) << fen;
+        EXPECT_EQ(score[3] - score[2], s * king) << fen;
+        EXPECT_EQ(score[1] - score[0], s * king) << fen;
+        EXPECT_EQ(score[1] - score[2], s * shelter) << fen;
+        EXPECT_EQ(score[4], score[2]) << fen << ": an unknown style plays as Aggressive";
+    }
+}
+
+// The attack bytes are rebuilt in full: whatever an earlier position left,
+// on the board or in the frame, is gone, and the frame reads as unattacked.
+TEST(AttackBytes, RebuiltInFullWithTheFrameUnattacked) {
+    for (const char* fen : kVariedPositions) {
+        const int32_t clean = cold_evaluation(fen);
+        uint8_t white[256];
+        uint8_t black[256];
+        std::memcpy(white, white_attacks, sizeof white);
+        std::memcpy(black, black_attacks, sizeof black);
+        std::memset(white_attacks, 0xFF, sizeof white_attacks);
+        std::memset(black_attacks, 0xFF, sizeof black_attacks);
+        clear_pawn_hash();
+        EXPECT_EQ(evaluate(), clean) << fen;
+        for (int32_t s = 0; s < 256; ++s) {
+            ASSERT_EQ(white_attacks[s], white[s]) << fen << " square " << s;
+            ASSERT_EQ(black_attacks[s], black[s]) << fen << " square " << s;
+            if (!is_playing_square(s)) {
+                ASSERT_EQ(white_attacks[s], 0) << fen << " square " << s;
+                ASSERT_EQ(black_attacks[s], 0) << fen << " square " << s;
+            }
+        }
+    }
+}
+
+struct AttackCase {
+    const char* what;
+    const char* fen;
+    const char* square;
+    int32_t white;
+    int32_t black;
+};
+
+TEST(AttackBytes, CountsAndKinds) {
+    const AttackCase cases[] = {
+        {"start position f3: two pawns, a knight and the queen behind e2",
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", "f3", 4 | ATTACK_PAWN | ATTACK_MINOR | ATTACK_QUEEN, 0},
+        {"a rook behind its queen counts without its kind", "4k3/8/8/8/8/8/Q7/R3K3 w -", "a3", 2 | ATTACK_QUEEN, 0},
+        {"a bishop reaches past its pawn", "4k3/8/8/8/8/2P5/1B6/4K3 w -", "d4", 2 | ATTACK_PAWN | ATTACK_MINOR, 0},
+        {"a queen reaches past its pawn", "4k3/8/8/8/8/2P5/1Q6/4K3 w -", "d4", 2 | ATTACK_PAWN | ATTACK_QUEEN, 0},
+        {"a bishop does not reach past a pawn behind it", "4k3/8/8/8/8/2B5/1P6/4K3 w -", "a1", 0, 0},
+        {"only the king covers d2", "4k3/8/8/8/8/8/8/4K3 w -", "d2", 1 | ATTACK_KING, 0},
+        {"an eighth attacker carries into the pawn bit", "4k3/8/2N1N3/1N3N2/8/1N3N2/2N1N3/K7 w -", "d4",
+         ATTACK_PAWN | ATTACK_MINOR, 0},
+        {"black pawns attack downward", "4k3/8/8/3p4/8/8/8/4K3 w -", "e4", 0, 1 | ATTACK_PAWN},
+    };
+    for (const AttackCase& c : cases) {
+        cold_evaluation(c.fen);
+        EXPECT_EQ(white_attacks[sq(c.square)], c.white) << c.what;
+        EXPECT_EQ(black_attacks[sq(c.square)], c.black) << c.what;
     }
 }
 
