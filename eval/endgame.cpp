@@ -34,7 +34,7 @@ int32_t find_man(int32_t side, int32_t white_code) {
     return king_square(side);
 }
 
-// One side's part of a king and pawn ending; margin gets the smallest lead
+// One side's share of a king and pawn ending; margin gets the smallest lead
 // of an unstoppable pawn over the enemy king (32 for none).
 int32_t pawn_ending_side(int32_t side, int32_t& margin) {
     const int32_t up = forward(side);
