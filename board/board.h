@@ -276,11 +276,16 @@ int32_t move_gives_check(const Move* move);
 
 inline constexpr uint8_t is_slider[13] = {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0};
 
+// Each generator fills the list of ply search_ply (which must be below
+// MAX_PLY) and sets the start of the next one.
 void generate_moves();
 void generate_captures();
 void generate_checks();
 void generate_evasions();
 void generate_legal_moves();
+// The castling moves of the side to move, each flagged by making it, written
+// from out on; returns the end. The Chess960 build has its own.
+Move* generate_castling_moves(Move* out);
 
 // ---------------------------------------------------------------------------
 // Game status and the legal-move list
@@ -306,13 +311,21 @@ void collect_legal_moves();
 // Move text
 
 inline Move user_move;
+// Buffer sizes of the text writers: a move in coordinates or SAN, a clock
+// text, and a principal variation in SAN (pv_to_san never writes more).
+inline constexpr int32_t MOVE_TEXT_SIZE = 8;
+inline constexpr int32_t TIME_TEXT_SIZE = 32;
 inline constexpr int32_t PV_SAN_TEXT_SIZE = 4096;
 inline char pv_san_text[PV_SAN_TEXT_SIZE];
 
 char* square_name(int32_t square, char* buffer);
+// The Chess960 build has its own move_to_string and parse_move.
 char* move_to_string(Move move, char* buffer);
 void print_move(Move move);
 int32_t parse_move(const char* text);
+// What parse_move prints when no legal move matches: the legal moves, the
+// board and the hash key.
+void print_illegal_move_report();
 void print_board();
 char* format_time(int64_t ms, char* buffer);
 

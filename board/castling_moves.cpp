@@ -1,0 +1,51 @@
+#include "board/board.h"
+#include "board/generation.h"
+
+namespace {
+
+using generation::make_for_flag;
+using generation::make_record;
+
+struct Castling {
+    int32_t kind;
+    int32_t king;
+    int32_t king_from;
+    int32_t king_to;
+    int32_t rook;
+    int32_t rook_from;
+    int32_t empty[3];  // squares between king and rook; 0 ends the list
+    int32_t safe[3];   // squares the king stands on, crosses and reaches
+};
+
+// Queen side before king side, for each colour.
+constexpr Castling castlings[2][2] = {
+    {{KIND_WHITE_OOO, WHITE_KING, E1, C1, WHITE_ROOK, A1, {B1, C1, D1}, {C1, D1, E1}},
+     {KIND_WHITE_OO, WHITE_KING, E1, G1, WHITE_ROOK, H1, {G1, F1, 0}, {G1, F1, E1}}},
+    {{KIND_BLACK_OOO, BLACK_KING, E8, C8, BLACK_ROOK, A8, {B8, C8, D8}, {C8, D8, E8}},
+     {KIND_BLACK_OO, BLACK_KING, E8, G8, BLACK_ROOK, H8, {G8, F8, 0}, {G8, F8, E8}}},
+};
+
+bool allowed(const Castling& c, int32_t lost) {
+    if ((lost & c.kind) != 0 || board[c.rook_from] != c.rook) return false;
+    for (int32_t s : c.empty)
+        if (s != 0 && board[s] != EMPTY) return false;
+    const int32_t enemy = side_to_move ^ 1;
+    for (int32_t s : c.safe)
+        if (square_attacked_by(s, enemy) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+Move* generate_castling_moves(Move* out) {
+    const Castling(&side_castlings)[2] = castlings[side_to_move];
+    if (board[side_castlings[0].king_from] != side_castlings[0].king) return out;
+    const int32_t lost = current_record().castling_lost;
+    for (const Castling& c : side_castlings) {
+        if (!allowed(c, lost)) continue;
+        Move m = make_record(c.king_from, c.king_to, c.king, EMPTY, EMPTY, c.kind, false);
+        make_for_flag(m);
+        *out++ = m;
+    }
+    return out;
+}

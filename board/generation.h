@@ -1,0 +1,87 @@
+// Pieces shared by the move generators: move records, the check flag of a
+// promotion, the special moves whose flag is read off the board, and the
+// fatal stop for a piece list that names no man.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+
+namespace generation {
+
+// Bit of check_squares for each piece kind; the king checks only by discovery.
+inline constexpr uint8_t check_bit_of_kind[7] = {0,
+                                                 CHECK_BY_PAWN,
+                                                 CHECK_BY_KNIGHT,
+                                                 CHECK_BY_BISHOP,
+                                                 CHECK_BY_ROOK,
+                                                 CHECK_BY_QUEEN,
+                                                 0};
+
+// A man of the other side, its king included.
+template <int32_t Side>
+constexpr bool is_enemy(int32_t code) {
+    if constexpr (Side == WHITE) return static_cast<uint32_t>(code - BLACK_PAWN) < 6;
+    return static_cast<uint32_t>(code - WHITE_PAWN) < 6;
+}
+
+template <int32_t Side>
+constexpr int32_t own(int32_t white_code) {
+    return Side == WHITE ? white_code : white_code + BLACK_OFFSET;
+}
+
+constexpr Move make_record(int32_t from, int32_t to, int32_t piece, int32_t captured, int32_t promotion,
+                           int32_t kind, bool gives_check) {
+    return Move{static_cast<uint8_t>(from),      static_cast<uint8_t>(to),   static_cast<uint8_t>(piece),
+                static_cast<uint8_t>(captured),  static_cast<uint8_t>(promotion), static_cast<uint8_t>(kind),
+                static_cast<uint8_t>(gives_check), 0};
+}
+
+// The check maps see the pawn still on its origin, which may be the very man
+// that blocks the line from the promotion square to the king, and they mark
+// knight squares without regard to what a pawn becomes; so a promotion's flag
+// is worked out from the board with the origin counted as empty.
+inline bool promotion_gives_check(int32_t from, int32_t to, int32_t promotion, int32_t enemy_king) {
+    const int32_t d0 = discovery_dir[from];
+    if (d0 != 0 && d0 != (to > from ? to - from : from - to)) return true;
+    const int32_t diff = enemy_king - to;
+    int32_t step = 0;
+    switch (kind_of(promotion)) {
+        case WHITE_KNIGHT: return knight_delta[diff] != 0;
+        case WHITE_BISHOP: step = bishop_step[diff]; break;
+        case WHITE_ROOK: step = rook_step[diff]; break;
+        case WHITE_QUEEN: step = queen_step[diff]; break;
+        default: return false;
+    }
+    if (step == 0) return false;
+    int32_t s = to + step;
+    while (board[s] == EMPTY || s == from) s += step;
+    return s == enemy_king;
+}
+
+// Castling and en passant change lines that the check maps do not follow:
+// the move is made and the opponent's king looked at. Returns whether the
+// mover's own king is left attacked.
+inline bool make_for_flag(Move& m) {
+    make_move(m);
+    const bool leaves_king_attacked = in_check(1 - side_to_move) != 0;
+    m.gives_check = in_check(side_to_move) != 0 ? 1 : 0;
+    unmake_move(m);
+    return leaves_king_attacked;
+}
+
+// An en-passant capture onto ep by the pawn on from, if an own pawn stands
+// there; with legal_only, a capture that exposes the own king is dropped.
+inline Move* add_en_passant(Move* out, int32_t from, int32_t ep, bool legal_only) {
+    const int32_t pawn = side_to_move == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    if (board[from] != pawn) return out;
+    Move m = make_record(from, ep, pawn, pawn == WHITE_PAWN ? BLACK_PAWN : WHITE_PAWN, EMPTY, KIND_EN_PASSANT, false);
+    const bool illegal = make_for_flag(m);
+    if (legal_only && illegal) return out;
+    *out = m;
+    return out + 1;
+}
+
+[[noreturn]] void stop_on_illegal_piece(int32_t code, int32_t square);
+
+}  // namespace generation
