@@ -82,6 +82,63 @@ TEST(Evaluate, DeliberateAsymmetriesOfTheColourMirror) {
     EXPECT_EQ(pawn_hash_probe(current_record().pawn_key)->centre_type, 3);
 }
 
+// A full list of four keeps the pawns met first, taken by square from rank
+// 1 up for both colours: five doubled white pawns drop d4 (30), their
+// black mirror drops h6 (8) instead of d5.
+TEST(Evaluate, OverfullPawnListIsNotColourSymmetric) {
+    const int32_t original = cold_evaluation("4k3/8/8/8/P2P4/P2P3P/P2P3P/4K3 w -");
+    const std::string mirrored = position_fen(true);
+    EXPECT_EQ(cold_evaluation(mirrored.c_str()) - original, -22);
+}
+
+// Positions where the mirror may differ on purpose: a king on h2 or h7, two
+// pawns of one side on a centre file, or a full list in the pawn entry.
+bool deliberately_asymmetric() {
+    for (int32_t side = 0; side < 2; ++side) {
+        if (king_square(side) == H2 || king_square(side) == H7) return true;
+        for (int32_t file : {3, 4}) {
+            int32_t pawns = 0;
+            for (int32_t rank = 1; rank < 7; ++rank) pawns += board[square_of(file, rank)] == own_piece(side, WHITE_PAWN);
+            if (pawns > 1) return true;
+        }
+    }
+    const PawnHashEntry& e = *pawn_hash_probe(current_record().pawn_key);
+    for (int32_t side = 0; side < 2; ++side)
+        if (doubled_pawns(e, side)[3] != 0 || backward_pawns(e, side)[3] != 0 || passed_pawns(e, side)[7] != 0)
+            return true;
+    return false;
+}
+
+// Along random games: the score after the moves equals that of a fresh
+// set-up of the same position, and that of its colour mirror.
+TEST(Evaluate, RandomGamesAgreeWithSetUpAndMirror) {
+    uint32_t random = 20240601;
+    int32_t compared = 0;
+    for (int32_t game = 0; game < 30; ++game) {
+        std::vector<Move> played;
+        for (int32_t ply = 0; ply < 120; ++ply) {
+            setup(START_POSITION_FEN);
+            for (const Move& m : played) make_move(m);
+            search_ply = 0;
+            generate_legal_moves();
+            const int32_t count = static_cast<int32_t>(move_list_start[1] - move_list_start[0]);
+            if (count == 0) break;
+            random = random * 1103515245 + 12345;
+            const Move m = move_list_start[0][(random >> 8) % static_cast<uint32_t>(count)];
+            make_move(m);
+            played.push_back(m);
+            const int32_t after_moves = evaluate();
+            const std::string fen = position_fen();
+            const std::string mirrored = position_fen(true);
+            ASSERT_EQ(cold_evaluation(fen.c_str()), after_moves) << fen;
+            if (deliberately_asymmetric()) continue;
+            ASSERT_EQ(cold_evaluation(mirrored.c_str()), after_moves) << fen;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 2000);
+}
+
 // A score depends on the position alone: not on what the pawn hash holds,
 // not on the positions evaluated before, not on how the men got there.
 TEST(Evaluate, ScoreDoesNotDependOnHistory) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "eval/eval.h"
 #include "eval_support.h"
@@ -120,29 +123,60 @@ TEST(MoveGain, AgreesWithTheRecordOfMakeMove) {
     }
 }
 
-TEST(MoveGain, EnPassantAndCastlingShortcuts) {
-    // En passant: the taken pawn's table entry is read on the destination.
-    setup("4k3/8/8/3pP3/8/8/8/4K3 w -");
-    current_record().ep_square = static_cast<uint8_t>(sq("d6"));
-    Move ep = move_from(sq("e5"), sq("d6"));
-    ASSERT_EQ(ep.kind, KIND_EN_PASSANT);
-    int32_t estimate = estimate_move_gain(&ep);
-    make_move(ep);
-    const PositionRecord& after_ep = current_record();
-    int32_t actual = after_ep.material[1] - after_ep.material[0] + after_ep.pst_sum[1] - after_ep.pst_sum[0];
-    EXPECT_EQ(estimate - pst[BLACK_PAWN][sq("d6")] + pst[BLACK_PAWN][sq("d5")], actual);
-    unmake_move(ep);
+// What make_move adds for a move beyond the estimate: the material of a
+// promotion, the castling rook's table entries, and the difference of the
+// taken pawn's entries on its own square and on the destination.
+int32_t left_out_of_estimate(const Move& m) {
+    int32_t v = 0;
+    if (m.promotion != EMPTY) v += piece_value[m.promotion] - piece_value[m.piece];
+    if (is_castling(m)) {
+        const int32_t rook = own_piece(colour_of(m.piece), WHITE_ROOK);
+        const bool short_side = m.to > m.from;
+        const int32_t rook_from = short_side ? m.from + 3 : m.from - 4;
+        const int32_t rook_to = short_side ? m.from + 1 : m.from - 1;
+        v += pst[rook][rook_to] - pst[rook][rook_from];
+    }
+    if (m.kind == KIND_EN_PASSANT) {
+        const int32_t victim = m.to - forward(colour_of(m.piece));
+        v += pst[m.captured][victim] - pst[m.captured][m.to];
+    }
+    return v;
+}
 
-    // Castling: only the king's entry moves.
-    setup("4k3/8/8/8/8/8/8/4K2R w K");
-    const Move castle = move_from(sq("e1"), sq("g1"));
-    ASSERT_EQ(castle.kind, KIND_WHITE_OO);
-    estimate = estimate_move_gain(&castle);
-    make_move(castle);
-    const PositionRecord& after_castle = current_record();
-    actual = after_castle.material[1] - after_castle.material[0] + after_castle.pst_sum[1] - after_castle.pst_sum[0];
-    EXPECT_EQ(estimate + pst[WHITE_ROOK][sq("f1")] - pst[WHITE_ROOK][sq("h1")], actual);
-    unmake_move(castle);
+TEST(MoveGain, AgreesWithMakeMoveOverEveryGeneratedMove) {
+    struct Start {
+        const char* fen;
+        std::initializer_list<const char*> moves;
+    };
+    const Start starts[] = {
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq", {}},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq", {}},
+        {"n1n1k3/1P6/8/8/8/8/6p1/4K2R w K", {}},
+        {"n1n1k3/1P6/8/8/8/8/6p1/4K2R b K", {}},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", {"e2e4", "a7a6", "e4e5", "f7f5"}},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", {"a2a3", "d7d5", "a3a4", "d5d4", "c2c4"}},
+    };
+    int32_t kinds_seen = 0;
+    for (const Start& start : starts) {
+        setup(start.fen);
+        play(start.moves);
+        search_ply = 0;  // the moves are the game's, as a new search sees them
+        const std::string fen = position_fen();
+        generate_moves();
+        const std::vector<Move> moves(move_list_start[search_ply], move_list_start[search_ply + 1]);
+        ASSERT_FALSE(moves.empty()) << fen;
+        for (const Move& m : moves) {
+            const int32_t estimate = estimate_move_gain(&m);
+            make_move(m);
+            const PositionRecord& after = current_record();
+            const int32_t actual = after.material[1] - after.material[0] + after.pst_sum[1] - after.pst_sum[0];
+            unmake_move(m);
+            EXPECT_EQ(estimate + left_out_of_estimate(m), actual) << fen << " move " << int(m.from) << "-" << int(m.to);
+            kinds_seen |= m.promotion != EMPTY ? 1 : is_castling(m) ? 2 : m.kind == KIND_EN_PASSANT ? 4 : 0;
+        }
+        EXPECT_EQ(position_fen(), fen);
+    }
+    EXPECT_EQ(kinds_seen, 7) << "promotions, castlings and en passant all met";
 }
 
 }  // namespace
