@@ -56,6 +56,13 @@ TEST(PawnAnalysis, StormSumsRoundTowardMinusInfinity) {
     EXPECT_EQ(black.storm_kingside_b, -8 - 9);
 }
 
+// A set-up may hold fifteen pawns a side; their sums need more than a byte.
+TEST(PawnAnalysis, SumsOfManyPawnsDoNotWrap) {
+    // a4-g4 and a5-f5 have a right neighbour (10 each), g5 is defended (7).
+    const PawnHashEntry& e = analysed("4k3/8/8/PPPPPPP1/PPPPPPPP/8/8/4K3 w -");
+    EXPECT_EQ(e.chain_w, 7 * 10 + 6 * 10 + 7);
+}
+
 struct CentreCase {
     const char* what;
     const char* fen;
