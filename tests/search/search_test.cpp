@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "eval/eval.h"
+#include "frontend/settings.h"
+#include "search/poll_hook.h"
+#include "search/search.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* MIDDLEGAME_FEN = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ";
+
+// Everything a search must leave as it found it. The piece lists hold the
+// same men afterwards but not always in the same order, which
+// incremental_state_mismatch() checks.
+struct SearchState {
+    uint8_t board[256];
+    int32_t side_to_move, game_ply, search_ply;
+    std::vector<PositionRecord> records;
+
+    static SearchState take() {
+        SearchState s{};
+        std::memcpy(s.board, ::board, sizeof s.board);
+        s.side_to_move = ::side_to_move;
+        s.game_ply = ::game_ply;
+        s.search_ply = ::search_ply;
+        s.records.assign(position_stack, position_stack + ::game_ply + 1);
+        // The search writes the root's threat slots and the move it makes
+        // from there; the rest of the record is the position itself.
+        PositionRecord& root = s.records.back();
+        root.move_played = Move{};
+        std::memset(root.enemy_threat_sq, 0, 12);
+        return s;
+    }
+    bool operator==(const SearchState& o) const {
+        return std::memcmp(board, o.board, sizeof board) == 0 &&
+               side_to_move == o.side_to_move &&
+               game_ply == o.game_ply && search_ply == o.search_ply && records.size() == o.records.size() &&
+               std::memcmp(records.data(), o.records.data(), records.size() * sizeof(PositionRecord)) == 0;
+    }
+};
+
+class Search : public testing::Test {
+protected:
+    void SetUp() override {
+        poll_hook_armed = true;
+        polls_until_abort = 0;
+        polls_seen = 0;
+        tt_clear();
+        mtd_lower = -NO_SCORE;
+        mtd_upper = NO_SCORE;
+        for (int32_t k = 1; k <= 3; ++k) {
+            fut_low[k] = -NO_SCORE;
+            fut_high[k] = NO_SCORE;
+        }
+        std::memset(killer, 0, sizeof killer);
+        std::memset(mate_killer, 0, sizeof mate_killer);
+        // Lines made by hand below the root start their lists where the
+        // root's would be.
+        for (Move*& start : move_list_start) start = move_stack;
+    }
+    void TearDown() override {
+        for (Move*& start : move_list_start) start = move_stack;
+        poll_hook_armed = false;
+        abort_search = 0;
+        iteration_depth = 0;
+        search_ply = 0;
+    }
+
+    // The iterative deepening in miniature: MTD(f) at each depth, as the
+    // driver runs it, without its clock, output and generation bumps.
+    static int32_t mtdf(int32_t guess, int32_t depth) {
+        mtd_lower = -NO_SCORE;
+        mtd_upper = NO_SCORE;
+        int32_t beta = guess;
+        for (int32_t step = 0; step < 400 && mtd_lower < mtd_upper; ++step) {
+            const int32_t v = search(beta, depth, 1);
+            if (abort_search) return v;
+            if (v >= beta)
+                mtd_lower = v;
+            else
+                mtd_upper = v;
+            beta = v == mtd_lower ? v + 1 : v;
+        }
+        return mtd_lower;
+    }
+    struct Result {
+        int32_t score;
+        Move move;
+    };
+    static Result search_to(int32_t plies) {
+        reset_search();
+        int32_t guess = 0;
+        for (int32_t d = 1; d <= plies; ++d) {
+            iteration_depth = d;
+            guess = mtdf(guess, PLY_DEPTH * d);
+        }
+        const TTSlot* root = tt_probe_key(current_record().hash_key);
+        return {guess, root != nullptr ? unpack_move(root->move) : Move{}};
+    }
+    static int32_t mate_in(int32_t moves) { return MATE_SCORE + 1 - 2 * moves; }
+};
+
+TEST_F(Search, ShortMatesAtTheDepthTheyNeed) {
+    const struct {
+        const char* fen;
+        int32_t moves;
+    } cases[] = {
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w", 1},
+        {"6k1/8/8/8/8/8/R7/1R4K1 w", 2},
+        {"1r4k1/r7/8/8/8/8/8/6K1 b", 2},
+        {"8/8/7k/8/8/8/R7/1R4K1 w", 3},
+        {"8/8/8/6k1/8/8/R7/1R4K1 w", 4},
+    };
+    for (const auto& c : cases) {
+        setup(c.fen);
+        const SearchState before = SearchState::take();
+        const Result r = search_to(2 * c.moves - 1);
+        EXPECT_EQ(r.score, mate_in(c.moves)) << c.fen;
+        EXPECT_TRUE(SearchState::take() == before) << c.fen;
+    }
+}
+
+TEST_F(Search, MateInOneIsPlayed) {
+    setup("6k1/5ppp/8/8/8/8/8/R5K1 w");
+    const Result r = search_to(1);
+    EXPECT_EQ(r.move.from, A1);
+    EXPECT_EQ(r.move.to, A8);
+}
+
+TEST_F(Search, KnownBestMoves) {
+    const struct {
+        const char* fen;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"r3k3/8/8/1N6/8/8/8/4K3 w", "b5", "c7"},  // the knight forks king and rook
+        {"4k3/8/8/3r4/8/8/8/3QK3 w", "d1", "d5"},  // a rook for free
+    };
+    for (const auto& c : cases) {
+        setup(c.fen);
+        const Result r = search_to(4);
+        EXPECT_EQ(r.move.from, sq(c.from)) << c.fen;
+        EXPECT_EQ(r.move.to, sq(c.to)) << c.fen;
+    }
+}
+
+TEST_F(Search, IllegalPositionsStalemateAndMateBelowTheRoot) {
+    // The move left its own king attacked: the reply takes it.
+    setup("4k3/8/8/8/8/8/P3r3/4K3 w");
+    make_move(move_from(sq("a2"), sq("a3")));
+    EXPECT_EQ(search(0, 2 * PLY_DEPTH, 1), 1 + MATE_SCORE);
+    unmake_move(position_stack[game_ply - 1].move_played);
+
+    // Stalemate one ply down: 0, and nothing stored.
+    setup("7k/8/8/8/8/8/6Q1/K7 w");
+    make_move(move_from(sq("g2"), sq("g6")));
+    EXPECT_EQ(search(0, 2 * PLY_DEPTH, 1), 0);
+    EXPECT_EQ(tt_probe_key(current_record().hash_key), nullptr);
+    unmake_move(position_stack[game_ply - 1].move_played);
+
+    // Mate one ply down: mated at ply 1, nothing stored.
+    setup("6k1/5ppp/8/8/8/8/8/R5K1 w");
+    Move mate = move_from(sq("a1"), sq("a8"));
+    mate.gives_check = 1;
+    make_move(mate);
+    EXPECT_EQ(search(0, 2 * PLY_DEPTH, 1), 1 - MATE_SCORE);
+    EXPECT_EQ(tt_probe_key(current_record().hash_key), nullptr);
+    unmake_move(mate);
+}
+
+TEST_F(Search, SearchLeavesThePositionAsItWas) {
+    setup(MIDDLEGAME_FEN);
+    make_move(move_from(sq("h2"), sq("h3")));
+    search_ply = 0;  // a game move before the root
+    const SearchState before = SearchState::take();
+    search_to(4);
+    EXPECT_TRUE(SearchState::take() == before);
+    EXPECT_GT(nodes, 0u);
+}
+
+// A line of real and null moves taken back by the abort alone.
+TEST_F(Search, AbortTakesBackTheWholeLine) {
+    setup(MIDDLEGAME_FEN);
+    const SearchState before = SearchState::take();
+    make_move(move_from(sq("a2"), sq("a3")));
+    make_move(move_from(sq("a7"), sq("a6")));
+    make_null_move();
+    make_move(move_from(sq("h7"), sq("h6")));
+    make_move(move_from(sq("e3"), sq("e4")));
+    ASSERT_EQ(search_ply, 5);
+    abort_search = 1;
+    EXPECT_EQ(search(0, 3 * PLY_DEPTH, 1), 0);
+    EXPECT_TRUE(SearchState::take() == before);
+    EXPECT_EQ(incremental_state_mismatch(), "");
+}
+
+// The poll seam stops the search at the k-th full-width node: whatever the
+// node, the position comes back whole, the search returns 0 and no node is
+// searched after the abort (a reduced search is not searched again).
+TEST_F(Search, AbortAtAnyNodeRestoresThePosition) {
+    for (const char* fen : {MIDDLEGAME_FEN, "6k1/8/8/8/8/8/R7/1R4K1 w", "r3k3/8/8/1N6/8/8/8/4K3 w"}) {
+        setup(fen);
+        const SearchState before = SearchState::take();
+        int32_t aborted = 0;
+        for (uint64_t k = 1; k < 6000; k += 97) {
+            tt_clear();
+            reset_search();
+            nodes = 1 << 20;  // history reductions are on from the start
+            nodes_since_poll = POLL_NODES - k;
+            polls_seen = 0;
+            polls_until_abort = 1;
+            int32_t v = 0;
+            for (int32_t d = 1; d <= 8 && !abort_search; ++d) {
+                iteration_depth = d;
+                v = mtdf(v, PLY_DEPTH * d);
+            }
+            if (abort_search) {
+                ++aborted;
+                EXPECT_EQ(v, 0) << fen << " node " << k;
+                EXPECT_EQ(nodes, nodes_at_abort) << fen << " node " << k;
+            }
+            EXPECT_TRUE(SearchState::take() == before) << fen << " node " << k;
+            EXPECT_EQ(incremental_state_mismatch(), "") << fen << " node " << k;
+            abort_search = 0;
+        }
+        EXPECT_GT(aborted, 25) << fen;
+    }
+}
+
+// Nothing per ply is read before the root: the steps that look one ply back
+// are reached at ply 0 (the bounds checks of the sanitiser build watch it).
+TEST_F(Search, RootReadsNoPlyBeforeIt) {
+    setup(MIDDLEGAME_FEN);
+    reset_search();
+    iteration_depth = 6;
+    const int32_t low = search(-5000, 2 * PLY_DEPTH, 1);  // the static cut-off at the root
+    EXPECT_GT(low, -5000);
+    mtd_lower = 0;  // futility at the root
+    search(0, 3 * PLY_DEPTH, 1);
+    EXPECT_EQ(search_ply, 0);
+}
+
+// The deepest ply the search reaches is 79, with a long game behind it.
+TEST_F(Search, DeepestPlyWithALongGameBehind) {
+    setup(MIDDLEGAME_FEN);
+    const int32_t root_game_ply = MAX_GAME_PLIES - 2;
+    for (const int32_t start_ply : {MAX_PLY - 2, MAX_PLY - 1}) {
+        // Copies of the position stand for the game and the line; a zero
+        // fifty-move counter keeps them from counting as repetitions.
+        position_stack[0].fifty_counter = 0;
+        for (int32_t g = 1; g <= root_game_ply + start_ply; ++g) position_stack[g] = position_stack[0];
+        game_ply = root_game_ply + start_ply;
+        search_ply = start_ply;
+        reset_search();
+        search_ply = start_ply;
+        iteration_depth = 10;
+        search(0, 10 * PLY_DEPTH, 1);
+        qsearch(0, 0, start_ply + 2);
+        EXPECT_EQ(search_ply, start_ply);
+        EXPECT_EQ(game_ply, root_game_ply + start_ply);
+        EXPECT_EQ(sel_depth, MAX_PLY - 1);
+    }
+    search_ply = 0;
+    setup(MIDDLEGAME_FEN);
+}
+
+// A hash size set from inside the poll waits for the next root node.
+TEST_F(Search, ResizeFromThePollWaitsForTheRoot) {
+    const int32_t saved = hash_mb;
+    setup(MIDDLEGAME_FEN);
+    tt_in_poll = 1;
+    hash_mb = 2;
+    tt_allocate();
+    tt_in_poll = 0;
+    EXPECT_EQ(tt_resize_pending, 1);
+    EXPECT_NE(tt_bucket_count, 32768u);
+    reset_search();
+    iteration_depth = 1;
+    search(0, PLY_DEPTH, 1);
+    EXPECT_EQ(tt_resize_pending, 0);
+    EXPECT_EQ(tt_bucket_count, 32768u);
+    hash_mb = saved;
+    tt_allocate();
+}
+
+}  // namespace
