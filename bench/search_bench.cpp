@@ -2,6 +2,8 @@
 // searched to a fixed depth by MTD(f) over search() on an empty table, as the
 // iterative deepening will run it (without its clock and output).
 // Usage: search_bench [plies]
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,10 @@ int32_t mtdf(int32_t guess, int32_t depth) {
 
 int main(int argc, char** argv) {
     const int32_t plies = argc > 1 ? std::atoi(argv[1]) : 7;
+    // The search polls its input; an open pipe that never speaks stands for
+    // a quiet terminal, where the end of input would mean "quit".
+    int quiet_input[2];
+    if (pipe(quiet_input) != 0 || dup2(quiet_input[0], STDIN_FILENO) < 0) return 1;
     init_zobrist();
     init_engine();
     uint64_t total_nodes = 0;
