@@ -84,6 +84,18 @@ int32_t is_drawn_position() {
     return minor_at_most(r) && (g == 0 || minor_at_most(position_stack[g - 1])) ? 1 : 0;
 }
 
+// Only a threat found two plies up can repeat: with none, the empty square 0
+// would match the stale destination that a null move leaves in its record.
+int32_t null_threat_repeats(PackedMove threat, PackedMove earlier_threat, const Move* our_last_move) {
+    if (earlier_threat == 0) return 0;
+    const int32_t target = packed_to(threat);
+    const int32_t earlier_target = packed_to(earlier_threat);
+    // The man threatened then has moved and is threatened again, or the same
+    // square is threatened again.
+    if (target == our_last_move->to) return our_last_move->from == earlier_target ? 1 : 0;
+    return target == earlier_target ? 1 : 0;
+}
+
 int32_t is_pawn_push_to_7th(const Move* move) {
     return (move->piece == WHITE_PAWN && rank_of(move->to) == 6) ||
            (move->piece == BLACK_PAWN && rank_of(move->to) == 1);

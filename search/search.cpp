@@ -125,7 +125,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
         }
     }
 
-    // The generators flag checks exactly, except for the under-promotions.
+    // The generators flag every check but those of under-promotions.
     const bool checked = g > 0 && position_stack[g - 1].move_played.promotion == EMPTY
                              ? position_stack[g - 1].move_played.gives_check != 0
                              : in_check(us) != 0;
@@ -162,21 +162,13 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
             if (bm_extensions) {
                 // The reply that refuted passing is recorded above the null move.
                 threat_move[p] = pack_move(&position_stack[g + 1].move_played);
-                if (p >= 2 && threat_move[p - 2] != 0) {
-                    const int32_t target = packed_to(threat_move[p]);
-                    const int32_t earlier_target = packed_to(threat_move[p - 2]);
-                    const Move& our_last = position_stack[g - 2].move_played;
-                    // Either the man threatened before moved and is threatened
-                    // again, or the same square is threatened again.
-                    const bool repeats =
-                        target == our_last.to ? our_last.from == earlier_target : target == earlier_target;
-                    if (repeats) {
-                        if (v < thr[1]) {
-                            threat_ext = 1;
-                            threat_ext_flag[p] = 1;
-                        } else {
-                            threat_move[p] = 0;
-                        }
+                if (p >= 2 &&
+                    null_threat_repeats(threat_move[p], threat_move[p - 2], &position_stack[g - 2].move_played)) {
+                    if (v < thr[1]) {
+                        threat_ext = 1;
+                        threat_ext_flag[p] = 1;
+                    } else {
+                        threat_move[p] = 0;
                     }
                 }
             }

@@ -95,6 +95,9 @@ int32_t null_move_reduction();
 int32_t is_repetition();
 // Repetition, fifty moves, bare kings, or at most a minor piece each.
 int32_t is_drawn_position();
+// Whether the reply that refuted a null move repeats the threat found two
+// plies up, given the side's own move in between.
+int32_t null_threat_repeats(PackedMove threat, PackedMove earlier_threat, const Move* our_last_move);
 int32_t is_pawn_push_to_7th(const Move* move);
 int32_t is_pawn_push_to_6th(const Move* move);
 

@@ -165,6 +165,24 @@ TEST_F(SearchRules, PawnPushes) {
     EXPECT_EQ(is_pawn_push_to_7th(&knight), 0);
 }
 
+TEST_F(SearchRules, NullMoveThreatRepeats) {
+    const auto packed = [](int32_t from, int32_t to) { return static_cast<PackedMove>(from | to << 8); };
+    const Move knight_moved{C3, E4, WHITE_KNIGHT, EMPTY, EMPTY, KIND_NORMAL, 0, 0};
+    const Move elsewhere{H2, H3, WHITE_PAWN, EMPTY, EMPTY, KIND_NORMAL, 0, 0};
+    // The same square threatened again.
+    EXPECT_EQ(null_threat_repeats(packed(D5, C3), packed(B5, C3), &elsewhere), 1);
+    // The threatened knight moved away and is threatened on its new square.
+    EXPECT_EQ(null_threat_repeats(packed(D6, E4), packed(B5, C3), &knight_moved), 1);
+    // Its new square threatened, but it was not the man threatened before.
+    EXPECT_EQ(null_threat_repeats(packed(D6, E4), packed(B5, A3), &knight_moved), 0);
+    EXPECT_EQ(null_threat_repeats(packed(D6, F4), packed(B5, C3), &elsewhere), 0);
+    // No threat two plies up: a null move there, whose record keeps an old
+    // destination, matches nothing.
+    Move null_move = knight_moved;
+    null_move.from = 0;
+    EXPECT_EQ(null_threat_repeats(packed(D6, E4), 0, &null_move), 0);
+}
+
 TEST_F(SearchRules, FutilityNeedsMaterialAndNoThreats) {
     setup(START_POSITION_FEN);
     // At the root there is no ply before it to read.
