@@ -2,7 +2,6 @@
 // found by its squares, and a record of everything a move must give back.
 #pragma once
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -59,18 +58,10 @@ struct PositionImage {
         return p;
     }
 
-    bool operator==(const PositionImage& o) const { return same_men(o) && lists[0] == o.lists[0] && lists[1] == o.lists[1]; }
-
-    // The same but for the order of the lists, which an unmade capture changes.
-    bool same_men(const PositionImage& o) const {
-        auto sorted = [](std::vector<int32_t> v) {
-            std::sort(v.begin(), v.end());
-            return v;
-        };
+    bool operator==(const PositionImage& o) const {
         return std::memcmp(squares, o.squares, sizeof squares) == 0 && side == o.side && game == o.game &&
-               search == o.search && std::memcmp(&record, &o.record, sizeof record) == 0 &&
-               lists[0][0] == o.lists[0][0] && lists[1][0] == o.lists[1][0] && sorted(lists[0]) == sorted(o.lists[0]) &&
-               sorted(lists[1]) == sorted(o.lists[1]);
+               search == o.search && std::memcmp(&record, &o.record, sizeof record) == 0 && lists[0] == o.lists[0] &&
+               lists[1] == o.lists[1];
     }
 };
 

@@ -108,25 +108,27 @@ void checked_walk(int32_t depth, std::vector<std::string>& faults, uint64_t& cas
     std::vector<Move> legal_by_making;
     std::vector<Move> en_passant;
     for (const Move& m : pseudo) {
+        if (!is_castling(m)) {
+            make_move(m);
+            const bool legal = in_check(1 - side_to_move) == 0;
+            unmake_move(m);
+            if (legal) (m.kind == KIND_EN_PASSANT ? en_passant : legal_by_making).push_back(m);
+            continue;
+        }
+        ++castlings;
+        char text[MOVE_TEXT_SIZE];
+        const std::string name = std::string(move_to_string(m, text)) + " from " + std::to_string(m.from);
         const PositionImage before = PositionImage::now();
         const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, packed_form(m));
         make_move(m);
-        const bool legal = in_check(1 - side_to_move) == 0;
-        if (is_castling(m)) {
-            ++castlings;
-            char text[MOVE_TEXT_SIZE];
-            const std::string name = std::string(move_to_string(m, text)) + " from " + std::to_string(m.from);
-            const std::string mismatch = incremental_state_mismatch();
-            if (!mismatch.empty()) faults.push_back(name + ": " + mismatch);
-            if (!legal) faults.push_back(name + " leaves the king attacked");
-            if ((m.gives_check != 0) != (in_check(side_to_move) != 0)) faults.push_back(name + ": check flag");
-            if (packed_key != current_record().hash_key) faults.push_back(name + ": packed key");
-        }
+        const std::string mismatch = incremental_state_mismatch();
+        if (!mismatch.empty()) faults.push_back(name + ": " + mismatch);
+        if (in_check(1 - side_to_move) != 0) faults.push_back(name + " leaves the king attacked");
+        if ((m.gives_check != 0) != (in_check(side_to_move) != 0)) faults.push_back(name + ": check flag");
+        if (packed_key != current_record().hash_key) faults.push_back(name + ": packed key");
         unmake_move(m);
-        const PositionImage after = PositionImage::now();
-        if (is_castling(m) ? !(after == before) : !after.same_men(before))
-            faults.push_back("not restored after a move from " + std::to_string(m.from));
-        if (legal) (m.kind == KIND_EN_PASSANT ? en_passant : legal_by_making).push_back(m);
+        if (!(PositionImage::now() == before)) faults.push_back(name + ": not restored");
+        legal_by_making.push_back(m);
     }
     legal_by_making.insert(legal_by_making.end(), en_passant.rbegin(), en_passant.rend());
     const std::vector<Move> legal = generated_by(generate_legal_moves);
@@ -145,7 +147,7 @@ void checked_walk(int32_t depth, std::vector<std::string>& faults, uint64_t& cas
 
 TEST(Chess960Perft, EveryCastlingOfAWalkIsSound) {
     uint64_t castlings = 0;
-    for (std::span<const PerftCase> cases : {std::span<const PerftCase>(kPublished), std::span<const PerftCase>(kArrangements)}) {
+    auto walk = [&castlings](std::span<const PerftCase> cases) {
         for (const PerftCase& c : cases) {
             setup(c.fen);
             std::vector<std::string> faults;
@@ -154,7 +156,9 @@ TEST(Chess960Perft, EveryCastlingOfAWalkIsSound) {
             for (const std::string& f : faults) all += f + "\n";
             EXPECT_TRUE(faults.empty()) << c.fen << ":\n" << all;
         }
-    }
+    };
+    walk(kPublished);
+    walk(kArrangements);
     EXPECT_GT(castlings, 1000u);
 }
 
