@@ -39,7 +39,7 @@ void make_move(const Move& move_in) {
         make_steps::make_en_passant(m, r, old_record);
     } else {
         make_steps::make_ordinary(m, r);
-        r.castling_lost |= rights_lost_from(m.from);
+        r.castling_lost |= rights_lost_from(m.from) | rights_lost_from(m.to);
     }
     make_steps::finish_record(m, r, old_record);
 }

@@ -109,14 +109,22 @@ TEST(MakeMove, CapturedManIsLinkedDirectlyBehindTheKing) {
 
 TEST(MakeMove, CastlingRightsFollowTheOriginSquare) {
     setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
-    // Taking the rook on h8: black keeps the right, except in the Chess960
-    // build, where a man landing on a rook's origin takes that right away.
+    // Taking the rook on h8 takes black's king-side right with it.
     make_move(move_from(H1, H8));
-    const uint8_t taken_h8 = kChess960 ? LOST_BLACK_OO : 0;
-    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | taken_h8);
+    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_BLACK_OO);
     make_move(move_from(A8, A1));
-    const uint8_t taken_a1 = kChess960 ? LOST_WHITE_OOO : 0;
-    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_BLACK_OOO | taken_h8 | taken_a1);
+    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_WHITE_OOO | LOST_BLACK_OO | LOST_BLACK_OOO);
+}
+
+// A second rook that reaches the corner where the first was taken may not
+// castle: the right went with the first rook.
+TEST(MakeMove, NoCastlingWithARookThatReplacedATakenOne) {
+    setup("r3k3/8/8/8/8/8/r7/4K2B w q");
+    make_move(move_from(H1, A8));
+    make_move(move_from(A2, A8));
+    make_move(move_from(E1, F1));
+    collect_legal_moves();
+    for (const Move* m = legal_move_list; m->from != 0; ++m) EXPECT_FALSE(is_castling(*m));
 }
 
 TEST(MakeMove, EnPassantSquareAndFiftyCounter) {
