@@ -73,7 +73,7 @@ TEST_F(QuiescenceSearch, QuietChecks) {
         bool finds_mate;
     } cases[] = {{1, 1, true}, {0, 1, false}, {1, 60, false}, {1, 59, true}};
     for (const auto& c : cases) {
-        setup("6k1/5ppp/8/8/8/3Q4/8/RR4K1 b");
+        setup("6k1/5ppp/8/8/8/3Q4/8/RR3BK1 b");
         tt_clear();
         qsearch_checks = c.checks;
         iteration_depth = c.iteration;
