@@ -123,12 +123,13 @@ ManRule rule_for(int32_t square, const KingSafety& k) {
     return pin_line[square] != 0 || k.checkers != 1 ? KING_CAPTURE_ONLY : ON_TARGET;
 }
 
-template <Keep F, int32_t Side>
+// Free men skip the filter altogether: most men are neither pinned nor
+// facing a check.
+template <bool Filtered, int32_t Side>
 inline bool keeps(ManRule rule, int32_t line, int32_t step, int32_t to, int32_t captured) {
-    if constexpr (F == Keep::All) return true;
+    if constexpr (!Filtered) return true;
     if (captured == own<Side ^ 1>(WHITE_KING)) return true;
     switch (rule) {
-        case FREE: return true;
         case ON_LINE: return step == line;
         case ON_TARGET: return evasion_target[to] != 0;
         default: return false;
@@ -154,8 +155,9 @@ struct Walker {
         *out++ = make_record(from, to, piece, captured, EMPTY, KIND_NORMAL, gives_check);
     }
 
+    template <bool Filtered>
     void pawn_move(int32_t from, int32_t to, int32_t captured, int32_t step, int32_t d0, ManRule rule) {
-        if (!keeps<F, Side>(rule, pin_line[from], step, to, captured)) return;
+        if (!keeps<Filtered, Side>(rule, pin_line[from], step, to, captured)) return;
         const int32_t pawn = own<Side>(WHITE_PAWN);
         const bool last_rank = Side == WHITE ? to >= A8 : to < A2;
         if (!last_rank) {
@@ -169,29 +171,32 @@ struct Walker {
         }
     }
 
+    template <bool Filtered>
     void pawn(int32_t s, int32_t d0, ManRule rule) {
         constexpr int32_t up = Side == WHITE ? 16 : -16;
         for (int32_t diagonal : {up + up / 16, up - up / 16}) {
             const int32_t to = s + diagonal;
-            if (is_enemy<Side>(board[to])) pawn_move(s, to, board[to], std::abs(diagonal), d0, rule);
+            if (is_enemy<Side>(board[to])) pawn_move<Filtered>(s, to, board[to], std::abs(diagonal), d0, rule);
         }
         if (board[s + up] != EMPTY) return;
-        pawn_move(s, s + up, EMPTY, 16, d0, rule);
+        pawn_move<Filtered>(s, s + up, EMPTY, 16, d0, rule);
         const bool on_start_rank = Side == WHITE ? s < A3 : s >= A7;
-        if (on_start_rank && board[s + 2 * up] == EMPTY) pawn_move(s, s + 2 * up, EMPTY, 16, d0, rule);
+        if (on_start_rank && board[s + 2 * up] == EMPTY) pawn_move<Filtered>(s, s + 2 * up, EMPTY, 16, d0, rule);
     }
 
+    template <bool Filtered>
     void knight(int32_t s, int32_t code, int32_t d0, ManRule rule) {
         for (int32_t d : knight_dirs) {
             const int32_t to = s + d;
             const int32_t target = board[to];
             if (target != EMPTY && !is_enemy<Side>(target)) continue;
             // A jump never runs along a line, so a pinned knight cannot move.
-            if (!keeps<F, Side>(rule, pin_line[s], 0, to, target)) continue;
+            if (!keeps<Filtered, Side>(rule, pin_line[s], 0, to, target)) continue;
             add(s, to, code, target, (check_squares[to] & CHECK_BY_KNIGHT) != 0 || d0 != 0);
         }
     }
 
+    template <bool Filtered>
     void slider(int32_t s, int32_t code, int32_t d0, ManRule rule, std::span<const int32_t> dirs) {
         const uint8_t bit = check_bit_of_kind[kind_of(code)];
         const int32_t line = pin_line[s];
@@ -200,10 +205,10 @@ struct Walker {
             const bool discovers = d0 != 0 && d0 != step;
             int32_t to = s + d;
             for (; board[to] == EMPTY; to += d)
-                if (keeps<F, Side>(rule, line, step, to, EMPTY))
+                if (keeps<Filtered, Side>(rule, line, step, to, EMPTY))
                     add(s, to, code, EMPTY, discovers || (check_squares[to] & bit) != 0);
             const int32_t target = board[to];
-            if (is_enemy<Side>(target) && keeps<F, Side>(rule, line, step, to, target))
+            if (is_enemy<Side>(target) && keeps<Filtered, Side>(rule, line, step, to, target))
                 add(s, to, code, target, discovers || (check_squares[to] & bit) != 0);
         }
     }
@@ -225,14 +230,22 @@ struct Walker {
             if (!is_man(code)) stop_on_illegal_piece(code, s);
             const int32_t d0 = discovery_dir[s];
             const ManRule rule = rule_for<F>(s, k);
-            switch (kind_of(code)) {
-                case WHITE_PAWN: pawn(s, d0, rule); break;
-                case WHITE_KNIGHT: knight(s, code, d0, rule); break;
-                case WHITE_BISHOP: slider(s, code, d0, rule, bishop_dirs); break;
-                case WHITE_ROOK: slider(s, code, d0, rule, rook_dirs); break;
-                case WHITE_QUEEN: slider(s, code, d0, rule, queen_dirs); break;
-                default: king(s, code, d0); break;
-            }
+            if (rule == FREE)
+                man<false>(s, code, d0, rule);
+            else
+                man<true>(s, code, d0, rule);
+        }
+    }
+
+    template <bool Filtered>
+    void man(int32_t s, int32_t code, int32_t d0, ManRule rule) {
+        switch (kind_of(code)) {
+            case WHITE_PAWN: pawn<Filtered>(s, d0, rule); break;
+            case WHITE_KNIGHT: knight<Filtered>(s, code, d0, rule); break;
+            case WHITE_BISHOP: slider<Filtered>(s, code, d0, rule, bishop_dirs); break;
+            case WHITE_ROOK: slider<Filtered>(s, code, d0, rule, rook_dirs); break;
+            case WHITE_QUEEN: slider<Filtered>(s, code, d0, rule, queen_dirs); break;
+            default: king(s, code, d0); break;
         }
     }
 };
