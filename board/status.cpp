@@ -7,7 +7,10 @@ namespace {
 
 // Castling rights that no move can use on this board, the king or the rook
 // having left its square: such a right is the same whether held or lost.
+// The Chess960 build's castling squares come from the set-up, so there the
+// rights are compared as they stand.
 int32_t unusable_rights() {
+    if constexpr (kChess960) return 0;
     int32_t unusable = 0;
     if (board[E1] != WHITE_KING || board[H1] != WHITE_ROOK) unusable |= LOST_WHITE_OO;
     if (board[E1] != WHITE_KING || board[A1] != WHITE_ROOK) unusable |= LOST_WHITE_OOO;
