@@ -274,7 +274,6 @@ int32_t move_gives_check(const Move* move);
 // ---------------------------------------------------------------------------
 // Move generation
 
-
 // Each generator fills the list of ply search_ply (which must be below
 // MAX_PLY) and sets the start of the next one.
 void generate_moves();
