@@ -281,9 +281,10 @@ void generate_captures();
 void generate_checks();
 void generate_evasions();
 void generate_legal_moves();
-// The castling moves of the side to move, each flagged by making it, written
-// from out on; returns the end. The Chess960 build has its own.
-Move* generate_castling_moves(Move* out);
+// The castling moves of the side to move, with their check flags, written
+// from out on; returns the end. A caller that has found the side to move
+// not in check says so and spares the test. The Chess960 build has its own.
+Move* generate_castling_moves(Move* out, bool known_not_in_check);
 
 // ---------------------------------------------------------------------------
 // Game status and the legal-move list

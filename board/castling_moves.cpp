@@ -48,13 +48,14 @@ bool rook_checks_after(const Castling& c) {
 }  // namespace
 
 // The king may not castle out of, through or into check; the king's own
-// square is asked about once for both castlings.
-Move* generate_castling_moves(Move* out) {
+// square is asked about once for both castlings, and not at all when the
+// caller already knows it is not in check.
+Move* generate_castling_moves(Move* out, bool known_not_in_check) {
     const Castling(&side_castlings)[2] = castlings[side_to_move];
     if (board[side_castlings[0].king_from] != side_castlings[0].king) return out;
     const int32_t lost = current_record().castling_lost;
     const int32_t enemy = side_to_move ^ 1;
-    int32_t king_attacked = -1;
+    int32_t king_attacked = known_not_in_check ? 0 : -1;
     for (const Castling& c : side_castlings) {
         if (!path_is_open(c, lost)) continue;
         if (square_attacked_by(c.crossed[0], enemy) != 0 || square_attacked_by(c.crossed[1], enemy) != 0) continue;

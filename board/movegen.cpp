@@ -43,9 +43,9 @@ constexpr bool slides_along(int32_t code, int32_t side, bool diagonal) {
     return code == base + WHITE_QUEEN || code == base + (diagonal ? WHITE_BISHOP : WHITE_ROOK);
 }
 
-// Pins of the side to move and, with find_checkers, the men that check its
-// king; the marks are taken back by clear_king_safety.
-KingSafety scan_king_safety(bool find_checkers) {
+// Pins of the side to move and the men that check its king; the marks are
+// taken back by clear_king_safety.
+KingSafety scan_king_safety() {
     const int32_t side = side_to_move;
     const int32_t enemy = side ^ 1;
     KingSafety k{};
@@ -62,7 +62,7 @@ KingSafety scan_king_safety(bool find_checkers) {
         const int32_t first = board[s];
         if (first == OFF_BOARD) continue;
         if (colour_of(first) == enemy) {
-            if (find_checkers && slides_along(first, enemy, diagonal)) {
+            if (slides_along(first, enemy, diagonal)) {
                 ++k.checkers;
                 checker = s;
                 checker_step = d;
@@ -76,7 +76,6 @@ KingSafety scan_king_safety(bool find_checkers) {
             k.pinned[k.pinned_count++] = s;
         }
     }
-    if (!find_checkers) return k;
 
     const int32_t enemy_pawn = enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
     const int32_t pawn_side = enemy == WHITE ? -1 : 1;
@@ -275,11 +274,11 @@ Move* add_en_passant_pair(Move* out, int32_t first_offset, bool legal_only) {
 // Legal moves in walk order: by pins when not in check, by the checkers when
 // in check (no castling can be legal then).
 Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset) {
-    const bool checked = in_check(side_to_move) != 0;
-    const KingSafety k = scan_king_safety(checked);
+    const KingSafety k = scan_king_safety();
+    const bool checked = k.checkers != 0;
     out = checked ? walk_men<Keep::Evasion>(out, k) : walk_men<Keep::Safe>(out, k);
     clear_king_safety(k);
-    if (with_castling && !checked) out = generate_castling_moves(out);
+    if (with_castling && !checked) out = generate_castling_moves(out, true);
     return add_en_passant_pair(out, en_passant_first_offset, true);
 }
 
@@ -294,7 +293,7 @@ Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset)
 void generate_moves() {
     compute_check_squares();
     Move* out = walk_men<Keep::All>(move_list_start[search_ply], KingSafety{});
-    out = generate_castling_moves(out);
+    out = generate_castling_moves(out, false);
     // White first from the pawn to the right of the taken pawn's file.
     out = add_en_passant_pair(out, side_to_move == WHITE ? 1 : -1, false);
     move_list_start[search_ply + 1] = out;
