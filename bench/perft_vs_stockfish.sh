@@ -2,7 +2,8 @@
 # Perft speed of perft_bench beside Debian's stockfish ("go perft", which
 # counts the last ply's legal list) on the same positions in the same run.
 # Prints each program's nodes per second and how many times faster
-# stockfish is than each of our two counts.
+# stockfish is than each of our two counts (bulk: the last ply's legal list
+# counted; made: every leaf made). PERFT_REPEATS sets the runs per figure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench=${PERFT_BENCH:-$root/build/release/perft_bench}
@@ -40,17 +41,29 @@ stockfish_seconds() {
   echo "${line#Nodes searched: } $(( (t1 - t0) / 1000 ))"
 }
 
-ours=$("$bench")
-echo "$ours" | grep -v '^nps '
-echo
+# Nodes/s of one of our counts: "nps NAME MODE NODES SECONDS NPS" -> NPS.
+our_nps() {
+  "$bench" "$1" "$2" "$3" | awk '$1 == "nps" {print $4, $6}'
+}
+
+# The machine may be shared: each figure is the best of several runs, and
+# the runs of the two programs take turns.
+repeats=${PERFT_REPEATS:-3}
 printf '%-9s %14s %14s %14s %10s %10s\n' position "stockfish n/s" "bulk n/s" "made n/s" "sf/bulk" "sf/made"
 while IFS='|' read -r name fen depth; do
-  read -r nodes micros < <(stockfish_seconds "$fen" "$depth")
-  bulk=$(echo "$ours" | awk -v n="$name" '$1 == "nps" && $2 == n && $3 == "bulk" {print $4, $6}')
-  made=$(echo "$ours" | awk -v n="$name" '$1 == "nps" && $2 == n && $3 == "made" {print $4, $6}')
-  [ "${bulk% *}" = "$nodes" ] || echo "node counts differ for $name: stockfish $nodes, ours ${bulk% *}"
-  awk -v name="$name" -v nodes="$nodes" -v us="$micros" -v bulk="${bulk#* }" -v made="${made#* }" 'BEGIN {
-    sf = nodes / (us / 1e6)
+  best_sf=0 best_bulk=0 best_made=0
+  for ((i = 0; i < repeats; i++)); do
+    read -r nodes micros < <(stockfish_seconds "$fen" "$depth")
+    read -r bulk_nodes bulk < <(our_nps bulk "$depth" "$fen")
+    read -r made_nodes made < <(our_nps made "$depth" "$fen")
+    [ "$bulk_nodes" = "$nodes" ] && [ "$made_nodes" = "$nodes" ] ||
+      echo "node counts differ for $name: stockfish $nodes, ours $bulk_nodes and $made_nodes"
+    sf=$(awk -v n="$nodes" -v us="$micros" 'BEGIN {printf "%.0f", n / (us / 1e6)}')
+    best_sf=$(awk -v a="$best_sf" -v b="$sf" 'BEGIN {print (b > a ? b : a)}')
+    best_bulk=$(awk -v a="$best_bulk" -v b="$bulk" 'BEGIN {print (b > a ? b : a)}')
+    best_made=$(awk -v a="$best_made" -v b="$made" 'BEGIN {print (b > a ? b : a)}')
+  done
+  awk -v name="$name" -v sf="$best_sf" -v bulk="$best_bulk" -v made="$best_made" 'BEGIN {
     printf "%-9s %14.0f %14.0f %14.0f %10.2f %10.2f\n", name, sf, bulk, made, sf / bulk, sf / made
   }'
 done <<'POSITIONS'
