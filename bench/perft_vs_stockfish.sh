@@ -24,7 +24,7 @@ if [ -z "$stockfish" ]; then
   stockfish=/usr/games/stockfish
 fi
 
-# Seconds stockfish takes for "go perft DEPTH" on FEN, start-up excluded.
+# Nodes and microseconds of stockfish's "go perft DEPTH" on FEN, start-up excluded.
 stockfish_seconds() {
   local fen=$1 depth=$2 line t0 t1
   coproc SF { "$stockfish"; }
@@ -41,7 +41,7 @@ stockfish_seconds() {
   echo "${line#Nodes searched: } $(( (t1 - t0) / 1000 ))"
 }
 
-# Nodes/s of one of our counts: "nps NAME MODE NODES SECONDS NPS" -> NPS.
+# Nodes and nodes/s of one of our counts, from its line "nps NAME MODE NODES SECONDS NPS".
 our_nps() {
   "$bench" "$1" "$2" "$3" | awk '$1 == "nps" {print $4, $6}'
 }
