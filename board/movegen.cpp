@@ -8,7 +8,7 @@
 // piece-list order, each man's destinations in the fixed order, all four
 // promotions. The legal walks decide legality from the pins and checkers of
 // the own king instead of making every move; the list is the same as making
-// each move and asking in_check, only the special moves are still made.
+// each move and asking in_check. Only en-passant captures are still made.
 
 namespace {
 
@@ -30,7 +30,6 @@ uint8_t pin_line[256];
 uint8_t evasion_target[256];
 
 struct KingSafety {
-    int32_t own_king;
     int32_t pinned[8];
     int32_t pinned_count;
     int32_t targets[8];
@@ -49,8 +48,7 @@ KingSafety scan_king_safety() {
     const int32_t side = side_to_move;
     const int32_t enemy = side ^ 1;
     KingSafety k{};
-    k.own_king = king_square(side);
-    const int32_t king = k.own_king;
+    const int32_t king = king_square(side);
 
     int32_t checker = 0;
     int32_t checker_step = 0;
