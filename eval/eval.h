@@ -109,10 +109,183 @@ inline constexpr std::array<uint8_t, 256> lva_remove = [] {
 // Pawns a man of a code loses on a square with the given attack bytes.
 inline uint8_t exchange_table[13][256][256];
 
-// Static score of the position for the side to move, in 1/128 pawn.
-int32_t evaluate();
-
 int32_t see_from_attack_masks(int32_t piece, int32_t white_byte, int32_t black_byte);
 void init_exchange_table();
 void init_black_pst();
 void init_distance_table();
+
+// ---------------------------------------------------------------------------
+// Arithmetic and side helpers
+
+// value / 2^shift rounded toward minus infinity, spelled out so that the
+// rounding does not rest on how a shift of a negative number behaves.
+constexpr int32_t floor_div_pow2(int32_t value, int32_t shift) {
+    const int32_t divisor = 1 << shift;
+    const int32_t quotient = value / divisor;
+    return value < 0 && quotient * divisor != value ? quotient - 1 : quotient;
+}
+
+// One rank toward the side's promotion rank.
+constexpr int32_t forward(int32_t side) { return side == WHITE ? 16 : -16; }
+// Rank 0-7 counted from the side's own back rank.
+constexpr int32_t relative_rank(int32_t side, int32_t square) {
+    return side == WHITE ? rank_of(square) : 7 - rank_of(square);
+}
+// The side's code of a white piece code.
+constexpr int32_t own_piece(int32_t side, int32_t white_code) {
+    return side == WHITE ? white_code : white_code + BLACK_OFFSET;
+}
+constexpr bool is_piece_of(int32_t code, int32_t side) {
+    return side == WHITE ? code >= WHITE_PAWN && code <= WHITE_KING : code >= BLACK_PAWN && code <= BLACK_KING;
+}
+// The square as the side sees it, so white's tables serve both sides.
+constexpr int32_t side_square(int32_t side, int32_t square) { return side == WHITE ? square : square ^ 0xF0; }
+inline uint8_t* attacks_of(int32_t side) { return side == WHITE ? white_attacks : black_attacks; }
+
+// ---------------------------------------------------------------------------
+// Static evaluation
+
+// Sums of material that identify endgames.
+inline constexpr int32_t MINOR_VALUE = KNIGHT_VALUE;
+inline constexpr int32_t ROOK_AND_PAWN = ROOK_VALUE + PAWN_VALUE;
+inline constexpr int32_t ROOK_AND_MINOR = ROOK_VALUE + MINOR_VALUE;
+// Non-pawn material of both sides at and above which only the middlegame
+// score counts, and at and below which only the endgame score counts.
+inline constexpr int32_t MIDDLEGAME_MATERIAL = 4608;
+inline constexpr int32_t ENDGAME_MATERIAL = 3328;
+
+inline int32_t base_score_at_ply[MAX_PLY];
+inline int32_t eval_at_ply[MAX_PLY];
+inline int32_t king_safety_at_ply[2][MAX_PLY];  // [0] white king, [1] black king
+
+enum EvalWeight : int32_t {
+    WEIGHT_MOBILITY = 0,
+    WEIGHT_KING_SAFETY = 1,
+    WEIGHT_PAWN_STRUCTURE = 2,
+    WEIGHT_CENTRE = 3,
+    WEIGHT_DEVELOPMENT = 4,
+};
+// The king-safety weight follows playing_style; every evaluation that
+// scores the king attack sets it.
+inline int32_t eval_weights[5] = {2, 2, 1, 1, 1};
+
+// Bits of PieceCounts::bishop_colours.
+enum BishopColours : int32_t { LIGHT_BISHOP = 1, DARK_BISHOP = 2, BOTH_BISHOPS = 3 };
+
+// What the walk over one side's men finds besides the attack bytes.
+struct PieceCounts {
+    int32_t queens;
+    int32_t rooks;
+    int32_t bishops;
+    int32_t knights;
+    int32_t bishop_colours;
+    int32_t mobility;
+    int32_t bad_bishops;
+    int32_t seventh_rank;
+    int32_t rooks_near_king;  // middlegame bonus of rooks on open files beside the enemy king
+};
+
+// Static score of the position for the side to move, in 1/128 pawn. Leaves
+// the attack bytes of the position and the per-ply records of search_ply.
+int32_t evaluate();
+
+// ---------------------------------------------------------------------------
+// Pawn structure and the pawn hash table
+
+// Lists of squares end at the first 0 when they are not full.
+struct PawnHashEntry {
+    uint32_t key;
+    uint8_t isolated_w[4];
+    uint8_t doubled_w[4];
+    uint8_t backward_w[4];
+    uint8_t passed_w[8];
+    uint8_t isolated_b[4];
+    uint8_t doubled_b[4];
+    uint8_t backward_b[4];
+    uint8_t passed_b[8];
+    uint8_t pawn_files_w;
+    uint8_t pawn_files_b;
+    // Sixteen bits, since a set-up may hold more pawns than a game can.
+    int16_t storm_kingside_w;
+    int16_t storm_kingside_b;
+    int16_t storm_queenside_w;
+    int16_t storm_queenside_b;
+    int8_t min_file_w;
+    int8_t max_file_w;
+    int8_t min_file_b;
+    int8_t max_file_b;
+    int16_t chain_w;
+    int16_t chain_b;
+    uint8_t centre_type;
+    uint8_t light_pawns_w;
+    uint8_t dark_pawns_w;
+    uint8_t light_pawns_b;
+    uint8_t dark_pawns_b;
+    uint8_t light_centre_pawns_w;
+    uint8_t dark_centre_pawns_w;
+    uint8_t light_centre_pawns_b;
+    uint8_t dark_centre_pawns_b;
+};
+
+inline constexpr int32_t PAWN_HASH_SIZE = kRelease043 ? 32768 : 16384;
+inline PawnHashEntry pawn_hash[PAWN_HASH_SIZE];
+
+PawnHashEntry* pawn_hash_probe(uint32_t key);
+PawnHashEntry* pawn_hash_store(uint32_t key, const PawnHashEntry& values);
+// Analyses the pawns on the board and stores the result under the current
+// record's pawn key.
+PawnHashEntry* evaluate_pawns();
+
+inline const uint8_t* isolated_pawns(const PawnHashEntry& e, int32_t side) {
+    return side == WHITE ? e.isolated_w : e.isolated_b;
+}
+inline const uint8_t* doubled_pawns(const PawnHashEntry& e, int32_t side) {
+    return side == WHITE ? e.doubled_w : e.doubled_b;
+}
+inline const uint8_t* backward_pawns(const PawnHashEntry& e, int32_t side) {
+    return side == WHITE ? e.backward_w : e.backward_b;
+}
+inline const uint8_t* passed_pawns(const PawnHashEntry& e, int32_t side) {
+    return side == WHITE ? e.passed_w : e.passed_b;
+}
+inline int32_t pawn_files(const PawnHashEntry& e, int32_t side) {
+    return side == WHITE ? e.pawn_files_w : e.pawn_files_b;
+}
+
+// The side's pawn-structure sum, pawn chains included.
+int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCounts& enemy);
+
+struct PassedPawnScore {
+    int32_t value;    // before the reduction by a quarter
+    int32_t endgame;  // king proximity and outside king, straight into the endgame score
+};
+PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const PieceCounts counts[2]);
+
+// ---------------------------------------------------------------------------
+// Special endgames
+
+int32_t eval_kxk(int32_t lone_side, int32_t queens, int32_t rooks, int32_t bishops, int32_t knights,
+                 int32_t pawns);
+int32_t eval_krkm(int32_t rook_side);
+int32_t eval_kpk(int32_t pawn_side);
+int32_t eval_krpkr();
+int32_t eval_pawn_ending();
+
+// ---------------------------------------------------------------------------
+// Threats, move gain and static exchange evaluation
+
+void find_threatened_pieces();
+int32_t estimate_move_gain(const Move* move);
+int32_t see(int32_t from, int32_t to);
+
+// ---------------------------------------------------------------------------
+// King safety, centre control and development
+
+int32_t king_safety_weight(int32_t style);
+int32_t king_shelter(int32_t side, int32_t centre_type);
+int32_t king_attack(int32_t side, int32_t enemy_non_pawn_material);
+int32_t pawn_storm(int32_t side, const PawnHashEntry& e);
+int32_t centre_control(int32_t side);
+int32_t development(int32_t side, const PawnHashEntry& e);
+int32_t trapped_bishops(int32_t side);
+int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e);

@@ -5,6 +5,10 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "variant.h"
+
+inline constexpr const char* ENGINE_NAME = kChess960 ? "Veltrun FRC" : "Veltrun";
+inline constexpr const char* ENGINE_VERSION = kRelease043 ? "0.4.3" : "0.4.8";
 
 // Protocol state; all flags hold 0 or 1.
 inline int32_t xboard_mode;
@@ -25,21 +29,141 @@ inline int32_t test_mode;
 inline int32_t game_over;
 inline Move predicted_move;
 inline int64_t last_clock_ms;
+inline int32_t uci_debug;
+// Engine moves in a row after which the resign test held.
+inline int32_t resign_counter;
+// 1 while the input poll runs a command inside a search.
+inline int32_t command_in_search;
 
 enum PonderState : int32_t { PONDER_NONE = 0, PONDER_ACTIVE = 1, PONDER_HIT = 2 };
+
+// Texts of the result lines, by game status.
+inline constexpr const char* result_text[9] = {
+    "", "50 moves", "Repetition", "Material", "Stalemate", "Agreement", "Mate", "Time", "Resign",
+};
+
+// ---------------------------------------------------------------------------
+// Input
+
+// Room for one line with its line end; a longer line is still read whole,
+// only the text beyond this room is dropped.
+inline constexpr int32_t INPUT_LINE_SIZE = 16384;
+
+// Commands that a search must not run inside itself wait here, oldest first,
+// until the search has ended.
+inline constexpr int32_t HELD_COMMAND_SLOTS = 32;
+inline char held_commands[HELD_COMMAND_SLOTS][INPUT_LINE_SIZE];
+inline int32_t held_first;
+inline int32_t held_count;
+
+// Takes the next whole line of standard input into line (INPUT_LINE_SIZE
+// characters), with its line end when it had one; at the end of input the
+// line is "quit". Waits for the line when wait is 1; otherwise returns 0 at
+// once when no whole line has arrived yet. Every reader of standard input
+// goes through here, so nothing already taken from the descriptor is lost.
+int32_t read_input_line(char* line, int32_t wait);
+
+// Waits for one line and runs it.
+void xboard_read_and_handle();
+
+// Looks for input without blocking while a search runs.
+void poll_input();
+
+// Moves the oldest held command into line; 0 when none is held.
+int32_t take_held_command(char* line);
+
+// ---------------------------------------------------------------------------
+// xboard commands
+
+enum CommandId : int32_t {
+    CMD_NONE,
+    CMD_UCI,
+    CMD_XBOARD,
+    CMD_ICS,
+    CMD_PROTOVER,
+    CMD_CREATE_BOOK,
+    CMD_CREATE_TBOOK,
+    CMD_REJECTED,
+    CMD_ACCEPTED,
+    CMD_DIAGRAM,
+    CMD_EVAL,
+    CMD_BENCH,
+    CMD_NEW,
+    CMD_POST,
+    CMD_NOPOST,
+    CMD_QUIT,
+    CMD_RANDOM,
+    CMD_FORCE,
+    CMD_ANALYZE,
+    CMD_STATUS,
+    CMD_BK,
+    CMD_EASY,
+    CMD_HARD,
+    CMD_GO,
+    CMD_TIME,
+    CMD_OTIM,
+    CMD_LEVEL,
+    CMD_ST,
+    CMD_UNDO,
+    CMD_REMOVE,
+    CMD_USERMOVE,
+    CMD_PING,
+    CMD_DRAW,
+    CMD_RESULT,
+    CMD_COMPUTER,
+    CMD_SETBOARD,
+    CMD_HINT,
+    CMD_MIRROR,
+    CMD_WHITE,
+    CMD_BLACK,
+};
+
+// The command a line names: the first keyword that the line begins with.
+int32_t find_command(const char* line);
+void xboard_handle_command(const char* line);
+int32_t has_colon(const char* text);
+
+// ---------------------------------------------------------------------------
+// Clocks
 
 // Milliseconds of a monotonic clock; 64-bit so that no difference can wrap.
 int64_t get_time_ms();
 
+// Carries both clocks into the record of the move just made and charges the
+// side that made it.
+void charge_clock(int64_t elapsed_ms);
+// The same for the root record of a running search and the given side.
+void charge_clock_for_side(int32_t side, int64_t elapsed_ms);
+// charge_clock with the time since the last charge while the clocks run
+// (the engine takes part and the game is past its first move), else with 0.
+void charge_move_time();
+
+// ---------------------------------------------------------------------------
+// Game loop and start-up
+
 void init_engine();
 
-// Looks for input without blocking while a search runs.
-void poll_input();
+// The ICS report of the search that has just ended.
+void print_ics_tellall();
+
+// The resign test, made on the position after each engine move: counts the
+// moves in a row whose search and static scores call the game lost.
+void count_hopeless_move();
+// Resigns, and so ends the game, once enough such moves have been counted
+// and resigning is on.
+void resign_if_hopeless();
 
 // Reads veltrun.ini from the working directory, if there is one.
 void read_config();
 
 [[noreturn]] void game_loop();
+void play_turn();
+
+// The UCI front end: uci_loop serves the rest of the run, uci_poll_input is
+// the input poll of its searches. Both read through read_input_line, which
+// may already hold lines that arrived with "uci".
+void uci_loop();
+void uci_poll_input();
 
 void run_benchmark();
 void run_test_suite(const char* file_name, const char* seconds_text);

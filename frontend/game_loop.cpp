@@ -1,17 +1,235 @@
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "board/board.h"
+#include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/settings.h"
+#include "search/search.h"
 
-// Until the xboard front end exists the loop only sets up a game and waits
-// for "quit" or the end of input.
+namespace {
+
+bool same_move(const Move& a, const Move& b) {
+    return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
+}
+
+// The legal move of the current position that wanted names, if any.
+bool find_legal_move(const Move& wanted, Move& found) {
+    if (wanted.from == 0) return false;
+    generate_legal_moves();
+    for (const Move* m = move_list_start[search_ply]; m < move_list_start[search_ply + 1]; ++m)
+        if (same_move(*m, wanted)) {
+            found = *m;
+            return true;
+        }
+    return false;
+}
+
+// The move to play after a search: the first move of its line. A search
+// stopped in its first iteration still holds an earlier line, which need
+// not fit this position; the first legal move stands in for it then. No
+// move at all when the search gave none.
+bool move_to_play(Move& chosen) {
+    if (pv_length < 1) return false;
+    if (find_legal_move(pv[0], chosen)) return true;
+    generate_legal_moves();
+    if (move_list_start[search_ply] == move_list_start[search_ply + 1]) return false;
+    chosen = *move_list_start[search_ply];
+    return true;
+}
+
+// Game moves are made and taken back outside any search, where the search
+// ply stays 0.
+void make_game_move(const Move& m) {
+    make_move(m);
+    search_ply = 0;
+}
+
+void unmake_game_move(const Move& m) {
+    unmake_move(m);
+    search_ply = 0;
+}
+
+bool engine_to_move() {
+    const int32_t plays_side = side_to_move == WHITE ? engine_white : engine_black;
+    return force_mode == 0 && game_over == 0 && analyze_mode == 0 && plays_side == 1 && !game_record_full();
+}
+
+bool can_ponder() {
+    return predicted_move.from != 0 && force_mode == 0 && analyze_mode == 0 && easy_mode == 0 &&
+           game_over == 0 && pv_length > 1 && game_ply > 0 && current_record().fifty_counter <= 97 &&
+           root_score >= -29799 && root_score <= 29799 && !game_record_full();
+}
+
+void announce_game_end() {
+    const int32_t status = game_status();
+    if (status == STATUS_RUNNING || game_over == 1) return;
+    resign_counter = 0;
+    game_over = 1;
+    root_score = 0;
+    if (is_mate_status(status))
+        std::printf(side_to_move == WHITE ? "0-1 {%s}\n" : "1-0 {%s}\n", result_text[status]);
+    else
+        std::printf("1/2-1/2 {%s}\n", result_text[status]);
+}
+
+void play_engine_move(const Move& m) {
+    char text[16];
+    std::printf("move %s\n", move_to_string(m, text));
+    make_game_move(m);
+    if (ics_computer == 1) print_ics_tellall();
+    count_hopeless_move();
+    charge_move_time();
+}
+
+void wait_for_command() {
+    if (easy_mode == 0) ponder_state = PONDER_NONE;
+    xboard_read_and_handle();
+}
+
+// A search that ended by itself without a move to play (or, in pondering
+// and analysis, without being stopped) leaves the turn to the next command,
+// so the loop never spins without reading input.
+void wait_unless_stopped() {
+    if (abort_search == 0 && held_count == 0) wait_for_command();
+}
+
+void engine_move() {
+    ponder_state = PONDER_NONE;
+    think();
+    Move m{};
+    if (!move_to_play(m)) {
+        if (held_count == 0) wait_for_command();
+        return;
+    }
+    play_engine_move(m);
+    predicted_move = pv_length > 1 && easy_mode == 0 && same_move(m, pv[0]) ? pv[1] : Move{};
+}
+
+void analyse() {
+    user_move = Move{};
+    think();
+    if (user_move.from != 0) {
+        make_game_move(user_move);
+        return;
+    }
+    wait_unless_stopped();
+}
+
+// The expected reply is made and searched on until the opponent's move
+// arrives. It comes from an earlier search and may not fit the position any
+// more (after "remove", say), so it is made only when it is legal here.
+void ponder() {
+    Move expected{};
+    if (!find_legal_move(predicted_move, expected)) {
+        wait_for_command();
+        return;
+    }
+    user_move = Move{};
+    char text[16];
+    std::printf("Pondering (%s)\n", move_to_string(expected, text));
+    make_game_move(expected);
+    charge_clock(0);
+    if (game_status() != STATUS_RUNNING || game_record_full()) {
+        unmake_game_move(expected);
+        wait_for_command();
+        return;
+    }
+    ponder_state = PONDER_ACTIVE;
+    think();
+
+    if (ponder_state == PONDER_HIT) {
+        Move m{};
+        if (!move_to_play(m)) return;
+        play_engine_move(m);
+        predicted_move = pv_length > 1 && same_move(m, pv[0]) ? pv[1] : Move{};
+        return;
+    }
+    unmake_game_move(expected);
+    if (user_move.from != 0) {
+        make_game_move(user_move);
+        charge_move_time();
+        return;
+    }
+    wait_unless_stopped();
+}
+
+// Held commands see a fresh legal-move list: the position may have changed
+// since the list of the turn was made.
+void run_held_command() {
+    static char line[INPUT_LINE_SIZE];
+    if (take_held_command(line) == 0) return;
+    collect_legal_moves();
+    xboard_handle_command(line);
+}
+
+}  // namespace
+
+// A resigned game is over: the engine plays no further move in it.
+void resign_if_hopeless() {
+    const int32_t moves_needed = kRelease043 ? 5 : 3;
+    if (resign_enabled != 1 || resign_counter < moves_needed) return;
+    std::printf(engine_white == 1 ? "0-1 {White resigns}\n" : "1-0 {Black resigns}\n");
+    resign_counter = 0;
+    root_score = 0;
+    game_over = 1;
+}
+
+void count_hopeless_move() {
+    bool hopeless = false;
+    if constexpr (kRelease043) {
+        const int32_t threshold = mtdf_enabled == 1 ? -512 : -896;
+        hopeless = root_score > -29000 && root_score < threshold;
+    } else {
+        hopeless = int64_t{grain_size} * root_score < -640 && evaluate() > 512 && root_score >= -28999;
+    }
+    resign_counter = hopeless ? resign_counter + 1 : 0;
+}
+
+void print_ics_tellall() {
+    const int32_t s = root_score;
+    if (s < -28999 || s > 28999) {
+        char text[16];
+        if (s > 0)
+            std::snprintf(text, sizeof text, "#%d", (30001 - s) / 2);
+        else
+            std::snprintf(text, sizeof text, "-#%d", (s + 30000) / 2);
+        std::printf("tellall depth=%d nodes=%lld score=%s PV: ", iteration_depth, static_cast<long long>(nodes), text);
+    } else {
+        const double grain = kRelease043 ? 2.0 : static_cast<double>(grain_size);
+        std::printf("tellall depth=%d nodes=%lld score=%.2f PV: ", iteration_depth, static_cast<long long>(nodes),
+                    s * grain / 128.0);
+    }
+    std::printf("%s\n", pv_san_text);
+}
+
+// One turn: the end of the game and resigning, then exactly one of the
+// engine's move, analysis, pondering, a held command or waiting for one.
+void play_turn() {
+    collect_legal_moves();
+    announce_game_end();
+    resign_if_hopeless();
+    // Commands held by an earlier search come before anything new.
+    if (held_count > 0) {
+        run_held_command();
+        return;
+    }
+    if (engine_to_move())
+        engine_move();
+    else if (analyze_mode == 1 && game_over == 0)
+        analyse();
+    else if (can_ponder())
+        ponder();
+    else
+        wait_for_command();
+    run_held_command();
+}
+
 void game_loop() {
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    easy_mode = 0;
     new_game();
-    char line[256];
-    while (std::fgets(line, sizeof line, stdin) != nullptr)
-        if (std::strncmp(line, "quit", 4) == 0) break;
-    std::exit(0);
+    last_clock_ms = get_time_ms();
+    for (;;) play_turn();
 }

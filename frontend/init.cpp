@@ -3,6 +3,7 @@
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
+#include "release043/release043.h"
 #include "search/egtb.h"
 #include "search/tt.h"
 
@@ -10,7 +11,10 @@
 // on them), and the configuration must be read before the tablebases and the
 // transposition table are set up from it.
 void init_engine() {
-    init_exchange_table();
+    if constexpr (kRelease043)
+        load_exchange_table();
+    else
+        init_exchange_table();
     init_direction_tables();
     if constexpr (kHasBook) open_books();
     init_black_pst();

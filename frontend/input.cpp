@@ -1,4 +1,194 @@
-#include "frontend/frontend.h"
+#include <sys/select.h>
+#include <unistd.h>
 
-// Until the input reader exists a search sees no input.
-void poll_input() {}
+#include <cerrno>
+#include <cstring>
+
+#include "frontend/frontend.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int32_t RAW_SIZE = 4096;
+
+// Bytes taken from the descriptor and the line being put together from them.
+// The readiness test and the reader share this state, so a line that an
+// earlier read already brought in is found without asking the descriptor.
+char raw[RAW_SIZE];
+int32_t raw_begin;
+int32_t raw_end;
+char pending[INPUT_LINE_SIZE];
+int32_t pending_length;
+bool input_ended;
+
+// True when a whole line is in pending. Characters beyond the room of a
+// line are dropped, the line end always fits.
+bool assemble_line() {
+    while (raw_begin < raw_end) {
+        const char c = raw[raw_begin++];
+        if (c == '\n') {
+            pending[pending_length++] = c;
+            return true;
+        }
+        if (pending_length < INPUT_LINE_SIZE - 2) pending[pending_length++] = c;
+    }
+    return false;
+}
+
+bool input_readable() {
+    fd_set fds;
+    FD_ZERO(&fds);
+    FD_SET(STDIN_FILENO, &fds);
+    timeval zero{0, 0};
+    return select(STDIN_FILENO + 1, &fds, nullptr, nullptr, &zero) > 0 && FD_ISSET(STDIN_FILENO, &fds);
+}
+
+// Reads what the descriptor has; without wait only when that cannot block.
+// A failed read counts as the end of input.
+bool fill_raw(bool wait) {
+    if (!wait && !input_readable()) return false;
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, raw, RAW_SIZE);
+        if (n > 0) {
+            raw_begin = 0;
+            raw_end = static_cast<int32_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        input_ended = true;
+        return true;
+    }
+}
+
+void hand_out(char* line) {
+    std::memcpy(line, pending, static_cast<size_t>(pending_length));
+    line[pending_length] = '\0';
+    pending_length = 0;
+}
+
+// What a line that arrives during a search does.
+enum class InSearch { RUN, HOLD, HOLD_AND_STOP, HOLD_AND_STOP_BACKGROUND, MOVE_NOW };
+
+// Pondering and analysis have no move of their own to finish, so what must
+// wait for the search stops them; the engine's own search is let finish.
+bool background_search() { return ponder_state == PONDER_ACTIVE || analyze_mode == 1; }
+
+InSearch rule_for_command(int32_t id) {
+    switch (id) {
+        // They replace or take back the position the search stands on, or
+        // change what kind of search should run.
+        case CMD_NEW:
+        case CMD_FORCE:
+        case CMD_UNDO:
+        case CMD_SETBOARD:
+        case CMD_REMOVE:
+        case CMD_ANALYZE:
+        case CMD_MIRROR:
+        case CMD_WHITE:
+        case CMD_BLACK:
+            return InSearch::HOLD_AND_STOP;
+        // They read the position, which inside a search is the node being
+        // searched, or start a loop or a long job of their own.
+        case CMD_UCI:
+        case CMD_BENCH:
+        case CMD_CREATE_BOOK:
+        case CMD_CREATE_TBOOK:
+        case CMD_DIAGRAM:
+        case CMD_EVAL:
+        case CMD_BK:
+        case CMD_GO:
+            return InSearch::HOLD_AND_STOP_BACKGROUND;
+        // The protocol answers a ping only once the move being thought
+        // about has been sent; a move received then is the next turn's.
+        case CMD_PING:
+        case CMD_USERMOVE:
+            return background_search() ? InSearch::RUN : InSearch::HOLD;
+        default:
+            return InSearch::RUN;
+    }
+}
+
+InSearch rule_in_search(const char* line) {
+    const int32_t id = find_command(line);
+    if (id == CMD_QUIT) return InSearch::RUN;
+    if (line[0] == '?') return InSearch::MOVE_NOW;
+    const InSearch rule = rule_for_command(id);
+    // Once a line waits, every later one waits behind it, so they run in order.
+    return held_count > 0 && rule == InSearch::RUN ? InSearch::HOLD : rule;
+}
+
+void hold_command(const char* line) {
+    std::strcpy(held_commands[(held_first + held_count) % HELD_COMMAND_SLOTS], line);
+    ++held_count;
+}
+
+}  // namespace
+
+int32_t read_input_line(char* line, int32_t wait) {
+    for (;;) {
+        if (assemble_line()) {
+            hand_out(line);
+            return 1;
+        }
+        if (input_ended) {
+            // A last line without a line end still counts, then input ends.
+            if (pending_length > 0)
+                hand_out(line);
+            else
+                std::strcpy(line, "quit\n");
+            return 1;
+        }
+        if (!fill_raw(wait != 0)) return 0;
+    }
+}
+
+void xboard_read_and_handle() {
+    static char line[INPUT_LINE_SIZE];
+    read_input_line(line, 1);
+    xboard_handle_command(line);
+}
+
+void poll_input() {
+    if constexpr (!kRelease043) {
+        if (uci_mode) {
+            uci_poll_input();
+            return;
+        }
+    }
+    // With every slot taken, further lines stay unread until the search ends.
+    if (held_count == HELD_COMMAND_SLOTS) return;
+    static char line[INPUT_LINE_SIZE];
+    if (!read_input_line(line, 0)) return;
+
+    switch (rule_in_search(line)) {
+        case InSearch::HOLD_AND_STOP:
+            abort_search = 1;
+            hold_command(line);
+            break;
+        case InSearch::HOLD_AND_STOP_BACKGROUND:
+            if (background_search()) abort_search = 1;
+            hold_command(line);
+            break;
+        case InSearch::HOLD:
+            hold_command(line);
+            break;
+        case InSearch::MOVE_NOW:
+            abort_search = 1;
+            break;
+        case InSearch::RUN: {
+            const int32_t outer = command_in_search;
+            command_in_search = 1;
+            xboard_handle_command(line);
+            command_in_search = outer;
+            break;
+        }
+    }
+}
+
+int32_t take_held_command(char* line) {
+    if (held_count == 0) return 0;
+    std::strcpy(line, held_commands[held_first]);
+    held_first = (held_first + 1) % HELD_COMMAND_SLOTS;
+    --held_count;
+    return 1;
+}

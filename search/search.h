@@ -30,3 +30,6 @@ void check_time();
 
 // Prepares the per-search state before every search and after every set-up.
 void reset_search();
+
+// The xboard analysis status line ("stat01: ...").
+void print_stat01();

@@ -109,10 +109,14 @@ TEST(MakeMove, CapturedManIsLinkedDirectlyBehindTheKing) {
 
 TEST(MakeMove, CastlingRightsFollowTheOriginSquare) {
     setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
-    make_move(move_from(H1, H8));  // takes the rook on h8: black keeps its right
-    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO);
+    // Taking the rook on h8: black keeps the right, except in the Chess960
+    // build, where a man landing on a rook's origin takes that right away.
+    make_move(move_from(H1, H8));
+    const uint8_t taken_h8 = kChess960 ? LOST_BLACK_OO : 0;
+    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | taken_h8);
     make_move(move_from(A8, A1));
-    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_BLACK_OOO);
+    const uint8_t taken_a1 = kChess960 ? LOST_WHITE_OOO : 0;
+    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_BLACK_OOO | taken_h8 | taken_a1);
 }
 
 TEST(MakeMove, EnPassantSquareAndFiftyCounter) {

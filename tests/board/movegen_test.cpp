@@ -84,7 +84,6 @@ TEST(MoveGeneration, CastlingComesAfterTheMenQueenSideFirst) {
 }
 
 TEST(MoveGeneration, CastlingThatGivesCheckIsFlagged) {
-    if constexpr (kChess960) GTEST_SKIP() << "the Chess960 build has its own castling block";
     setup("5k2/8/8/8/8/8/8/4K2R w K");
     int32_t castlings = 0;
     for (const Move& m : generated(generate_legal_moves)) {

@@ -20,13 +20,17 @@ std::string san_of(const Move& m) {
     return move_to_san(m, text);
 }
 
-// The legal move of the current position with this coordinate text.
+// The legal move of the current position from, to and promoting as the
+// coordinate text says (read here, since the Chess960 build writes castling
+// as O-O).
 Move legal(const char* coordinates) {
     generate_legal_moves();
-    for (const Move* m = move_list_start[search_ply]; m != move_list_start[search_ply + 1]; ++m) {
-        char text[MOVE_TEXT_SIZE];
-        if (std::strcmp(move_to_string(*m, text), coordinates) == 0) return *m;
-    }
+    const int32_t from = sq(coordinates);
+    const int32_t to = sq(coordinates + 2);
+    const char* letter = coordinates[4] != '\0' ? std::strchr(" PNBRQK", coordinates[4]) : nullptr;
+    const int32_t promotion = letter != nullptr ? static_cast<int32_t>(letter - " PNBRQK") : EMPTY;
+    for (const Move* m = move_list_start[search_ply]; m != move_list_start[search_ply + 1]; ++m)
+        if (m->from == from && m->to == to && kind_of(m->promotion) == promotion) return *m;
     ADD_FAILURE() << "no legal move " << coordinates;
     return Move{};
 }

@@ -90,7 +90,6 @@ TEST(Repetition, LostCastlingRightsMakeANewPosition) {
 }
 
 TEST(Repetition, RightsThatNoMoveCanUseDoNotCount) {
-    if constexpr (kChess960) GTEST_SKIP() << "the Chess960 build compares the rights as they stand";
     // Without rooks the rights of the set-up mean nothing.
     setup("4k3/8/8/8/8/8/8/4K3 w KQkq");
     const std::vector<const char*> kings = {"e1d1", "e8d8", "d1e1", "d8e8"};

@@ -1,0 +1,133 @@
+// Evaluations per second: a fixed set of positions of every phase, each
+// evaluated many times in a row with a warm pawn hash and then with the
+// pawn hash spoilt before every call; and the positions of a short game,
+// evaluated one after another while its moves are made and taken back, so
+// that consecutive calls differ as they do in a search.
+// Usage: eval_bench [rounds]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "eval/eval.h"
+#include "frontend/frontend.h"
+
+namespace {
+
+const char* const kPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
+    "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq",
+    "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq",
+    "rnbqkb1r/ppp2ppp/4pn2/3p2B1/2PP4/2N5/PP2PPPP/R2QKBNR b KQkq",
+    "r1b2rk1/pp1nqppp/2p1p3/3pP3/3P1P2/2NB4/PPPQ2PP/2KR3R w -",
+    "rnbqkbnr/pp3ppp/4p3/2ppP3/3P4/8/PPP2PPP/RNBQKBNR w KQkq",
+    "r1bq1rk1/pppnn1bp/3p2p1/3Pp3/2P1Pp2/2N2P2/PP2BBPP/R2QNRK1 w -",
+    "r4rk1/pp3ppp/2n1b3/3p4/3P4/2N1B3/PP3PPP/R4RK1 w -",
+    "2rq1rk1/pb1nbppp/1p2pn2/2pp4/2PP4/1PN1PN2/PB2BPPP/2RQ1RK1 w -",
+    "r2q1rk1/1b2bppp/p2ppn2/1p6/3NP3/1BN1B3/PPP2PPP/R2Q1RK1 w -",
+    "3r2k1/pp3ppp/2p5/4P3/2P5/1P3P2/P5PP/3R2K1 b -",
+    "2r3k1/1P3ppp/8/8/8/8/5PPP/2R3K1 w -",
+    "8/5pk1/6p1/1R6/p7/r5P1/5PK1/8 b -",
+    "8/3k4/2p1bp2/1pP1p3/1P2P3/3BKP2/8/8 w -",
+    "8/8/1p3k2/p1p5/P1P3P1/1P3K2/8/8 w -",
+    "8/6k1/7p/1P6/8/8/5K2/8 b -",
+    "8/8/8/4k3/8/8/4P3/4K3 w -",
+    "8/8/3k4/8/8/2n5/8/R3K3 w -",
+    "3k4/8/8/3P4/3K4/8/r7/7R w -",
+    "8/8/3k4/8/3r4/8/8/2BRK3 w -",
+    "8/5k2/4b1p1/1p1p4/1P1P4/4B1P1/5K2/8 w -",
+    "4r1k1/5ppp/8/8/8/8/q4PPP/1Q2R1K1 w -",
+    "r1bqk2r/pp1nbppp/2p1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQkq",
+    "6k1/5p2/6p1/8/7P/6P1/5P1K/3q4 w -",
+};
+constexpr int32_t kPositionCount = sizeof kPositions / sizeof kPositions[0];
+
+// A short game with captures, both castlings' worth of king moves and a mate.
+const char* const kGame[] = {
+    "e2e4", "e7e5", "g1f3", "d7d6", "d2d4", "c8g4", "d4e5", "g4f3", "d1f3", "d6e5", "f1c4",
+    "g8f6", "f3b3", "d8e7", "b1c3", "c7c6", "c1g5", "b7b5", "c3b5", "c6b5", "c4b5", "b8d7",
+    "e1c1", "a8d8", "d1d7", "d8d7", "h1d1", "e7e6", "b5d7", "f6d7", "b3b8", "d7b8", "d1d8",
+};
+constexpr int32_t kGameLength = sizeof kGame / sizeof kGame[0];
+
+int32_t square_from_text(const char* text) { return square_of(text[0] - 'a', text[1] - '1'); }
+
+Move game_move(const char* text) {
+    const int32_t from = square_from_text(text);
+    const int32_t to = square_from_text(text + 2);
+    Move m{};
+    m.from = static_cast<uint8_t>(from);
+    m.to = static_cast<uint8_t>(to);
+    m.piece = board[from];
+    m.captured = board[to];
+    if (m.piece == WHITE_KING && from == E1 && (to == G1 || to == C1)) m.kind = to == G1 ? KIND_WHITE_OO : KIND_WHITE_OOO;
+    if (m.piece == BLACK_KING && from == E8 && (to == G8 || to == C8)) m.kind = to == G8 ? KIND_BLACK_OO : KIND_BLACK_OOO;
+    return m;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int32_t rounds = argc > 1 ? std::atoi(argv[1]) : 200000;
+    init_zobrist();
+    init_engine();
+
+    int64_t checksum = 0;
+    int64_t calls = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < kPositionCount; ++i) {
+        set_position_from_fen(kPositions[i]);
+        for (int32_t r = 0; r < rounds; ++r) checksum += evaluate();
+        calls += rounds;
+    }
+    const double warm = seconds_since(start);
+
+    const int32_t cold_rounds = rounds / 20 > 0 ? rounds / 20 : 1;
+    int64_t cold_calls = 0;
+    start = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < kPositionCount; ++i) {
+        set_position_from_fen(kPositions[i]);
+        for (int32_t r = 0; r < cold_rounds; ++r) {
+            // Spoil the entry's key so that the probe misses.
+            pawn_hash[current_record().pawn_key & (PAWN_HASH_SIZE - 1)].key ^= 1;
+            checksum += evaluate();
+        }
+        cold_calls += cold_rounds;
+    }
+    const double cold = seconds_since(start);
+
+    const int32_t game_rounds = rounds / 10 > 0 ? rounds / 10 : 1;
+    set_position_from_fen(START_POSITION_FEN);
+    Move moves[kGameLength];
+    for (int32_t i = 0; i < kGameLength; ++i) {
+        moves[i] = game_move(kGame[i]);
+        make_move(moves[i]);
+    }
+    for (int32_t i = kGameLength - 1; i >= 0; --i) unmake_move(moves[i]);
+    int64_t game_calls = 0;
+    start = std::chrono::steady_clock::now();
+    for (int32_t r = 0; r < game_rounds; ++r) {
+        for (int32_t i = 0; i < kGameLength; ++i) {
+            make_move(moves[i]);
+            checksum += evaluate();
+        }
+        for (int32_t i = kGameLength - 1; i >= 0; --i) unmake_move(moves[i]);
+        game_calls += kGameLength;
+    }
+    const double game = seconds_since(start);
+
+    std::printf("positions %d, checksum %lld\n", kPositionCount, static_cast<long long>(checksum));
+    std::printf("warm pawn hash: %lld evaluations in %.3f s, %.0f per second\n", static_cast<long long>(calls), warm,
+                static_cast<double>(calls) / warm);
+    std::printf("cold pawn hash: %lld evaluations in %.3f s, %.0f per second\n", static_cast<long long>(cold_calls),
+                cold, static_cast<double>(cold_calls) / cold);
+    std::printf("along a game: %lld evaluations in %.3f s, %.0f per second (making and taking back included)\n",
+                static_cast<long long>(game_calls), game, static_cast<double>(game_calls) / game);
+    return 0;
+}

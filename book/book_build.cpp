@@ -1,0 +1,228 @@
+#include <algorithm>
+#include <cinttypes>
+#include <climits>
+#include <string>
+
+#include "book/book.h"
+
+namespace {
+
+const char* temporary_name() { return book_tournament ? "tbook.tmp" : "book.tmp"; }
+const char* merge_partner_name() { return book_tournament ? "tbook.tmp.tmp" : "book.tmp.tmp"; }
+const char* result_name() { return book_tournament ? TBOOK_FILE_NAME : BOOK_FILE_NAME; }
+
+bool file_exists(const char* name) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+bool read_entry(std::FILE* file, BookEntry* entry) {
+    uint32_t weight = 0;
+    if (!read_record_bytes(file, &entry->key_lo, 4) || !read_record_bytes(file, &entry->key_hi, 4) ||
+        !read_record_bytes(file, &entry->move, 4) || !read_record_bytes(file, &weight, 4))
+        return false;
+    entry->weight = static_cast<int32_t>(weight);
+    return true;
+}
+
+void write_entry(std::FILE* file, const BookEntry& entry) {
+    write_record_bytes(file, entry.key_lo, 4);
+    write_record_bytes(file, entry.key_hi, 4);
+    write_record_bytes(file, entry.move, 4);
+    write_record_bytes(file, static_cast<uint32_t>(entry.weight), 4);
+}
+
+bool same_move(const BookEntry& a, const BookEntry& b) {
+    return a.key_lo == b.key_lo && a.key_hi == b.key_hi && a.move == b.move;
+}
+
+bool same_position(const BookEntry& a, const BookEntry& b) { return a.key_lo == b.key_lo && a.key_hi == b.key_hi; }
+
+// The normal book counts results; the sum stops at the largest weight rather
+// than wrapping to a negative one. The tournament book keeps the best
+// annotation, but a single "?" condemns the move.
+int32_t combine_weights(int32_t a, int32_t b) {
+    if (book_tournament) return a == 0 || b == 0 ? 0 : std::max(a, b);
+    return static_cast<int32_t>(std::clamp(int64_t{a} + b, int64_t{INT32_MIN}, int64_t{INT32_MAX}));
+}
+
+int32_t fold_equal_entries() {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < book_entry_count; ++i) {
+        if (kept > 0 && same_move(book_entries[kept - 1], book_entries[i]))
+            book_entries[kept - 1].weight = combine_weights(book_entries[kept - 1].weight, book_entries[i].weight);
+        else
+            book_entries[kept++] = book_entries[i];
+    }
+    return kept;
+}
+
+// Only a complete and closed merge file replaces the temporary file, so a
+// failed write loses nothing that earlier flushes saved.
+bool merge_into_temporary(int32_t count) {
+    std::FILE* merged = std::fopen(merge_partner_name(), "wb");
+    if (merged == nullptr) return false;
+    std::FILE* saved = std::fopen(temporary_name(), "rb");
+    BookEntry file_entry{};
+    bool have_file_entry = saved != nullptr && read_entry(saved, &file_entry);
+    int32_t i = 0;
+    while (i < count || have_file_entry) {
+        if (have_file_entry && (i == count || compare_book_entries(file_entry, book_entries[i]))) {
+            write_entry(merged, file_entry);
+            have_file_entry = read_entry(saved, &file_entry);
+        } else if (have_file_entry && same_move(file_entry, book_entries[i])) {
+            BookEntry entry = book_entries[i++];
+            entry.weight = combine_weights(file_entry.weight, entry.weight);
+            write_entry(merged, entry);
+            have_file_entry = read_entry(saved, &file_entry);
+        } else {
+            write_entry(merged, book_entries[i++]);
+        }
+    }
+    if (saved != nullptr) std::fclose(saved);
+    const bool written = std::ferror(merged) == 0;
+    if (std::fclose(merged) != 0 || !written || std::rename(merge_partner_name(), temporary_name()) != 0) {
+        std::remove(merge_partner_name());
+        return false;
+    }
+    return true;
+}
+
+void write_position(std::FILE* result, int32_t count) {
+    std::stable_sort(book_entries.begin(), book_entries.begin() + count, compare_book_weights);
+    for (int32_t i = 0; i < count && book_entries[i].weight >= book_min_weight(); ++i) {
+        write_record_bytes(result, book_entries[i].key_hi, 4);
+        write_record_bytes(result, book_entries[i].move, 4);
+        if (book_tournament) write_record_bytes(result, static_cast<uint32_t>(book_entries[i].weight), 4);
+    }
+}
+
+// The temporary file is in key order, so its positions come as runs. A run
+// that fills the buffer (only a damaged file has one) is written in parts.
+void write_book(std::FILE* saved, std::FILE* result) {
+    BookEntry entry{};
+    if (!read_entry(saved, &entry)) return;
+    const int32_t capacity = static_cast<int32_t>(book_entries.size());
+    int32_t count = 0;
+    book_entries[count++] = entry;
+    while (read_entry(saved, &entry)) {
+        if (!same_position(book_entries[0], entry) || count == capacity) {
+            write_position(result, count);
+            count = 0;
+        }
+        book_entries[count++] = entry;
+    }
+    write_position(result, count);
+}
+
+void remove_temporary_files() {
+    std::remove("book.tmp");
+    std::remove("tbook.tmp");
+}
+
+void read_input(std::FILE* input) {
+    int64_t count = 0;
+    if (book_tournament) {
+        while (!book_build_failed && skip_to_move_number(input)) {
+            ++count;
+            read_tbook_line(input);
+            if (count % 100 == 0) std::printf("%" PRId64 " lines processed\n", count);
+        }
+    } else {
+        while (!book_build_failed && read_pgn_result(input)) {
+            ++count;
+            read_pgn_game(input);
+            if (count % 100 == 0) std::printf("%" PRId64 " games processed\n", count);
+        }
+    }
+}
+
+// Reads the games into the temporary file; false when the build cannot go on.
+bool collect_entries(const std::string& input_name) {
+    book_entry_count = 0;
+    book_position_count = 0;
+    std::FILE* input = std::fopen(input_name.c_str(), "r");
+    if (input == nullptr) {
+        std::printf("Unable to open %s", input_name.c_str());
+        return false;
+    }
+    std::FILE* created = std::fopen(temporary_name(), "wb");
+    if (created == nullptr || std::fclose(created) != 0) {
+        std::printf("Unable to create %s\n", temporary_name());
+        std::fclose(input);
+        return false;
+    }
+    read_input(input);
+    std::fclose(input);
+    std::printf("%" PRId64 " positions\n", book_position_count);
+    flush_book_entries();
+    if (book_build_failed) {
+        // What is saved is incomplete; left behind, the next build would
+        // write it as the whole book.
+        std::printf("Unable to write %s\n", temporary_name());
+        std::remove(temporary_name());
+        return false;
+    }
+    return true;
+}
+
+// Turns the temporary file into the book file.
+void write_result() {
+    std::printf("Writing book file ...\n");
+    std::FILE* saved = std::fopen(temporary_name(), "rb");
+    std::FILE* result = std::fopen(result_name(), "wb");
+    if (saved == nullptr || result == nullptr) {
+        std::printf("Unable to create %s\n", result_name());
+        if (saved != nullptr) std::fclose(saved);
+        if (result != nullptr) std::fclose(result);
+        return;
+    }
+    write_book(saved, result);
+    std::fclose(saved);
+    const bool written = std::ferror(result) == 0;
+    if (std::fclose(result) != 0 || !written) {
+        // The temporary file stays, so the next build can write the book again.
+        std::printf("Unable to write %s\n", result_name());
+        return;
+    }
+    std::printf("%s created!\n", result_name());
+    remove_temporary_files();
+}
+
+}  // namespace
+
+int32_t book_min_weight() { return book_tournament ? annotation_weights[2] : 0; }
+
+bool compare_book_entries(const BookEntry& a, const BookEntry& b) {
+    if (a.key_hi != b.key_hi) return a.key_hi < b.key_hi;
+    if (a.key_lo != b.key_lo) return a.key_lo < b.key_lo;
+    return static_cast<int32_t>(a.move) < static_cast<int32_t>(b.move);
+}
+
+bool compare_book_weights(const BookEntry& a, const BookEntry& b) { return a.weight > b.weight; }
+
+void flush_book_entries() {
+    std::printf("Writing to disk ...\n");
+    if (book_entry_count == 0) return;
+    std::sort(book_entries.begin(), book_entries.begin() + book_entry_count, compare_book_entries);
+    if (!merge_into_temporary(fold_equal_entries())) book_build_failed = 1;
+    book_entry_count = 0;
+}
+
+void create_book(const char* file_name, int32_t tournament) {
+    book_tournament = tournament != 0 ? 1 : 0;
+    book_build_failed = 0;
+    if (book_tournament) std::printf("Creating tournament book.\n");
+    std::string input_name = file_name;
+    if (!input_name.empty() && input_name.back() == '\n') input_name.pop_back();
+    if (!input_name.empty() && input_name.back() == '\r') input_name.pop_back();
+
+    book_entries.assign(BOOK_ENTRY_CAPACITY, BookEntry{});
+    // A temporary file left by an interrupted build already holds its games.
+    if (file_exists(temporary_name()) || collect_entries(input_name)) write_result();
+    book_entries.clear();
+    book_entries.shrink_to_fit();
+    book_entry_count = 0;
+}

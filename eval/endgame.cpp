@@ -1,0 +1,222 @@
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "eval/eval.h"
+
+namespace {
+
+// High near the edge and highest in the corners, where a lone king is mated.
+constexpr std::array<int8_t, 256> lone_king_edge = [] {
+    constexpr int8_t rows[8][8] = {
+        {100, 95, 92, 90, 90, 92, 95, 100}, {95, 87, 82, 80, 80, 82, 87, 95}, {92, 82, 76, 74, 74, 76, 82, 92},
+        {90, 80, 74, 70, 70, 74, 80, 90},   {90, 80, 74, 70, 70, 74, 80, 90}, {92, 82, 76, 74, 74, 76, 82, 92},
+        {95, 87, 82, 80, 80, 82, 87, 95},   {100, 95, 92, 90, 90, 92, 95, 100},
+    };
+    std::array<int8_t, 256> t{};
+    for (int32_t rank = 0; rank < 8; ++rank)
+        for (int32_t file = 0; file < 8; ++file) t[square_of(file, rank)] = rows[7 - rank][file];
+    return t;
+}();
+
+constexpr int32_t kxk_king_distance_bonus[8] = {0, 0, 100, 90, 80, 70, 60, 50};
+constexpr int32_t krkn_knight_distance_bonus[8] = {0, 0, 4, 10, 20, 32, 48, 70};
+constexpr int32_t pawn_race_bonus[16] = {0, 128, 90, 50, 25, 10, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// The same rank with the files reversed.
+constexpr int32_t file_flip(int32_t square) { return square ^ 7; }
+
+// First man of the side's list (after its king) whose kind is the given one.
+int32_t find_man(int32_t side, int32_t white_code) {
+    const int32_t code = own_piece(side, white_code);
+    for (int32_t sq = piece_list[king_square(side)][1]; sq != LIST_END; sq = piece_list[sq][1])
+        if (board[sq] == code) return sq;
+    return king_square(side);
+}
+
+// One side's share of a king and pawn ending; margin gets the smallest lead
+// of an unstoppable pawn over the enemy king (32 for none).
+int32_t pawn_ending_side(int32_t side, int32_t& margin) {
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
+    const int32_t king = king_square(side);
+    const int32_t enemy_king = king_square(1 - side);
+    int32_t score = king_endgame_pst[king];
+    margin = 32;
+    for (int32_t p = piece_list[king][1]; p != LIST_END; p = piece_list[p][1]) {
+        if (board[p] != pawn) continue;
+        const int32_t front = p + up;
+        const int32_t blocked =
+            board[front] != EMPTY || exchange_table[pawn][white_attacks[front]][black_attacks[front]] != 0 ? 1 : 0;
+        score -= 8 * blocked;
+        const bool defended = board[p - up - 1] == pawn || board[p - up + 1] == pawn;
+        if (!defended) {
+            const int32_t k = distance(enemy_king, p);
+            score -= (blocked + 1) * (20 - 2 * k);
+            if (k == 1) score -= 16 * blocked + 24;
+        }
+        if (blocked == 0) {
+            int32_t occupied = 0;
+            bool contested = false;
+            for (int32_t t = p + 2 * up; board[t] != OFF_BOARD; t += up) {
+                if (board[t] != EMPTY) ++occupied;
+                if (board[t] == enemy_pawn || board[t - 1] == enemy_pawn || board[t + 1] == enemy_pawn) {
+                    contested = true;
+                    break;
+                }
+            }
+            if (!contested) {
+                const int32_t queening = square_of(file_of(p), side == WHITE ? 7 : 0);
+                const int32_t n = occupied + distance(p, queening);
+                const int32_t v = pawn_race_bonus[std::min(n, 15)];
+                score += defended ? 2 * v : v;
+                const int32_t m = distance(enemy_king, queening) - n + (side_to_move == side ? 1 : 0);
+                if (m > 1) {
+                    score += 2 * v;
+                    margin = std::min(margin, m);
+                }
+                score += distance(enemy_king, front) * (12 - n);
+            }
+        }
+        score += 2 * (relative_rank(side, p) + 1 + 3);
+    }
+    return score;
+}
+
+}  // namespace
+
+int32_t eval_kxk(int32_t lone_side, int32_t queens, int32_t rooks, int32_t bishops, int32_t knights, int32_t pawns) {
+    if (queens == 0 && rooks == 0 && bishops == 0 && pawns == 0 && knights <= 2) return 0;
+    const int32_t lone_king = king_square(lone_side);
+    return lone_king_edge[lone_king] + kxk_king_distance_bonus[distance(lone_king, king_square(1 - lone_side))];
+}
+
+int32_t eval_krkm(int32_t rook_side) {
+    const int32_t defender = 1 - rook_side;
+    const int32_t king = king_square(defender);
+    const int32_t minor = piece_list[king][1];
+    int32_t r;
+    if (minor != LIST_END && kind_of(board[minor]) == WHITE_KNIGHT)
+        r = lone_king_edge[king] + krkn_knight_distance_bonus[distance(king, minor)] - 50;
+    else
+        r = lone_king_edge[king] - 60;
+    return side_to_move == rook_side ? r : -r;
+}
+
+int32_t eval_kpk(int32_t pawn_side) {
+    // Seen from the pawn's side: the pawn runs up the board.
+    const int32_t pawn = side_square(pawn_side, find_man(pawn_side, WHITE_PAWN));
+    const int32_t own_king = side_square(pawn_side, king_square(pawn_side));
+    const int32_t enemy_king = side_square(pawn_side, king_square(1 - pawn_side));
+    const int32_t w = side_to_move == pawn_side ? 1 : 0;
+    const int32_t file = file_of(pawn);
+    const int32_t queening = square_of(file, 7);
+    const bool rook_pawn = file == 0 || file == 7;
+    const auto for_mover = [w](int32_t v) { return w != 0 ? v : -v; };
+
+    int32_t d = distance(pawn, queening);
+    if (rank_of(pawn) == 1) d -= 1;
+    if (distance(enemy_king, queening) > d + 1 - w) return for_mover(800 - d);
+    if (distance(own_king, pawn) > distance(enemy_king, pawn) + 2 + w) return 0;
+    const int32_t ahead = own_king - pawn;
+    if ((ahead == 31 || ahead == 32 || ahead == 33) && !rook_pawn) return for_mover(700 - d);
+    if (file_of(enemy_king) == file && rook_pawn) return 0;
+    if (rank_of(pawn) < 6 && enemy_king == pawn + 16) return 0;
+    if (rank_of(pawn) < 5 && (enemy_king == pawn + 31 || enemy_king == pawn + 32 || enemy_king == pawn + 33)) return 0;
+    if ((ahead == 15 || ahead == 16 || ahead == 17) && enemy_king == own_king + 32) return w != 0 ? 0 : d - 700;
+    return for_mover(128 - d);
+}
+
+int32_t eval_krpkr() {
+    const PositionRecord& record = current_record();
+    const int32_t strong = record.material[0] > record.material[1] ? side_to_move : 1 - side_to_move;
+    const int32_t weak = 1 - strong;
+    const int32_t t = side_to_move == strong ? 1 : 0;
+    int32_t sk = king_square(strong);
+    int32_t rook = find_man(strong, WHITE_ROOK);
+    int32_t pawn = find_man(strong, WHITE_PAWN);
+    int32_t wk = king_square(weak);
+    int32_t wr = find_man(weak, WHITE_ROOK);
+    // Play up the board with a pawn on files a-d.
+    if (strong == BLACK) {
+        sk ^= 0xF0;
+        rook ^= 0xF0;
+        pawn ^= 0xF0;
+        wk ^= 0xF0;
+        wr ^= 0xF0;
+    }
+    if (file_of(pawn) >= 4) {
+        sk = file_flip(sk);
+        rook = file_flip(rook);
+        pawn = file_flip(pawn);
+        wk = file_flip(wk);
+        wr = file_flip(wr);
+    }
+    const auto for_mover = [t](int32_t v) { return t != 0 ? v : -v; };
+    const int32_t f = file_of(pawn);
+    const int32_t r = pawn >> 4;
+    const int32_t pawn_rank = rank_of(pawn);
+    const int32_t queening = square_of(f, 7);
+    const int32_t seventh = square_of(f, 6);
+
+    // The defending king in front of the pawn.
+    if ((wk == queening || wk == seventh) && rank_of(sk) <= 4 &&
+        ((pawn_rank <= 4 && (rank_of(wr) == 5 || (pawn_rank <= 2 && rank_of(rook) != 5))) ||
+         (pawn_rank == 5 && rank_of(wr) == 0)))
+        return 0;
+    // a7 pawn with its rook in front: the defending rook checks or harasses from behind.
+    if (pawn == A7 && rook == A8 && (wk == G7 || wk == H7) &&
+        (wr == A1 || wr == A2 || wr == A3 || (file_of(wr) == 0 && (file_of(sk) >= 3 || rank_of(sk) <= 4))))
+        return 0;
+    if (pawn_rank == 6 && file_of(rook) == f && rook < pawn) {
+        const int32_t dk = distance(sk, queening);
+        if (dk < distance(wk, queening) + t - 2 && dk < distance(wk, rook) + t) return for_mover(ROOK_VALUE + t - dk);
+    }
+
+    int32_t v = f == 0 ? 2 * r + 88 : 2 * r + 118;
+    v -= 3 * std::abs(file_of(wr) - f) + 2 * distance(pawn, wr);
+    if (wk > pawn) {
+        const int32_t diff = f - file_of(wk);
+        switch (diff) {
+            case 0: v -= 64; break;
+            case 1: v -= 48; break;
+            case 2: v -= file_of(wr) - f < 4 ? 4 * std::abs(f - file_of(wr)) : 40; break;
+            case -1: v -= 24; break;
+            case -2: break;
+            default: v += 12 * std::abs(diff); break;
+        }
+    } else {
+        v += 6 * (r - (wk >> 4));
+    }
+    if ((sk >> 4) < r) v -= 6 * (r - (sk >> 4));
+    if (file_of(wr) == f && wr < pawn) v -= 24;
+    if (v > 128) v = 7 * v - 768;
+    return for_mover(v);
+}
+
+int32_t eval_pawn_ending() {
+    int32_t white_margin;
+    int32_t black_margin;
+    int32_t white = pawn_ending_side(WHITE, white_margin);
+    int32_t black = pawn_ending_side(BLACK, black_margin);
+    const bool white_runs = white_margin < 32;
+    const bool black_runs = black_margin < 32;
+    if (white_runs && !black_runs) {
+        white += (40 - white_margin) * 24;
+    } else if (black_runs && !white_runs) {
+        black += (40 - black_margin) * 24;
+    } else if (white_runs && black_runs) {
+        if (black_margin + 2 < white_margin) {
+            white -= 64 * white_margin;
+            black += 400 - 64 * black_margin;
+        } else if (white_margin + 2 < black_margin) {
+            black -= 64 * black_margin;
+            white += 400 - 64 * white_margin;
+        } else {
+            white -= 40 * white_margin;
+            black -= 40 * black_margin;
+        }
+    }
+    return side_to_move == WHITE ? white - black : black - white;
+}

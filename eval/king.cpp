@@ -1,0 +1,217 @@
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "eval/eval.h"
+
+namespace {
+
+// Starting count of the king-attack term by the king's square, from white's side.
+constexpr std::array<int8_t, 256> king_zone_base = [] {
+    std::array<int8_t, 256> t{};
+    for (int32_t s = 0; s < 256; ++s) {
+        if (!is_playing_square(s)) continue;
+        const bool edge_file = file_of(s) == 0 || file_of(s) == 7;
+        switch (rank_of(s)) {
+            case 0: t[s] = edge_file ? 1 : 0; break;
+            case 1: t[s] = edge_file ? 2 : 1; break;
+            case 2: t[s] = 3; break;
+            default: t[s] = 4; break;
+        }
+    }
+    return t;
+}();
+
+// By the kind bits of the bytes around the king: pawn 1, minor 2, rook 4, queen 8, king 16.
+constexpr int32_t attack_kind_weight[32] = {0, 0, 0, 0, 0, 1, 1, 2, 1, 2, 2, 2, 3, 3, 3, 3,
+                                            0, 0, 0, 0, 0, 1, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3};
+
+constexpr std::array<int32_t, 70> king_attack_table = [] {
+    std::array<int32_t, 70> t{0, 1, 3, 8, 14, 23, 32, 42, 64, 80, 100, 128};
+    for (int32_t i = 12; i < 70; ++i) t[i] = i <= 27 ? 160 + 40 * (i - 12) : 760;
+    return t;
+}();
+
+constexpr int32_t centre_kind_value[32] = {0, 4, 2, 6, 1, 5, 3, 7, 1, 5, 3, 7, 2, 3, 3, 3,
+                                           0, 4, 2, 6, 1, 5, 3, 3, 1, 5, 3, 3, 2, 2, 2, 2};
+
+constexpr std::array<int32_t, 50> development_penalty = [] {
+    std::array<int32_t, 50> t{0, 0, -1, -2, -3, -5, -8, -12, -16, -20, -26, -32};
+    for (int32_t i = 12; i < 50; ++i) t[i] = i <= 31 ? -38 - 10 * (i - 12) : -228;
+    return t;
+}();
+
+struct WeightedSquare {
+    int32_t square;
+    int32_t weight;
+};
+
+// White's centre squares; black's are their rank mirrors.
+constexpr WeightedSquare centre_squares[12] = {
+    {C4, 1}, {D4, 2}, {E4, 2}, {F4, 1}, {C5, 2}, {D5, 3}, {E5, 3}, {F5, 2}, {C6, 3}, {D6, 4}, {E6, 4}, {F6, 3},
+};
+
+// The square of a white square as the side sees it.
+constexpr int32_t at(int32_t side, int32_t white_square) { return side_square(side, white_square); }
+
+// Development faults counted over the whole back rank, since the men of a
+// Chess960 game start anywhere on it.
+int32_t chess960_development_faults(int32_t side, const PawnHashEntry& e) {
+    const int32_t up = forward(side);
+    const int32_t files = pawn_files(e, side);
+    int32_t count = 0;
+    for (int32_t file = 0; file < 8; ++file) {
+        const int32_t sq = at(side, square_of(file, 0));
+        const int32_t code = board[sq];
+        if (code == own_piece(side, WHITE_ROOK) && (files & (1 << file)) != 0) count += 1;
+        if (code == own_piece(side, WHITE_KNIGHT)) count += 5;
+        if (code == own_piece(side, WHITE_BISHOP))
+            count += is_piece_of(board[sq + up - 1], side) && is_piece_of(board[sq + up + 1], side) ? 7 : 3;
+    }
+    return count;
+}
+
+int32_t standard_development_faults(int32_t side, const PawnHashEntry& e) {
+    const int32_t files = pawn_files(e, side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t knight = own_piece(side, WHITE_KNIGHT);
+    const int32_t bishop = own_piece(side, WHITE_BISHOP);
+    const int32_t rook = own_piece(side, WHITE_ROOK);
+    const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
+    const auto own_man = [side, &on](int32_t white_square) { return is_piece_of(on(white_square), side); };
+    int32_t count = 0;
+    if (on(A1) == rook && (files & 1) != 0) count += 2;
+    if (on(B1) == knight) count += 5;
+    if (on(C1) == bishop) count += own_man(B2) && own_man(D2) ? 7 : 3;
+    if (on(D1) == own_piece(side, WHITE_QUEEN)) count += 1;
+    if (on(F1) == bishop) count += own_man(E2) && own_man(G2) ? 7 : 3;
+    if (on(G1) == knight) count += 5;
+    if (on(H1) == rook && (files & 0x80) != 0) count += 2;
+    if (on(E3) == bishop && on(E2) == pawn) count += on(F1) == bishop ? 5 : 3;
+    if (on(D3) == bishop && on(D2) == pawn) count += on(C1) == bishop ? 5 : 3;
+    return count;
+}
+
+}  // namespace
+
+int32_t king_safety_weight(int32_t style) {
+    switch (style) {
+        case 0: return 1;
+        case 3: return 3;
+        default: return 2;
+    }
+}
+
+int32_t king_shelter(int32_t side, int32_t centre_type) {
+    const int32_t k = king_square(side);
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t bishop = own_piece(side, WHITE_BISHOP);
+    const bool pawn_front_left = board[k + up - 1] == pawn;
+    const bool pawn_front_right = board[k + up + 1] == pawn;
+    const bool pawn_two_ahead_beside = board[k + 2 * up - 1] == pawn || board[k + 2 * up + 1] == pawn;
+
+    int32_t v = 0;
+    if (board[k - 1] == pawn) v += 5;
+    else if (board[k - 1] == bishop) v += pawn_front_left ? 5 : 3;
+    if (board[k + 1] == pawn) v += 5;
+    else if (board[k + 1] == bishop) v += pawn_front_right ? 5 : 3;
+
+    const int32_t front = board[k + up];
+    if (front == pawn) v += pawn_front_left || pawn_front_right ? 14 : 10;
+    else if (front == bishop) v += 4;
+    if (board[k + 2 * up] == pawn) {
+        if (front == bishop && (pawn_front_left || pawn_front_right))
+            v += pawn_two_ahead_beside ? 7 : 6;
+        else
+            v += pawn_two_ahead_beside ? 4 : 3;
+    }
+    if (pawn_front_left) v += 7;
+    if (pawn_front_right) v += 7;
+
+    switch (centre_type) {
+        case 0: return 2 * v;
+        case 2: return v;
+        default: return v + v / 2;
+    }
+}
+
+int32_t king_attack(int32_t side, int32_t enemy_non_pawn_material) {
+    const int32_t k = king_square(side);
+    const int32_t up = forward(side);
+    const uint8_t* const enemy = attacks_of(1 - side);
+    const uint8_t* const own = attacks_of(side);
+    // Squares off the board read 0 in the attack bytes.
+    int32_t count = king_zone_base[side_square(side, k)];
+    int32_t kinds = enemy[k + 2 * up - 1] | enemy[k + 2 * up] | enemy[k + 2 * up + 1];
+    for (int32_t t : {k + 1, k - 1, k - up + 1, k - up, k - up - 1}) {
+        if (enemy[t] == 0) continue;
+        kinds |= enemy[t];
+        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+    }
+    for (int32_t t : {k + up - 1, k + up, k + up + 1}) {
+        if (board[t] == OFF_BOARD) continue;
+        if (!is_piece_of(board[t], side)) count += 1;
+        if (enemy[t] == 0) continue;
+        kinds |= enemy[t];
+        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+    }
+    const int32_t index = std::min(count + attack_kind_weight[kinds >> 3], 69);
+    return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);
+}
+
+int32_t pawn_storm(int32_t side, const PawnHashEntry& e) {
+    const int32_t white_file = file_of(king_square(WHITE));
+    const int32_t black_file = file_of(king_square(BLACK));
+    if (white_file <= 3 && black_file >= 5) return side == WHITE ? e.storm_kingside_w : e.storm_queenside_b;
+    if (white_file >= 5 && black_file <= 3) return side == WHITE ? e.storm_queenside_w : e.storm_kingside_b;
+    return 0;
+}
+
+int32_t centre_control(int32_t side) {
+    const uint8_t* const attacks = attacks_of(side);
+    int32_t v = 0;
+    for (const WeightedSquare& c : centre_squares) v += c.weight * centre_kind_value[attacks[at(side, c.square)] >> 3];
+    return v;
+}
+
+int32_t development(int32_t side, const PawnHashEntry& e) {
+    int32_t count;
+    if constexpr (kChess960)
+        count = chess960_development_faults(side, e);
+    else
+        count = standard_development_faults(side, e);
+    return development_penalty[std::min(count, 49)];
+}
+
+int32_t trapped_bishops(int32_t side) {
+    const int32_t bishop = own_piece(side, WHITE_BISHOP);
+    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
+    int32_t v = 0;
+    for (const auto& [corner, pawn] : {std::pair{A7, B6}, std::pair{H7, G6}}) {
+        const int32_t from = at(side, corner);
+        const int32_t to = at(side, pawn);
+        if (board[from] == bishop && board[to] == enemy_pawn && see(from, to) <= 0) v -= 150;
+    }
+    return v;
+}
+
+int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e) {
+    const int32_t k = king_square(side);
+    const int32_t rook = own_piece(side, WHITE_ROOK);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t files = pawn_files(e, side);
+    const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
+    const auto lost = [side](int32_t white_bit) {
+        // Only the Chess960 build asks whether castling could still free the rook.
+        if constexpr (!kChess960) return true;
+        return (current_record().castling_lost & (side == WHITE ? white_bit : white_bit << 2)) != 0;
+    };
+    if ((k == at(side, F1) || k == at(side, G1)) && (on(H1) == rook || on(H2) == rook) && (files & 0x80) != 0 &&
+        lost(LOST_WHITE_OO))
+        return on(H2) == pawn && on(G2) == EMPTY && on(H3) == own_piece(1 - side, WHITE_BISHOP) ? -94 : -64;
+    if ((k == at(side, C1) || k == at(side, B1)) && (on(A1) == rook || on(A2) == rook || on(B1) == rook) &&
+        (files & 1) != 0 && lost(LOST_WHITE_OOO))
+        return -64;
+    return 0;
+}

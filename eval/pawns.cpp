@@ -1,0 +1,386 @@
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "eval/eval.h"
+
+namespace {
+
+using SquareTable = std::array<int8_t, 256>;
+
+// Storm values of white pawns, rank 7 first; black uses the rank mirror.
+constexpr int8_t STORM_QUEENSIDE[6][5] = {
+    {7, 9, 9, 7, 0}, {7, 9, 9, 7, 0}, {5, 7, 7, 5, 0}, {2, 4, 5, 4, 2}, {-1, -2, -2, -2, -1}, {-5, -5, -5, -3, -1},
+};
+constexpr int8_t STORM_KINGSIDE[6][5] = {
+    {0, 0, 7, 9, 7}, {0, 2, 6, 9, 8}, {0, 2, 4, 6, 6}, {0, 2, 2, 2, 2}, {-1, -2, -3, -4, -4}, {-1, -3, -5, -6, -6},
+};
+
+constexpr SquareTable storm_table(const int8_t (&rows)[6][5], int32_t first_file) {
+    SquareTable t{};
+    for (int32_t row = 0; row < 6; ++row)
+        for (int32_t i = 0; i < 5; ++i) t[square_of(first_file + i, 6 - row)] = rows[row][i];
+    return t;
+}
+
+constexpr SquareTable storm_queenside = storm_table(STORM_QUEENSIDE, 0);
+constexpr SquareTable storm_kingside = storm_table(STORM_KINGSIDE, 3);
+
+// By board row; black reads the row 15 - row.
+constexpr int32_t passed_pawn_value[16] = {0, 0, 0, 0, 0, 12, 12, 24, 48, 84, 128, 0, 0, 0, 0, 0};
+constexpr int32_t isolated_penalty[8] = {4, 8, 14, 20, 20, 14, 8, 4};
+constexpr int32_t backward_penalty[8] = {10, 20, 30, 40, 40, 30, 20, 10};
+constexpr int32_t doubled_penalty[8] = {8, 14, 20, 30, 30, 20, 14, 8};
+constexpr int32_t outside_king_bonus[8] = {0, 0, 10, 20, 30, 40, 50, 60};
+// An enemy minor piece on the square in front of a weak pawn, by file.
+constexpr int32_t knight_on_weak_square[8] = {0, 4, 7, 10, 10, 7, 4, 0};
+constexpr int32_t bishop_before_isolated[8] = {0, 2, 4, 7, 7, 4, 2, 0};
+constexpr int32_t bishop_on_backward_square[8] = {0, 2, 4, 6, 6, 4, 2, 0};
+
+// King proximity to a passed pawn by the difference king - pawn (white) or
+// pawn - king (black): rank offset toward promotion first, then file offset.
+constexpr int32_t PROXIMITY_OFFSET = 128;
+constexpr std::array<uint8_t, 2 * PROXIMITY_OFFSET> king_proximity = [] {
+    constexpr uint8_t rows[8][7] = {
+        {2, 7, 10, 10, 10, 7, 2},   {7, 14, 22, 22, 22, 14, 7}, {10, 22, 33, 35, 33, 22, 10},
+        {10, 25, 40, 40, 40, 25, 10}, {8, 20, 30, 0, 30, 20, 8},  {5, 13, 22, 25, 22, 13, 5},
+        {0, 5, 10, 15, 10, 5, 0},   {0, 0, 5, 8, 5, 0, 0},
+    };
+    std::array<uint8_t, 2 * PROXIMITY_OFFSET> t{};
+    for (int32_t i = 0; i < 8; ++i)
+        for (int32_t j = 0; j < 7; ++j) t[PROXIMITY_OFFSET + 16 * (4 - i) + (j - 3)] = rows[i][j];
+    return t;
+}();
+
+int32_t proximity(int32_t difference) { return king_proximity[PROXIMITY_OFFSET + difference]; }
+
+bool file_has(int32_t files, int32_t file) { return file >= 0 && file < 8 && (files & (1 << file)) != 0; }
+
+// Pawns of the side on either neighbouring file, from the square's rank
+// down to the side's back rank.
+bool neighbour_pawn_at_or_behind(int32_t side, int32_t square) {
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    for (int32_t t = square; board[t - 1] != OFF_BOARD || board[t + 1] != OFF_BOARD; t -= forward(side))
+        if (board[t - 1] == pawn || board[t + 1] == pawn) return true;
+    return false;
+}
+
+// One of a side's square lists in the entry; a full list takes no more.
+struct PawnList {
+    uint8_t* squares;
+    int32_t capacity;
+    int32_t length;
+    void add(int32_t square) {
+        if (length < capacity) squares[length++] = static_cast<uint8_t>(square);
+    }
+};
+
+struct SideLists {
+    PawnList isolated;
+    PawnList doubled;
+    PawnList backward;
+    PawnList passed;
+};
+
+SideLists side_lists(PawnHashEntry& e, int32_t side) {
+    if (side == WHITE) return {{e.isolated_w, 4, 0}, {e.doubled_w, 4, 0}, {e.backward_w, 4, 0}, {e.passed_w, 8, 0}};
+    return {{e.isolated_b, 4, 0}, {e.doubled_b, 4, 0}, {e.backward_b, 4, 0}, {e.passed_b, 8, 0}};
+}
+
+void analyse_pawn(int32_t side, int32_t p, int32_t own_files, PawnHashEntry& e, SideLists& lists) {
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
+    const int32_t file = file_of(p);
+    const int32_t rank = relative_rank(side, p);
+    const bool white = side == WHITE;
+
+    const bool light = square_colour[p] == 0;
+    const bool centre_file = file >= 2 && file <= 5;
+    if (white) {
+        ++(light ? e.light_pawns_w : e.dark_pawns_w);
+        if (centre_file) ++(light ? e.light_centre_pawns_w : e.dark_centre_pawns_w);
+        e.min_file_w = static_cast<int8_t>(std::min<int32_t>(e.min_file_w, file));
+        e.max_file_w = static_cast<int8_t>(std::max<int32_t>(e.max_file_w, file));
+    } else {
+        ++(light ? e.light_pawns_b : e.dark_pawns_b);
+        if (centre_file) ++(light ? e.light_centre_pawns_b : e.dark_centre_pawns_b);
+        e.min_file_b = static_cast<int8_t>(std::min<int32_t>(e.min_file_b, file));
+        e.max_file_b = static_cast<int8_t>(std::max<int32_t>(e.max_file_b, file));
+    }
+
+    // Chains: a neighbour on the right, else a defender diagonally behind.
+    int32_t chain = 0;
+    const bool low = rank <= 2;
+    if (board[p + 1] == pawn)
+        chain = low ? 4 : 10;
+    else if (board[p - up + 1] == pawn || board[p - up - 1] == pawn)
+        chain = low ? 3 : 7;
+
+    // Storms grow by half with a pawn beside.
+    const bool beside = board[p - 1] == pawn || board[p + 1] == pawn;
+    const auto storm = [&](const SquareTable& table) {
+        const int32_t v = table[side_square(side, p)];
+        return beside ? v + floor_div_pow2(v, 1) : v;
+    };
+    if (white) {
+        e.chain_w = static_cast<int16_t>(e.chain_w + chain);
+        e.storm_kingside_w = static_cast<int16_t>(e.storm_kingside_w + storm(storm_kingside));
+        e.storm_queenside_w = static_cast<int16_t>(e.storm_queenside_w + storm(storm_queenside));
+    } else {
+        e.chain_b = static_cast<int16_t>(e.chain_b + chain);
+        e.storm_kingside_b = static_cast<int16_t>(e.storm_kingside_b + storm(storm_kingside));
+        e.storm_queenside_b = static_cast<int16_t>(e.storm_queenside_b + storm(storm_queenside));
+    }
+
+    bool passed = true;
+    bool own_in_front = false;
+    for (int32_t t = p + up; board[t] != OFF_BOARD; t += up) {
+        if (board[t - 1] == enemy_pawn || board[t] == enemy_pawn || board[t + 1] == enemy_pawn) passed = false;
+        if (board[t] == pawn) own_in_front = true;
+    }
+    bool own_behind = false;
+    for (int32_t t = p - up; board[t] != OFF_BOARD; t -= up)
+        if (board[t] == pawn) own_behind = true;
+
+    if (passed) lists.passed.add(p);
+    if (own_behind) lists.doubled.add(p);
+
+    const bool isolated = !file_has(own_files, file - 1) && !file_has(own_files, file + 1);
+    if (isolated) {
+        if (!own_in_front) lists.isolated.add(p);
+        return;
+    }
+
+    bool backward = false;
+    if (board[p + 2 * up - 1] == enemy_pawn || board[p + 2 * up + 1] == enemy_pawn)
+        backward = !neighbour_pawn_at_or_behind(side, p);
+    else if (rank >= 1 && rank <= 3 && (board[p + 3 * up - 1] == enemy_pawn || board[p + 3 * up + 1] == enemy_pawn))
+        backward = !neighbour_pawn_at_or_behind(side, p + up);
+    if (backward) lists.backward.add(p);
+}
+
+// A white pawn with a black pawn directly in front of it.
+bool blocked_white_pawn(int32_t square) { return board[square] == WHITE_PAWN && board[square + 16] == BLACK_PAWN; }
+
+int32_t centre_type_of(const PawnHashEntry& e) {
+    const int32_t n = file_has(e.pawn_files_w, 3) + file_has(e.pawn_files_w, 4) + file_has(e.pawn_files_b, 3) +
+                      file_has(e.pawn_files_b, 4);
+    if (n < 2) return 0;
+    for (int32_t rank = 1; rank <= 5; ++rank) {
+        if (board[square_of(3, rank)] == WHITE_PAWN && board[square_of(4, rank + 1)] == BLACK_PAWN) return 4;
+        if (board[square_of(4, rank)] == WHITE_PAWN && board[square_of(3, rank + 1)] == BLACK_PAWN) return 4;
+    }
+    if (n == 4) {
+        int32_t type = 5;
+        for (int32_t rank = 1; rank <= 5; ++rank)
+            if (blocked_white_pawn(square_of(3, rank))) type = 3;
+        for (int32_t rank = 1; rank <= 5; ++rank)
+            if (blocked_white_pawn(square_of(4, rank))) type = type == 5 ? 3 : 2;
+        return type;
+    }
+    // Only the lowest white pawn of each centre file is looked at.
+    for (int32_t file : {3, 4})
+        for (int32_t rank = 1; rank <= 6; ++rank)
+            if (board[square_of(file, rank)] == WHITE_PAWN) {
+                if (board[square_of(file, rank + 1)] == BLACK_PAWN) return 3;
+                break;
+            }
+    return 1;
+}
+
+bool is_enemy_piece(int32_t code, int32_t side) {
+    return is_piece_of(code, 1 - side) && kind_of(code) != WHITE_PAWN;
+}
+
+}  // namespace
+
+PawnHashEntry* pawn_hash_probe(uint32_t key) {
+    PawnHashEntry* e = &pawn_hash[key & (PAWN_HASH_SIZE - 1)];
+    return e->key == key ? e : nullptr;
+}
+
+PawnHashEntry* pawn_hash_store(uint32_t key, const PawnHashEntry& values) {
+    PawnHashEntry* e = &pawn_hash[key & (PAWN_HASH_SIZE - 1)];
+    *e = values;
+    e->key = key;
+    return e;
+}
+
+// The pawns are taken by square rather than by piece-list order, so that a
+// position gets the same entry however its men came to stand in their lists
+// (a list that is full drops the pawns met last).
+PawnHashEntry* evaluate_pawns() {
+    PawnHashEntry e{};
+    e.min_file_w = e.min_file_b = 8;
+    e.max_file_w = e.max_file_b = -1;
+    for (int32_t s = A2; s <= H7; ++s) {
+        if (board[s] == WHITE_PAWN) e.pawn_files_w |= static_cast<uint8_t>(1 << file_of(s));
+        if (board[s] == BLACK_PAWN) e.pawn_files_b |= static_cast<uint8_t>(1 << file_of(s));
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t pawn = own_piece(side, WHITE_PAWN);
+        const int32_t own_files = side == WHITE ? e.pawn_files_w : e.pawn_files_b;
+        SideLists lists = side_lists(e, side);
+        for (int32_t s = A2; s <= H7; ++s)
+            if (board[s] == pawn) analyse_pawn(side, s, own_files, e, lists);
+    }
+    e.centre_type = static_cast<uint8_t>(centre_type_of(e));
+    return pawn_hash_store(current_record().pawn_key, e);
+}
+
+int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCounts& enemy) {
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
+    const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
+    const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
+    const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
+    const int32_t enemy_queen = own_piece(1 - side, WHITE_QUEEN);
+    const auto safe_for_pawn = [pawn](int32_t sq) {
+        return board[sq] == EMPTY && exchange_table[pawn][white_attacks[sq]][black_attacks[sq]] == 0;
+    };
+    const auto enemy_pawn_attacks_ahead = [&](int32_t p) {
+        return board[p + 2 * up - 1] == enemy_pawn || board[p + 2 * up + 1] == enemy_pawn;
+    };
+
+    int32_t score = 0;
+    const uint8_t* isolated = isolated_pawns(e, side);
+    for (int32_t i = 0; i < 4 && isolated[i] != 0; ++i) {
+        const int32_t p = isolated[i];
+        if (relative_rank(side, p) > 4) continue;
+        const int32_t file = file_of(p);
+        int32_t v = isolated_penalty[file];
+        const int32_t a = p + up;
+        if (board[a] == enemy_knight)
+            v += knight_on_weak_square[file];
+        else if (board[a] == enemy_bishop)
+            v += bishop_before_isolated[file];
+        else if (board[a] == enemy_pawn)
+            v /= 2;
+        else if (safe_for_pawn(a)) {
+            v -= 3;
+            if (enemy_pawn_attacks_ahead(p)) v /= 2;
+        }
+        score -= v;
+    }
+
+    const uint8_t* backward = backward_pawns(e, side);
+    const int32_t enemy_files = pawn_files(e, 1 - side);
+    for (int32_t i = 0; i < 4 && backward[i] != 0; ++i) {
+        const int32_t p = backward[i];
+        if (relative_rank(side, p) > 4) continue;
+        const int32_t file = file_of(p);
+        int32_t v = backward_penalty[file];
+        int32_t critical;
+        if (enemy_pawn_attacks_ahead(p)) {
+            critical = p + up;
+        } else {
+            critical = p + 2 * up;
+            if (relative_rank(side, p) >= 2) v += 5;
+        }
+        if (!file_has(enemy_files, file) && (enemy.rooks > 0 || enemy.queens > 0)) {
+            v += 6;
+            for (int32_t t = p + up; board[t] != OFF_BOARD; t += up) {
+                if (board[t] == enemy_rook) v += 6;
+                if (board[t] == enemy_queen) v += 3;
+            }
+        }
+        if (board[critical] == enemy_knight)
+            v += knight_on_weak_square[file];
+        else if (board[critical] == enemy_bishop)
+            v += bishop_on_backward_square[file];
+        else if (board[critical] == enemy_pawn || safe_for_pawn(critical))
+            v /= 2;
+        score -= v;
+    }
+
+    const uint8_t* doubled = doubled_pawns(e, side);
+    for (int32_t i = 0; i < 4 && doubled[i] != 0; ++i) score -= doubled_penalty[file_of(doubled[i])];
+
+    return score + (side == WHITE ? e.chain_w : e.chain_b);
+}
+
+PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const PieceCounts counts[2]) {
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t own_rook = own_piece(side, WHITE_ROOK);
+    const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
+    const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
+    const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
+    const int32_t own_king = king_square(side);
+    const int32_t enemy_king = king_square(1 - side);
+    const uint8_t* const own_attacks = attacks_of(side);
+    const uint8_t* const enemy_attacks = attacks_of(1 - side);
+    const PieceCounts& enemy = counts[1 - side];
+    const bool rooks_on_board = counts[WHITE].rooks + counts[BLACK].rooks > 0;
+    const bool to_move = side_to_move == side;
+    const bool lone_enemy_knight = enemy.queens == 0 && enemy.rooks == 0 && enemy.bishops == 0 && enemy.knights == 1;
+    // A square the enemy can hold against the pawn with a minor piece.
+    const auto minor_guard = [&](int32_t sq) {
+        return (enemy_attacks[sq] & ATTACK_MINOR) != 0 || board[sq] == enemy_knight || board[sq] == enemy_bishop;
+    };
+    const auto all_attacked = [own_attacks](int32_t a, int32_t b, int32_t c) {
+        return own_attacks[a] != 0 && own_attacks[b] != 0 && own_attacks[c] != 0;
+    };
+
+    PassedPawnScore result{0, 0};
+    const uint8_t* passed = passed_pawns(e, side);
+    for (int32_t i = 0; i < 8 && passed[i] != 0; ++i) {
+        const int32_t p = passed[i];
+        const int32_t rank = relative_rank(side, p);
+        const int32_t base = passed_pawn_value[side == WHITE ? p >> 4 : 15 - (p >> 4)];
+        const int32_t a = p + up;
+        int32_t v = base;
+
+        if (board[a] == EMPTY) {
+            const bool safe = exchange_table[pawn][white_attacks[a]][black_attacks[a]] == 0;
+            if (rank == 6) v = base + (safe ? (to_move ? 220 : 120) : 20);
+            if (rank == 5) v = base + (safe ? (to_move ? 90 : 70) : 10);
+        } else if (is_enemy_piece(board[a], side)) {
+            v = base - base / 2;
+        }
+        if (rank < 6 && is_enemy_piece(board[p + 2 * up], side)) v -= base / 4;
+
+        if (board[p - 1] == pawn || board[p + 1] == pawn) {
+            v += 2 * base;
+        } else {
+            for (int32_t beside : {1, -1}) {
+                if (board[p - up + beside] != pawn) continue;
+                const int32_t b = p + beside;
+                const bool held = enemy_king == a || enemy_king == b || (minor_guard(a) && minor_guard(b));
+                v += held ? base : 2 * base;
+            }
+        }
+
+        if (rooks_on_board) {
+            for (int32_t t = p - up; board[t] != OFF_BOARD; t -= up) {
+                if (board[t] == EMPTY) continue;
+                if (board[t] == own_rook)
+                    v += base / 2 + 4;
+                else if (board[t] == enemy_rook)
+                    v -= base / 2 + 6;
+                else
+                    break;
+            }
+        }
+
+        if (std::abs(file_of(enemy_king) - file_of(p)) <= 1 && relative_rank(side, enemy_king) >= rank)
+            v -= base / 2 + 6;
+        if (lone_enemy_knight) v += v / 2;
+        result.value += v;
+
+        const int32_t own_distance = side == WHITE ? own_king - p : p - own_king;
+        const int32_t enemy_distance = side == WHITE ? enemy_king - p : p - enemy_king;
+        int32_t d = proximity(own_distance) - proximity(enemy_distance);
+        if (rank < 3) d /= 2;
+        int32_t out = 0;
+        const int32_t k = enemy_king;
+        if (file_of(k) <= file_of(p) - 2 && all_attacked(k + 1, k + up + 1, k - up + 1))
+            out = outside_king_bonus[file_of(p) - file_of(k)];
+        else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
+            out = outside_king_bonus[file_of(k) - file_of(p)];
+        result.endgame += d + out;
+    }
+    return result;
+}

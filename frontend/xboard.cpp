@@ -1,0 +1,399 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "board/board.h"
+#include "book/book.h"
+#include "eval/eval.h"
+#include "frontend/frontend.h"
+#include "frontend/settings.h"
+#include "release043/release043.h"
+#include "search/search.h"
+#include "search/tt.h"
+
+namespace {
+
+struct Keyword {
+    const char* text;
+    int32_t compared;
+    CommandId id;
+    bool present;
+};
+
+// First match wins, so the order is part of the protocol: "nopost" is
+// told by its first four letters, "." by its first character.
+constexpr Keyword keywords[] = {
+    {"uci", 3, CMD_UCI, true},
+    {"xboard", 6, CMD_XBOARD, true},
+    {"ics", 3, CMD_ICS, true},
+    {"protover", 8, CMD_PROTOVER, true},
+    {"create-book", 11, CMD_CREATE_BOOK, kHasBook},
+    {"create-tbook", 12, CMD_CREATE_TBOOK, kHasBook},
+    {"rejected", 8, CMD_REJECTED, true},
+    {"accepted", 8, CMD_ACCEPTED, true},
+    {"diagram", 7, CMD_DIAGRAM, true},
+    {"eval", 4, CMD_EVAL, true},
+    {"bench", 5, CMD_BENCH, true},
+    {"new", 3, CMD_NEW, true},
+    {"post", 4, CMD_POST, true},
+    {"nopost", 4, CMD_NOPOST, true},
+    {"quit", 4, CMD_QUIT, true},
+    {"random", 6, CMD_RANDOM, true},
+    {"force", 5, CMD_FORCE, true},
+    {"analyze", 7, CMD_ANALYZE, true},
+    {".", 1, CMD_STATUS, true},
+    {"bk", 2, CMD_BK, kHasBook},
+    {"easy", 4, CMD_EASY, true},
+    {"hard", 4, CMD_HARD, true},
+    {"go", 2, CMD_GO, true},
+    {"time", 4, CMD_TIME, true},
+    {"otim", 4, CMD_OTIM, true},
+    {"level", 5, CMD_LEVEL, true},
+    {"st", 2, CMD_ST, true},
+    {"undo", 4, CMD_UNDO, true},
+    {"remove", 6, CMD_REMOVE, true},
+    {"usermove", 8, CMD_USERMOVE, true},
+    {"ping", 4, CMD_PING, true},
+    {"draw", 4, CMD_DRAW, true},
+    {"result", 6, CMD_RESULT, true},
+    {"computer", 8, CMD_COMPUTER, true},
+    {"setboard", 8, CMD_SETBOARD, true},
+    {"hint", 4, CMD_HINT, true},
+    {"mirror", 6, CMD_MIRROR, kRelease043},
+    {"white", 5, CMD_WHITE, kRelease043},
+    {"black", 5, CMD_BLACK, kRelease043},
+};
+
+// The argument of a command starts one blank after its keyword; a line too
+// short to reach it has an empty argument.
+const char* argument(const char* line, size_t offset) { return line + std::min(offset, std::strlen(line)); }
+
+// Reads a decimal integer as "%d" does (leading white space, an optional
+// sign) and moves p past it; false when there are no digits or the value
+// does not fit 32 bits.
+bool read_number(const char*& p, int64_t& value) {
+    const char* q = p;
+    while (*q == ' ' || *q == '\t' || *q == '\n' || *q == '\r' || *q == '\v' || *q == '\f') ++q;
+    const bool negative = *q == '-';
+    if (*q == '-' || *q == '+') ++q;
+    if (*q < '0' || *q > '9') return false;
+    int64_t magnitude = 0;
+    bool too_large = false;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+        magnitude = magnitude * 10 + (*q - '0');
+        if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1) {
+            too_large = true;
+            magnitude = 0;
+        }
+    }
+    value = negative ? -magnitude : magnitude;
+    p = q;
+    return !too_large && value >= std::numeric_limits<int32_t>::min() &&
+           value <= std::numeric_limits<int32_t>::max();
+}
+
+// A time in milliseconds from a count of units; false unless it is a time
+// the clocks can hold.
+bool to_milliseconds(int64_t count, int64_t unit_ms, int32_t& ms) {
+    if (count < 0 || count > std::numeric_limits<int32_t>::max() / unit_ms) return false;
+    ms = static_cast<int32_t>(count * unit_ms);
+    return true;
+}
+
+int32_t engine_colour() { return engine_white == 1 ? WHITE : BLACK; }
+
+// "time" and "otim": the remaining time of one colour in every record up to
+// the one after the current position.
+void set_remaining_time(const char* line, int32_t colour) {
+    const char* p = argument(line, 5);
+    int64_t centiseconds = 0;
+    int32_t ms = 0;
+    if (!read_number(p, centiseconds) || !to_milliseconds(centiseconds, 10, ms)) return;
+    const int32_t last = std::min(game_ply + 1, POSITION_STACK_SIZE - 1);
+    for (int32_t r = 0; r <= last; ++r) position_stack[r].clock[colour].time_ms = ms;
+}
+
+// A new time control applies to the game in progress: every record of the
+// game gets both clocks afresh.
+void apply_time_control() {
+    const TimeControl tc{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
+    const int32_t last = std::min(game_ply, MAX_GAME_PLIES - 1);
+    for (int32_t r = 0; r <= last; ++r) {
+        position_stack[r].clock[WHITE] = tc;
+        position_stack[r].clock[BLACK] = tc;
+    }
+}
+
+// "level moves minutes[:seconds] increment". A control that cannot be read
+// whole, or does not fit the clocks, leaves the one in force.
+void set_level(const char* line) {
+    const char* arg = argument(line, 6);
+    const char* p = arg;
+    int64_t moves = 0;
+    int64_t minutes = 0;
+    int64_t seconds = 0;
+    int64_t increment = 0;
+    if (!read_number(p, moves) || !read_number(p, minutes)) return;
+    if (!kRelease043 && has_colon(arg)) {
+        if (*p != ':') return;
+        ++p;
+        if (!read_number(p, seconds)) return;
+    }
+    if (!read_number(p, increment)) return;
+    // Moves count twice as plies in the time allocation.
+    if (moves < 0 || moves > std::numeric_limits<int32_t>::max() / 2 || minutes < 0 || seconds < 0) return;
+    int32_t time_ms = 0;
+    int32_t increment_ms = 0;
+    if (!to_milliseconds(minutes * 60 + seconds, 1000, time_ms) || !to_milliseconds(increment, 1000, increment_ms))
+        return;
+    tc_moves = static_cast<int32_t>(moves);
+    tc_time_ms = time_ms;
+    tc_increment_ms = increment_ms;
+    // Without a number of moves the control is time plus increment; a
+    // moves-per-control clock with no moves would divide by zero.
+    tc_mode = moves != 0 ? TC_MOVES_PER_CONTROL : TC_TIME_INCREMENT;
+    apply_time_control();
+}
+
+void set_fixed_time(const char* line) {
+    const char* p = argument(line, 3);
+    int64_t seconds = 0;
+    int32_t ms = 0;
+    if (!read_number(p, seconds) || !to_milliseconds(seconds, 1000, ms)) return;
+    tc_mode = TC_FIXED_TIME;
+    tc_time_ms = ms;
+    apply_time_control();
+}
+
+void print_features() {
+    if constexpr (!kRelease043) std::printf("feature done=0\n");
+    std::printf("feature ping=1\n");
+    std::printf("feature setboard=1\n");
+    std::printf("feature san=0\n");
+    std::printf("feature usermove=1\n");
+    std::printf("feature time=1\n");
+    std::printf("feature sigint=0\n");
+    std::printf("feature sigterm=0\n");
+    std::printf("feature reuse=1\n");
+    std::printf("feature analyze=1\n");
+    std::printf("feature ics=1\n");
+    if constexpr (!kRelease043) std::printf("feature colors=0\n");
+    std::printf("feature myname=\"%s %s\"\n", ENGINE_NAME, ENGINE_VERSION);
+    std::printf("feature done=1\n");
+}
+
+void set_ics(const char* line) {
+    if (std::strlen(line) > 4 && line[4] != '-') {
+        ics_mode = 1;
+        std::printf("tellics set 1 %s version %s\n", ENGINE_NAME, ENGINE_VERSION);
+    } else {
+        ics_mode = 0;
+    }
+}
+
+void enter_uci() {
+    uci_debug = 0;
+    uci_mode = 1;
+    use_own_book = ownbook_default != 0 ? 1 : 0;
+    hash_mb = 2;
+    tt_allocate();
+    resign_enabled = 0;
+    uci_loop();
+}
+
+// Only moves made since the last set-up can be taken back; a command that
+// asks for more is ignored. Taking moves back also takes back the end of a
+// game: the game goes on from the earlier position.
+bool take_back(int32_t half_moves) {
+    if (game_ply < half_moves) return false;
+    for (int32_t i = 0; i < half_moves; ++i) unmake_move(position_stack[game_ply - 1].move_played);
+    search_ply = 0;
+    book_miss_count = 0;
+    game_over = 0;
+    return true;
+}
+
+// Inside a search a received move takes its record above the root (in an
+// analysis) or replaces the predicted move (while pondering).
+bool no_room_for_move() {
+    if (command_in_search == 0) return game_record_full();
+    if (ponder_state == PONDER_ACTIVE) return false;
+    return game_ply - search_ply >= MAX_GAME_PLIES - 1;
+}
+
+void receive_move(const char* line) {
+    const char* text = argument(line, 9);
+    if (no_room_for_move() || !parse_move(text)) {
+        std::printf("Illegal move: %s", text);
+        return;
+    }
+    if (command_in_search == 1 && ponder_state == PONDER_ACTIVE) {
+        if (user_move.from == predicted_move.from && user_move.to == predicted_move.to &&
+            user_move.promotion == predicted_move.promotion) {
+            std::printf("Correct move predicted!\n");
+            ponder_state = PONDER_HIT;
+            const int64_t now = get_time_ms();
+            charge_clock_for_side(root_side(), engine_active == 0 && game_ply > 1 ? now - last_clock_ms : 0);
+            last_clock_ms = now;
+        } else {
+            std::printf("Failed to predict move.\n");
+            abort_search = 1;
+            ponder_state = PONDER_NONE;
+        }
+        return;
+    }
+    if (command_in_search == 1 && analyze_mode == 1) {
+        // The game loop makes the move once the analysis has stopped.
+        charge_clock_for_side(root_side(), 0);
+        abort_search = 1;
+        return;
+    }
+    // Outside a search a move is always the game's next move, whatever a
+    // ponder state left over from an earlier search says.
+    make_move(user_move);
+    search_ply = 0;
+    std::printf("made move %s\n", text);
+    charge_move_time();
+    engine_active = force_mode == 0 ? 1 : 0;
+}
+
+void set_board(const char* line) {
+    set_position_from_fen(argument(line, 9));
+    engine_active = 0;
+    force_mode = 1;
+    ponder_state = PONDER_NONE;
+    game_over = 0;
+    engine_white = side_to_move == WHITE ? 1 : 0;
+    engine_black = 1 - engine_white;
+}
+
+void print_hint() {
+    if (predicted_move.from != 0) std::printf("Hint: ");
+    print_move(predicted_move);
+    std::printf("\n");
+}
+
+// Release 0.4.3's "white" and "black". A record's side-relative fields
+// belong to its side to move, so a changed side starts a new record 0 from
+// the current one rather than flipping side_to_move under it.
+void set_side_to_move(int32_t side) {
+    if (side != side_to_move) {
+        PositionRecord r = current_record();
+        std::swap(r.material[0], r.material[1]);
+        std::swap(r.pawns[0], r.pawns[1]);
+        std::swap(r.men[0], r.men[1]);
+        std::swap(r.pst_sum[0], r.pst_sum[1]);
+        std::swap(r.enemy_threat_sq, r.own_threat_sq);
+        std::swap(r.enemy_threat_val, r.own_threat_val);
+        r.hash_key ^= zobrist_side;
+        r.ep_square = 0;
+        position_stack[0] = r;
+        game_ply = 0;
+        search_ply = 0;
+        side_to_move = side;
+    }
+    engine_white = side == WHITE ? 0 : 1;
+    engine_black = 1 - engine_white;
+    engine_active = 0;
+}
+
+}  // namespace
+
+int32_t has_colon(const char* text) { return std::strchr(text, ':') != nullptr ? 1 : 0; }
+
+int32_t find_command(const char* line) {
+    for (const Keyword& k : keywords)
+        if (k.present && std::strncmp(line, k.text, static_cast<size_t>(k.compared)) == 0) return k.id;
+    return CMD_NONE;
+}
+
+void xboard_handle_command(const char* line) {
+    switch (find_command(line)) {
+        case CMD_UCI: enter_uci(); break;
+        case CMD_XBOARD: xboard_mode = 1; break;
+        case CMD_ICS: set_ics(line); break;
+        case CMD_PROTOVER: print_features(); break;
+        case CMD_CREATE_BOOK:
+            if constexpr (kHasBook) {
+                create_book(argument(line, 12), 0);
+                std::exit(0);
+            }
+            break;
+        case CMD_CREATE_TBOOK:
+            if constexpr (kHasBook) {
+                create_book(argument(line, 13), 1);
+                std::exit(0);
+            }
+            break;
+        case CMD_DIAGRAM: print_board(); break;
+        case CMD_EVAL: std::printf("Score: %d\n", evaluate()); break;
+        case CMD_BENCH: run_benchmark(); break;
+        case CMD_NEW: new_game(); break;
+        case CMD_POST: post_mode = 1; break;
+        case CMD_NOPOST: post_mode = 0; break;
+        case CMD_QUIT:
+            if constexpr (kHasBook) close_books();
+            std::exit(0);
+        case CMD_FORCE:
+            force_mode = 1;
+            engine_active = 0;
+            ponder_state = PONDER_NONE;
+            book_miss_count = 0;
+            break;
+        case CMD_ANALYZE:
+            analyze_mode = 1;
+            use_own_book = 0;
+            engine_active = 0;
+            ponder_state = PONDER_NONE;
+            book_miss_count = 0;
+            break;
+        case CMD_STATUS:
+            if (analyze_mode == 1) print_stat01();
+            break;
+        case CMD_BK:
+            if constexpr (kHasBook) {
+                std::printf(" ");
+                print_book_moves();
+                std::printf("\n");
+            }
+            break;
+        case CMD_EASY: easy_mode = 1; break;
+        case CMD_HARD: easy_mode = 0; break;
+        case CMD_GO:
+            force_mode = 0;
+            engine_active = 1;
+            engine_white = side_to_move == WHITE ? 1 : 0;
+            engine_black = 1 - engine_white;
+            break;
+        case CMD_TIME: set_remaining_time(line, engine_colour()); break;
+        case CMD_OTIM: set_remaining_time(line, 1 - engine_colour()); break;
+        case CMD_LEVEL: set_level(line); break;
+        case CMD_ST: set_fixed_time(line); break;
+        case CMD_UNDO: take_back(1); break;
+        case CMD_REMOVE:
+            if (take_back(2)) ponder_state = PONDER_NONE;
+            break;
+        case CMD_USERMOVE: receive_move(line); break;
+        case CMD_PING: std::printf("pong %s", argument(line, 5)); break;
+        case CMD_COMPUTER:
+            if (ics_mode == 1) ics_computer = 1;
+            break;
+        case CMD_SETBOARD: set_board(line); break;
+        case CMD_HINT: print_hint(); break;
+        case CMD_MIRROR:
+            if constexpr (kRelease043) mirror_position();
+            break;
+        case CMD_WHITE: set_side_to_move(WHITE); break;
+        case CMD_BLACK: set_side_to_move(BLACK); break;
+        case CMD_NONE:
+        case CMD_REJECTED:
+        case CMD_ACCEPTED:
+        case CMD_RANDOM:
+        case CMD_DRAW:
+        case CMD_RESULT:
+            break;
+    }
+}

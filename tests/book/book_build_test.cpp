@@ -1,0 +1,430 @@
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "support/positions.h"
+#include "tests/book/book_files.h"
+
+namespace {
+
+std::string pgn_game(const char* result, const std::string& moves) {
+    return std::string("[Event \"t\"]\n[Site \"?\"]\n[Date \"2024.01.01\"]\n[Round \"1\"]\n[White \"a\"]\n"
+                       "[Black \"b\"]\n[Result \"") +
+           result + "\"]\n\n" + moves + "\n\n";
+}
+
+// The key of the position after some SAN moves from the initial position.
+uint64_t key_after(const std::vector<const char*>& moves) {
+    set_position_from_fen(START_POSITION_FEN);
+    for (const char* m : moves) EXPECT_EQ(play_san_move(m), 1) << m;
+    return current_record().hash_key;
+}
+
+// The code of a SAN move played after some moves from the initial position.
+uint32_t code_after(const std::vector<const char*>& moves, const char* san) {
+    key_after(moves);
+    EXPECT_EQ(play_san_move(san), 1) << san;
+    return pack_book_move(position_stack[game_ply - 1].move_played);
+}
+
+std::vector<TestRecord> records_of(const std::vector<TestRecord>& records, uint64_t key) {
+    std::vector<TestRecord> found;
+    for (const TestRecord& r : records)
+        if (r.key == book_key(key)) found.push_back(r);
+    return found;
+}
+
+const BookEntry* find_entry(const std::vector<BookEntry>& entries, uint64_t key, uint32_t code) {
+    for (const BookEntry& e : entries)
+        if (e.key_lo == static_cast<uint32_t>(key) && e.key_hi == book_key(key) && e.move == code) return &e;
+    return nullptr;
+}
+
+// Reads games or lines into the temporary file as a build does, through a
+// buffer of `capacity` entries, and returns what was printed.
+std::string collect(const std::string& text, bool tournament, int32_t capacity) {
+    book_tournament = tournament;
+    write_file(tournament ? "tbook.tmp" : "book.tmp", "");
+    book_entries.assign(capacity, BookEntry{});
+    book_entry_count = 0;
+    book_position_count = 0;
+    write_file("input.txt", text);
+    std::FILE* input = std::fopen("input.txt", "r");
+    testing::internal::CaptureStdout();
+    if (tournament) {
+        while (skip_to_move_number(input)) read_tbook_line(input);
+    } else {
+        while (read_pgn_result(input)) read_pgn_game(input);
+    }
+    flush_book_entries();
+    std::fclose(input);
+    return testing::internal::GetCapturedStdout();
+}
+
+std::string build(const std::string& text, bool tournament) {
+    write_file("input.txt", text);
+    testing::internal::CaptureStdout();
+    create_book("input.txt\n", tournament);
+    return testing::internal::GetCapturedStdout();
+}
+
+using BookBuildTest = BookTest;
+
+TEST_F(BookBuildTest, BuildsAProbeableBookFromGames) {
+    const std::string games = pgn_game("1-0", "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0") +
+                              pgn_game("1/2-1/2", "1. e4 c5 2. Nf3 d6 1/2-1/2") +
+                              pgn_game("0-1", "1. d4 d5 2. c4 e6 0-1");
+    EXPECT_EQ(build(games, false), "14 positions\nWriting to disk ...\nWriting book file ...\nbook.bin created!\n");
+    EXPECT_FALSE(file_present("book.tmp"));
+    EXPECT_FALSE(file_present("book.tmp.tmp"));
+
+    const std::vector<TestRecord> records = read_book_records(BOOK_FILE_NAME, false);
+    EXPECT_EQ(read_file(BOOK_FILE_NAME).size(), 13u * BOOK_RECORD_SIZE);
+    ASSERT_EQ(records.size(), 13u);
+    for (size_t i = 1; i < records.size(); ++i) EXPECT_LE(records[i - 1].key, records[i].key);
+
+    // By weight: 1.e4 won and drew (6 + 3), 1.d4 lost (1); after 1.e4 the
+    // drawn c5 (3) before the lost e5 (1).
+    const std::vector<TestRecord> start = records_of(records, key_after({}));
+    ASSERT_EQ(start.size(), 2u);
+    EXPECT_EQ(start[0].code, code_after({}, "e4"));
+    EXPECT_EQ(start[1].code, code_after({}, "d4"));
+    const std::vector<TestRecord> after_e4 = records_of(records, key_after({"e4"}));
+    ASSERT_EQ(after_e4.size(), 2u);
+    EXPECT_EQ(after_e4[0].code, code_after({"e4"}, "c5"));
+    EXPECT_EQ(after_e4[1].code, code_after({"e4"}, "e5"));
+
+    open_books();
+    setup(START_POSITION_FEN);
+    uint32_t moves[BOOK_SEARCH_MOVES];
+    int32_t weights[BOOK_SEARCH_MOVES];
+    ASSERT_EQ(probe_book(moves, weights), 2);
+    EXPECT_EQ(moves[0], start[0].code);
+    EXPECT_EQ(moves[1], start[1].code);
+}
+
+TEST_F(BookBuildTest, WeighsMovesByTheGameResult) {
+    struct Case {
+        const char* result;
+        int32_t white;
+        int32_t black;
+    };
+    const Case cases[] = {{"1-0", 6, 1}, {"0-1", 1, 6}, {"1/2-1/2", 3, 3}, {"*", 1, 1}, {"?", 1, 1}};
+    for (const Case& c : cases) {
+        book_tournament = 0;
+        book_entries.assign(100, BookEntry{});
+        book_entry_count = 0;
+        const std::string text = pgn_game(c.result, std::string("1. e4 e5 2. Nf3 Nc6 ") + c.result);
+        std::FILE* input = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+        ASSERT_EQ(read_pgn_result(input), 1);
+        read_pgn_game(input);
+        EXPECT_EQ(read_pgn_result(input), 0);
+        std::fclose(input);
+        ASSERT_EQ(book_entry_count, 4) << c.result;
+        for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(book_entries[i].weight, i % 2 == 0 ? c.white : c.black) << c.result;
+        EXPECT_EQ(book_entries[0].key_hi, start_key());
+        EXPECT_EQ(book_entries[0].key_lo, 0x0DBE52CDu);
+        EXPECT_EQ(book_entries[0].move, 12u | 28u << 7 | 1u << 14);
+    }
+}
+
+TEST_F(BookBuildTest, SumsTheWeightsOfRepeatedMoves) {
+    const std::string games = pgn_game("1-0", "1. e4 e5 1-0") + pgn_game("1-0", "1. e4 c5 1-0") +
+                              pgn_game("1/2-1/2", "1. e4 e5 1/2-1/2");
+    collect(games, false, 1000);
+    const std::vector<BookEntry> entries = read_temporary_entries("book.tmp");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), compare_book_entries));
+    EXPECT_EQ(find_entry(entries, key_after({}), code_after({}, "e4"))->weight, 15);
+    EXPECT_EQ(find_entry(entries, key_after({"e4"}), code_after({"e4"}, "e5"))->weight, 4);
+    EXPECT_EQ(find_entry(entries, key_after({"e4"}), code_after({"e4"}, "c5"))->weight, 1);
+}
+
+// A buffer that fills up is merged into the temporary file each time;
+// nothing is lost and the result is that of one large buffer.
+TEST_F(BookBuildTest, MergesFullBuffersWithoutLosingEntries) {
+    std::string games;
+    const char* openings[] = {"1. e4 e5 2. Nf3 Nc6 3. Bb5 a6", "1. d4 d5 2. c4 e6 3. Nc3 Nf6",
+                              "1. e4 c5 2. Nf3 d6 3. d4 cxd4", "1. c4 e5 2. Nc3 Nf6 3. g3 d5"};
+    const char* results[] = {"1-0", "0-1", "1/2-1/2"};
+    for (int32_t i = 0; i < 30; ++i) games += pgn_game(results[i % 3], std::string(openings[i % 4]) + " " + results[i % 3]);
+    const std::string printed = collect(games, false, 7);
+    size_t flushes = 0;
+    for (size_t at = printed.find("Writing to disk ..."); at != std::string::npos;
+         at = printed.find("Writing to disk ...", at + 1))
+        ++flushes;
+    EXPECT_EQ(flushes, 180u / 7 + 1);
+    const std::string small = read_file("book.tmp");
+    collect(games, false, 1000);
+    EXPECT_EQ(read_file("book.tmp"), small);
+    EXPECT_EQ(small.size(), 23u * BOOK_ENTRY_SIZE);
+}
+
+TEST_F(BookBuildTest, ReadsOnlyTheFirst44Plies) {
+    std::string moves;
+    for (int32_t i = 1; i <= 60; ++i) moves += std::to_string(i) + (i % 2 ? ". Nf3 Nf6 " : ". Ng1 Ng8 ");
+    const std::string printed = build(pgn_game("1-0", moves + "1-0"), false);
+    EXPECT_EQ(printed.substr(0, printed.find('\n')), "44 positions");
+    // Four positions repeat: each move was played 11 times.
+    const std::vector<TestRecord> records = read_book_records(BOOK_FILE_NAME, false);
+    EXPECT_EQ(records.size(), 4u);
+}
+
+TEST_F(BookBuildTest, StoresCastlingLikeAnyMove) {
+    build(pgn_game("1-0", "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. O-O Nf6 5. d3 O-O 1-0"), false);
+    const std::vector<TestRecord> records = read_book_records(BOOK_FILE_NAME, false);
+    const auto white = records_of(records, key_after({"e4", "e5", "Nf3", "Nc6", "Bc4", "Bc5"}));
+    ASSERT_EQ(white.size(), 1u);
+    EXPECT_EQ(white[0].code, 4u | 6u << 7 | 6u << 14);
+    const auto black = records_of(records, key_after({"e4", "e5", "Nf3", "Nc6", "Bc4", "Bc5", "O-O", "Nf6", "d3"}));
+    ASSERT_EQ(black.size(), 1u);
+    EXPECT_EQ(black[0].code, 60u | 62u << 7 | 12u << 14);
+}
+
+TEST_F(BookBuildTest, BuildsTheTournamentBookFromAnnotatedLines) {
+    const std::string lines =
+        "1. e4! e5 2. Nf3!! Nc6 *\n"
+        "1. e4!! c5? *\n"
+        "[Event \"x\"] {a comment 1. c4!!}\n"
+        "1. d4? d5 *\n"
+        "1. c4!? e5 *\n";
+    const std::string printed = build(lines, true);
+    EXPECT_EQ(printed, "Creating tournament book.\n10 positions\nWriting to disk ...\nWriting book file ...\n"
+                       "tbook.bin created!\n");
+    const std::vector<TestRecord> records = read_book_records(TBOOK_FILE_NAME, true);
+    for (size_t i = 1; i < records.size(); ++i) EXPECT_LE(records[i - 1].key, records[i].key);
+    // "!" and "!!" give the larger, 3; "?" and "!?" leave the move out.
+    const auto start = records_of(records, key_after({}));
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0].code, code_after({}, "e4"));
+    EXPECT_EQ(start[0].weight, 3);
+    const auto after_e4 = records_of(records, key_after({"e4"}));
+    ASSERT_EQ(after_e4.size(), 1u);
+    EXPECT_EQ(after_e4[0].code, code_after({"e4"}, "e5"));
+    EXPECT_EQ(after_e4[0].weight, 1);
+    EXPECT_EQ(records_of(records, key_after({"e4", "e5"}))[0].weight, 3);
+    EXPECT_EQ(records_of(records, key_after({"d4"})).size(), 1u);
+    EXPECT_EQ(records.size(), 6u);  // e4, e5, Nf3, Nc6, d5 after d4, e5 after c4
+
+    open_books();
+    use_tbook = 1;
+    setup(START_POSITION_FEN);
+    uint32_t moves[BOOK_SEARCH_MOVES];
+    int32_t weights[BOOK_SEARCH_MOVES];
+    ASSERT_EQ(probe_book(moves, weights), -1);
+    EXPECT_EQ(weights[0], 3);
+}
+
+TEST_F(BookBuildTest, WeighsAnnotations) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"e4", 1}, {"e4!", 2}, {"e4!!", 3}, {"e4!!!", 3}, {"e4?", 0}, {"e4??", 0},
+        {"e4!?", 0}, {"e4?!", 1}, {"e4+!", 2}, {"e4!+", 1},
+    };
+    for (const auto& [token, weight] : cases) {
+        book_tournament = 1;
+        book_entries.assign(10, BookEntry{});
+        book_entry_count = 0;
+        set_position_from_fen(START_POSITION_FEN);
+        ASSERT_EQ(add_tbook_move(token), 1) << token;
+        EXPECT_EQ(book_entries[0].weight, weight) << token;
+    }
+    set_position_from_fen(START_POSITION_FEN);
+    EXPECT_EQ(add_tbook_move("e5"), 0);
+    EXPECT_EQ(add_book_move("Ke2"), 0);
+    // An empty token is no move, and the SAN reader never sees it.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(add_book_move(""), 0);
+    EXPECT_EQ(add_tbook_move(""), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(book_entry_count, 1);
+}
+
+// A line that breaks off is skipped to its "*": the digits of its other
+// moves start no lines of their own.
+TEST_F(BookBuildTest, SkipsTheRestOfABrokenLine) {
+    const std::string lines =
+        "1. e4 e5 2. Qh9 d6 3. d4 Nf6 *\n"
+        "1. c4 e5*\n"
+        "1. Nf3*\n"
+        "1. g3 d5 *\n";
+    collect(lines, true, 100);
+    const std::vector<BookEntry> entries = read_temporary_entries("tbook.tmp");
+    const uint64_t start = key_after({});
+    int32_t from_start = 0;
+    for (const BookEntry& e : entries) from_start += e.key_hi == book_key(start) && e.key_lo == static_cast<uint32_t>(start);
+    EXPECT_EQ(from_start, 4);  // e4, c4, Nf3, g3: no d4 from the broken line
+    EXPECT_EQ(find_entry(entries, start, code_after({}, "d4")), nullptr);
+    EXPECT_EQ(find_entry(entries, key_after({"c4"}), code_after({"c4"}, "e5")), nullptr);
+    EXPECT_NE(find_entry(entries, key_after({"g3"}), code_after({"g3"}, "d5")), nullptr);
+    EXPECT_EQ(entries.size(), 6u);
+}
+
+// A game whose tags hold no dot must not take the next game's moves: the
+// next game's tags end it.
+TEST_F(BookBuildTest, KeepsGamesApartWithoutDateTags) {
+    const std::string games = "[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n[Result \"0-1\"]\n\n1. d4 d5 0-1\n";
+    collect(games, false, 100);
+    const std::vector<BookEntry> entries = read_temporary_entries("book.tmp");
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(find_entry(entries, key_after({}), code_after({}, "e4"))->weight, 6);
+    EXPECT_EQ(find_entry(entries, key_after({}), code_after({}, "d4"))->weight, 1);
+    EXPECT_EQ(find_entry(entries, key_after({"d4"}), code_after({"d4"}, "d5"))->weight, 6);
+}
+
+// Comments, variations, annotation glyphs, missing results, broken moves,
+// long tokens and lines, line ends of every kind: each game gives what it
+// can and the next one is read as usual.
+TEST_F(BookBuildTest, ReadsAwkwardGames) {
+    const std::string long_token(300, 'N');
+    const std::string long_line(200000, 'x');
+    const char with_nul[] = "[Result \"1-0\"]\n\n1. e4 \0 e5\n\n";
+    struct Case {
+        std::string text;
+        int32_t entries;
+        bool next_game_read;
+    };
+    const Case cases[] = {
+        {pgn_game("1-0", "1. e4 {best by test} e5 {a {nested} comment} 2. Nf3 1-0"), 3, true},
+        {pgn_game("1-0", "1. e4 e5 (1... c5 2. Nf3) 2. Nf3 1-0"), 2, true},
+        {pgn_game("1-0", "1. e4 $1 e5 2. Nf3 1-0"), 1, true},
+        {pgn_game("1-0", "1.e4 e5 2.Nf3 Nc6 1-0"), 4, true},
+        {pgn_game("1-0", "1. e4 e5 2. Nf3 Nc6 3. Bx9 a6 1-0"), 4, true},
+        {pgn_game("1-0", "1. e4 " + long_token + " 2. Nf3 1-0"), 1, true},
+        {pgn_game("1-0", long_line), 0, true},
+        {"[Result \"1-0\"]\r\n\r\n1. e4 e5\r\n2. Nf3 Nc6 1-0\r\n\r\n", 4, true},
+        {"[Event \"no result\"]\n\n1. e4 e5 1-0\n\n", 0, true},
+        {"[Result \"1-0\"]\n1. e4 e5 1-0\n", 0, true},
+        {"1. e4 e5 2. Nf3 Nc6 1-0\n", 0, true},
+        {std::string(with_nul, sizeof with_nul - 1), 1, true},
+        {"[Result \"1-0\"]\n\n1. e4 e5 2.", 2, true},
+        {"[Result \"1-0\"]\n\n1.", 0, true},
+        {"[Result", 0, true},
+        // A comment that never closes runs to the end of the input.
+        {pgn_game("1-0", "1. e4 e5 {never closed 2. Nf3 Nc6"), 2, false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.text + pgn_game("0-1", "1. d4 d5 0-1");
+        collect(text, false, 100);
+        const std::vector<BookEntry> entries = read_temporary_entries("book.tmp");
+        const bool next_read = find_entry(entries, key_after({"d4"}), code_after({"d4"}, "d5")) != nullptr;
+        EXPECT_EQ(next_read, c.next_game_read) << c.text.substr(0, 80);
+        EXPECT_EQ(static_cast<int32_t>(entries.size()) - (next_read ? 2 : 0), c.entries) << c.text.substr(0, 80);
+    }
+}
+
+TEST_F(BookBuildTest, SurvivesGarbageInput) {
+    std::mt19937 generator(99);
+    for (int32_t round = 0; round < 6; ++round) {
+        std::string text(50000, '\0');
+        const char alphabet[] = "[]{}().*!?-+#=/ \n\r\t0123456789abcdefghNBRQKOPResult\"";
+        for (char& c : text)
+            c = round % 2 ? static_cast<char>(generator()) : alphabet[generator() % (sizeof alphabet - 1)];
+        build(text, round % 3 == 0);
+        const char* result = round % 3 == 0 ? TBOOK_FILE_NAME : BOOK_FILE_NAME;
+        EXPECT_EQ(read_file(result).size() % (round % 3 == 0 ? TBOOK_RECORD_SIZE : BOOK_RECORD_SIZE), 0u);
+        EXPECT_FALSE(file_present("book.tmp"));
+        EXPECT_FALSE(file_present("tbook.tmp"));
+    }
+}
+
+TEST_F(BookBuildTest, EmptyInputGivesAnEmptyBook) {
+    EXPECT_EQ(build("", false), "0 positions\nWriting to disk ...\nWriting book file ...\nbook.bin created!\n");
+    ASSERT_TRUE(file_present(BOOK_FILE_NAME));
+    EXPECT_EQ(read_file(BOOK_FILE_NAME).size(), 0u);
+    EXPECT_EQ(build("no games here\n", true),
+              "Creating tournament book.\n0 positions\nWriting to disk ...\nWriting book file ...\ntbook.bin created!\n");
+    EXPECT_EQ(read_file(TBOOK_FILE_NAME).size(), 0u);
+}
+
+TEST_F(BookBuildTest, ReportsAnInputThatCannotBeOpened) {
+    testing::internal::CaptureStdout();
+    create_book("missing.pgn\n", 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open missing.pgn");
+    EXPECT_FALSE(file_present(BOOK_FILE_NAME));
+    EXPECT_FALSE(file_present("book.tmp"));
+}
+
+TEST_F(BookBuildTest, AcceptsNamesEndedByEitherLineEnd) {
+    write_file("games.pgn", pgn_game("1-0", "1. e4 e5 1-0"));
+    for (const char* name : {"games.pgn", "games.pgn\n", "games.pgn\r\n"}) {
+        std::filesystem::remove(BOOK_FILE_NAME);
+        testing::internal::CaptureStdout();
+        create_book(name, 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(read_file(BOOK_FILE_NAME).size(), 2u * BOOK_RECORD_SIZE) << name;
+    }
+}
+
+// An interrupted build left its temporary file: the next build writes the
+// book from it without reading any input, and removes both temporary files.
+TEST_F(BookBuildTest, WritesTheBookFromALeftoverTemporaryFile) {
+    collect(pgn_game("1-0", "1. e4 e5 1-0") + pgn_game("0-1", "1. d4 d5 0-1"), false, 100);
+    write_file("tbook.tmp", "");
+    testing::internal::CaptureStdout();
+    create_book("missing.pgn\n", 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Writing book file ...\nbook.bin created!\n");
+    EXPECT_EQ(read_book_records(BOOK_FILE_NAME, false).size(), 4u);
+    EXPECT_FALSE(file_present("book.tmp"));
+    EXPECT_FALSE(file_present("tbook.tmp"));
+}
+
+// A temporary file with a trailing part of an entry and a run longer than
+// the buffer, as only a damaged file has: every whole entry is written.
+TEST_F(BookBuildTest, WritesADamagedTemporaryFileSoundly) {
+    std::string bytes;
+    const int32_t n = BOOK_ENTRY_CAPACITY + 5;
+    bytes.reserve(static_cast<size_t>(n) * BOOK_ENTRY_SIZE + 7);
+    for (int32_t i = 0; i < n; ++i) {
+        append_le(bytes, 1);
+        append_le(bytes, 2);
+        append_le(bytes, static_cast<uint32_t>(i));
+        append_le(bytes, 1);
+    }
+    bytes += "partial";
+    write_file("book.tmp", bytes);
+    testing::internal::CaptureStdout();
+    create_book("missing.pgn", 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(read_file(BOOK_FILE_NAME).size(), static_cast<size_t>(n) * BOOK_RECORD_SIZE);
+}
+
+// When the merged file cannot be written the temporary file keeps what it
+// had, the build stops, and no incomplete book is left to be written later.
+TEST_F(BookBuildTest, StopsWhenTheTemporaryFileCannotBeWritten) {
+    collect(pgn_game("1-0", "1. e4 e5 1-0"), false, 100);
+    const std::string saved = read_file("book.tmp");
+    std::filesystem::create_directory("book.tmp.tmp");
+    book_entries.assign(100, BookEntry{});
+    book_entry_count = 0;
+    set_position_from_fen(START_POSITION_FEN);
+    white_result_weight = 6;
+    ASSERT_EQ(add_book_move("d4"), 1);
+    testing::internal::CaptureStdout();
+    flush_book_entries();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(book_build_failed, 1);
+    EXPECT_EQ(read_file("book.tmp"), saved);
+
+    std::filesystem::remove("book.tmp");
+    book_build_failed = 0;
+    const std::string printed = build(pgn_game("1-0", "1. e4 e5 1-0"), false);
+    EXPECT_NE(printed.find("Unable to write book.tmp"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("created!"), std::string::npos) << printed;
+    EXPECT_FALSE(file_present(BOOK_FILE_NAME));
+    EXPECT_FALSE(file_present("book.tmp"));
+}
+
+TEST_F(BookBuildTest, PrintsProgressEveryHundredGamesOrLines) {
+    std::string games;
+    std::string lines;
+    for (int32_t i = 0; i < 250; ++i) {
+        games += pgn_game("1-0", "1. e4 e5 1-0");
+        lines += "1. e4 e5 *\n";
+    }
+    EXPECT_EQ(build(games, false), "100 games processed\n200 games processed\n500 positions\nWriting to disk ...\n"
+                                   "Writing book file ...\nbook.bin created!\n");
+    EXPECT_EQ(build(lines, true), "Creating tournament book.\n100 lines processed\n200 lines processed\n"
+                                  "500 positions\nWriting to disk ...\nWriting book file ...\ntbook.bin created!\n");
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "eval/eval.h"
+#include "eval_support.h"
+#include "frontend/settings.h"
+#include "support/positions.h"
+
+namespace {
+
+// Positions of every phase and of the special endgames, with no king on h2
+// or h7 (the endgame king table is not rank-symmetric there).
+const char* const kVariedPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
+    "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq",
+    "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq",
+    "rnbqkb1r/ppp2ppp/4pn2/3p2B1/2PP4/2N5/PP2PPPP/R2QKBNR b KQkq",
+    "r1b2rk1/pp1nqppp/2p1p3/3pP3/3P1P2/2NB4/PPPQ2PP/2KR3R w -",
+    "rnbqkbnr/pp3ppp/4p3/2ppP3/3P4/8/PPP2PPP/RNBQKBNR w KQkq",
+    "r1bq1rk1/pppnn1bp/3p2p1/3Pp3/2P1Pp2/2N2P2/PP2BBPP/R2QNRK1 w -",
+    "r4rk1/pp3ppp/2n1b3/3p4/3P4/2N1B3/PP3PPP/R4RK1 w -",
+    "r2qkbnr/Bpp1pppp/1pn5/3p4/8/8/PPPPPPPP/RN1QKBNR w KQkq",
+    "rnbq1rk1/ppp2ppp/3p1n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQ1K1R w -",
+    "2r3k1/1P3ppp/8/8/8/8/5PPP/2R3K1 w -",
+    "8/5pk1/6p1/1R6/p7/r5P1/5PK1/8 b -",
+    "8/3k4/2p1bp2/1pP1p3/1P2P3/3BKP2/8/8 w -",
+    "8/8/1p3k2/p1p5/P1P3P1/1P3K2/8/8 w -",
+    "8/6k1/7p/1P6/8/8/5K2/8 b -",
+    "8/8/8/4k3/8/8/4P3/4K3 w -",
+    "8/8/3k4/8/8/2n5/8/R3K3 w -",
+    "3k4/8/8/3P4/3K4/8/r7/7R w -",
+    "8/8/8/4k3/8/8/8/2B1KN2 w -",
+    "8/8/3k4/8/3r4/8/8/2BRK3 w -",
+    "8/5k2/4b1p1/1p1p4/1P1P4/4B1P1/5K2/8 w -",
+    "8/k7/8/8/8/8/P7/K1B5 w -",
+    "8/8/4k3/4p3/8/2N5/8/4K3 w -",
+    "k7/8/8/8/8/8/PPPPPPPP/QQQQQQQK b -",
+    "4k3/pppppppp/p7/8/8/8/PPPPPPPP/4K3 w -",
+    "bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w KQkq",
+};
+
+TEST(Evaluate, StartPositionIsLevelForEitherSide) {
+    EXPECT_EQ(cold_evaluation("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq"), 0);
+    EXPECT_EQ(cold_evaluation("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq"), 0);
+}
+
+// Mirroring the ranks and swapping the colours and the side to move gives
+// the same score, in every playing style.
+TEST(Evaluate, ColourMirrorScoresAlike) {
+    StyleGuard guard;
+    for (int32_t style = 0; style < 4; ++style) {
+        playing_style = style;
+        for (const char* fen : kVariedPositions) {
+            const int32_t original = cold_evaluation(fen);
+            const std::string mirrored = position_fen(true);
+            EXPECT_EQ(cold_evaluation(mirrored.c_str()), original) << fen << " / " << mirrored << " style " << style;
+        }
+    }
+}
+
+// The two asymmetries that the tables write down: the endgame king table
+// has 1 on h2 but 4 on h7, and the centre type looks at the lowest white
+// pawn of a centre file only.
+TEST(Evaluate, DeliberateAsymmetriesOfTheColourMirror) {
+    // King on h2 against its mirror on h7: 3 in the endgame score and 3 in
+    // the king-and-pawn term.
+    const char* king_on_h2 = "8/pp3k2/8/8/8/8/PP5K/8 w -";
+    const int32_t original = cold_evaluation(king_on_h2);
+    const std::string mirrored = position_fen(true);
+    EXPECT_EQ(cold_evaluation(mirrored.c_str()) - original, 6);
+
+    // With the bishop pair, centre type 1 gives 50 and type 3 gives 15.
+    const char* doubled_d_pawns = "2b1k3/8/8/3p4/3P4/8/3P4/2B1KB2 w -";
+    const int32_t pair_original = cold_evaluation(doubled_d_pawns);
+    EXPECT_EQ(pawn_hash_probe(current_record().pawn_key)->centre_type, 1);
+    const std::string pair_mirrored = position_fen(true);
+    EXPECT_EQ(cold_evaluation(pair_mirrored.c_str()) - pair_original, 15 - 50);
+    EXPECT_EQ(pawn_hash_probe(current_record().pawn_key)->centre_type, 3);
+}
+
+// A full list of four keeps the pawns met first, taken by square from rank
+// 1 up for both colours: five doubled white pawns drop d4 (30), their
+// black mirror drops h6 (8) instead of d5.
+TEST(Evaluate, OverfullPawnListIsNotColourSymmetric) {
+    const int32_t original = cold_evaluation("4k3/8/8/8/P2P4/P2P3P/P2P3P/4K3 w -");
+    const std::string mirrored = position_fen(true);
+    EXPECT_EQ(cold_evaluation(mirrored.c_str()) - original, -22);
+}
+
+// Positions where the mirror may differ on purpose: a king on h2 or h7, two
+// pawns of one side on a centre file, or a full list in the pawn entry.
+bool deliberately_asymmetric() {
+    for (int32_t side = 0; side < 2; ++side) {
+        if (king_square(side) == H2 || king_square(side) == H7) return true;
+        for (int32_t file : {3, 4}) {
+            int32_t pawns = 0;
+            for (int32_t rank = 1; rank < 7; ++rank) pawns += board[square_of(file, rank)] == own_piece(side, WHITE_PAWN);
+            if (pawns > 1) return true;
+        }
+    }
+    const PawnHashEntry& e = *pawn_hash_probe(current_record().pawn_key);
+    for (int32_t side = 0; side < 2; ++side)
+        if (doubled_pawns(e, side)[3] != 0 || backward_pawns(e, side)[3] != 0 || passed_pawns(e, side)[7] != 0)
+            return true;
+    return false;
+}
+
+// Along random games: the score after the moves equals that of a fresh
+// set-up of the same position, and that of its colour mirror.
+TEST(Evaluate, RandomGamesAgreeWithSetUpAndMirror) {
+    uint32_t random = 20240601;
+    int32_t compared = 0;
+    for (int32_t game = 0; game < 30; ++game) {
+        std::vector<Move> played;
+        for (int32_t ply = 0; ply < 120; ++ply) {
+            setup(START_POSITION_FEN);
+            for (const Move& m : played) make_move(m);
+            search_ply = 0;
+            generate_legal_moves();
+            const int32_t count = static_cast<int32_t>(move_list_start[1] - move_list_start[0]);
+            if (count == 0) break;
+            random = random * 1103515245 + 12345;
+            const Move m = move_list_start[0][(random >> 8) % static_cast<uint32_t>(count)];
+            make_move(m);
+            played.push_back(m);
+            const int32_t after_moves = evaluate();
+            const std::string fen = position_fen();
+            const std::string mirrored = position_fen(true);
+            ASSERT_EQ(cold_evaluation(fen.c_str()), after_moves) << fen;
+            if (deliberately_asymmetric()) continue;
+            ASSERT_EQ(cold_evaluation(mirrored.c_str()), after_moves) << fen;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 2000);
+}
+
+// A score depends on the position alone: not on what the pawn hash holds,
+// not on the positions evaluated before, not on how the men got there.
+TEST(Evaluate, ScoreDoesNotDependOnHistory) {
+    std::vector<int32_t> cold;
+    for (const char* fen : kVariedPositions) cold.push_back(cold_evaluation(fen));
+    for (int32_t round = 0; round < 2; ++round)
+        for (size_t i = 0; i < cold.size(); ++i) {
+            setup(kVariedPositions[i]);
+            EXPECT_EQ(evaluate(), cold[i]) << kVariedPositions[i] << " round " << round;
+        }
+
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+    play({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5c6", "d7c6", "e1g1", "f7f6", "d2d4", "e5d4", "f3d4", "c6c5"});
+    const int32_t after_moves = evaluate();
+    const std::string fen = position_fen();
+    EXPECT_EQ(cold_evaluation(fen.c_str()), after_moves) << fen;
+}
+
+TEST(Evaluate, PerPlyRecords) {
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+    const int32_t at_root = evaluate();
+    play({"e2e4"});
+    ASSERT_EQ(search_ply, 1);
+    const int32_t after_e4 = evaluate();
+    const PositionRecord& r = current_record();
+    EXPECT_EQ(eval_at_ply[0], at_root);
+    EXPECT_EQ(eval_at_ply[1], after_e4);
+    EXPECT_EQ(base_score_at_ply[1], r.material[0] - r.material[1] + r.pst_sum[0] - r.pst_sum[1]);
+
+    // An early answer of a special ending stores too.
+    setup("8/8/8/4k3/8/8/4P3/4K3 w -");
+    eval_at_ply[0] = 12345;
+    EXPECT_EQ(eval_at_ply[0], evaluate());
+
+    // Plies beyond the records' end, left by game moves that no search
+    // counted back, use the last record.
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+    search_ply = 200;
+    EXPECT_EQ(evaluate(), eval_at_ply[MAX_PLY - 1]);
+    search_ply = 0;
+}
+
+TEST(Evaluate, KingSafetyRecordsAndMaterialThreshold) {
+    if constexpr (kRelease043) GTEST_SKIP() << "piece values and king terms of release 0.4.8";
+    StyleGuard guard;
+    // Both sides with queen and knight: 3328 in all, no king terms in any style.
+    for (int32_t style = 0; style < 4; ++style) {
+        playing_style = style;
+        king_safety_at_ply[WHITE][0] = king_safety_at_ply[BLACK][0] = -99;
+        cold_evaluation("1n2k3/8/8/3q4/8/8/8/2NQK3 w -");
+        EXPECT_EQ(king_safety_at_ply[WHITE][0], 0) << style;
+        EXPECT_EQ(king_safety_at_ply[BLACK][0], 0) << style;
+    }
+    // One pawn more and the king attack counts.
+    cold_evaluation("1n2k3/8/8/3q4/8/8/7P/2NQK3 w -");
+    EXPECT_LT(king_safety_at_ply[WHITE][0], 0);
+}
+
+// In a middlegame only the middlegame score counts, so the styles differ by
+// exactly their king terms: the king-safety weight (1, 2, 2, 3) and the
+// shelter, which only Normal and Active add.
+TEST(Evaluate, PlayingStylesDifferByTheirKingTerms) {
+    StyleGuard guard;
+    for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq",
+                            "r1b2rk1/pp1nqppp/2p1p3/3pP3/3P1P2/2NB4/PPPQ2PP/2KR3R b -"}) {
+        int32_t score[5];
+        for (int32_t style = 0; style < 5; ++style) {
+            playing_style = style;
+            score[style] = cold_evaluation(fen);
+            EXPECT_EQ(eval_weights[WEIGHT_KING_SAFETY], king_safety_weight(style));
+        }
+        const int32_t s = side_to_move == WHITE ? 1 : -1;
+        const int32_t king = king_safety_at_ply[WHITE][0] - king_safety_at_ply[BLACK][0];
+        const int32_t centre_type = pawn_hash_probe(current_record().pawn_key)->centre_type;
+        const int32_t shelter = king_shelter(WHITE, centre_type) - king_shelter(BLACK, centre_type);
+        ASSERT_NE(king, 0) << fen;
+        EXPECT_EQ(score[3] - score[2], s * king) << fen;
+        EXPECT_EQ(score[1] - score[0], s * king) << fen;
+        EXPECT_EQ(score[1] - score[2], s * shelter) << fen;
+        EXPECT_EQ(score[4], score[2]) << fen << ": an unknown style plays as Aggressive";
+    }
+}
+
+// The attack bytes are rebuilt in full: whatever an earlier position left,
+// on the board or in the frame, is gone, and the frame reads as unattacked.
+TEST(AttackBytes, RebuiltInFullWithTheFrameUnattacked) {
+    for (const char* fen : kVariedPositions) {
+        const int32_t clean = cold_evaluation(fen);
+        uint8_t white[256];
+        uint8_t black[256];
+        std::memcpy(white, white_attacks, sizeof white);
+        std::memcpy(black, black_attacks, sizeof black);
+        std::memset(white_attacks, 0xFF, sizeof white_attacks);
+        std::memset(black_attacks, 0xFF, sizeof black_attacks);
+        clear_pawn_hash();
+        EXPECT_EQ(evaluate(), clean) << fen;
+        for (int32_t s = 0; s < 256; ++s) {
+            ASSERT_EQ(white_attacks[s], white[s]) << fen << " square " << s;
+            ASSERT_EQ(black_attacks[s], black[s]) << fen << " square " << s;
+            if (!is_playing_square(s)) {
+                ASSERT_EQ(white_attacks[s], 0) << fen << " square " << s;
+                ASSERT_EQ(black_attacks[s], 0) << fen << " square " << s;
+            }
+        }
+    }
+}
+
+struct AttackCase {
+    const char* what;
+    const char* fen;
+    const char* square;
+    int32_t white;
+    int32_t black;
+};
+
+TEST(AttackBytes, CountsAndKinds) {
+    const AttackCase cases[] = {
+        {"start position f3: two pawns, a knight and the queen behind e2",
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", "f3", 4 | ATTACK_PAWN | ATTACK_MINOR | ATTACK_QUEEN, 0},
+        {"a rook behind its queen counts without its kind", "4k3/8/8/8/8/8/Q7/R3K3 w -", "a3", 2 | ATTACK_QUEEN, 0},
+        {"a bishop reaches past its pawn", "4k3/8/8/8/8/2P5/1B6/4K3 w -", "d4", 2 | ATTACK_PAWN | ATTACK_MINOR, 0},
+        {"a queen reaches past its pawn", "4k3/8/8/8/8/2P5/1Q6/4K3 w -", "d4", 2 | ATTACK_PAWN | ATTACK_QUEEN, 0},
+        {"a bishop does not reach past a pawn behind it", "4k3/8/8/8/8/2B5/1P6/4K3 w -", "a1", 0, 0},
+        {"only the king covers d2", "4k3/8/8/8/8/8/8/4K3 w -", "d2", 1 | ATTACK_KING, 0},
+        {"an eighth attacker carries into the pawn bit", "4k3/8/2N1N3/1N3N2/8/1N3N2/2N1N3/K7 w -", "d4",
+         ATTACK_PAWN | ATTACK_MINOR, 0},
+        {"black pawns attack downward", "4k3/8/8/3p4/8/8/8/4K3 w -", "e4", 0, 1 | ATTACK_PAWN},
+    };
+    for (const AttackCase& c : cases) {
+        cold_evaluation(c.fen);
+        EXPECT_EQ(white_attacks[sq(c.square)], c.white) << c.what;
+        EXPECT_EQ(black_attacks[sq(c.square)], c.black) << c.what;
+    }
+}
+
+}  // namespace

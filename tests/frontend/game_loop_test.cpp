@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frontend/frontend.h"
+#include "frontend/settings.h"
+#include "search/search.h"
+#include "support/positions.h"
+#include "support/stdin_pipe.h"
+
+namespace {
+
+
+TEST(IcsReport, MateDistancesAndPawns) {
+    std::strcpy(pv_san_text, "Qh5 Nf6 ");
+    iteration_depth = 7;
+    nodes = 12345;
+    struct Case {
+        int32_t score;
+        const char* text;
+    };
+    const Case cases[] = {
+        {29995, "#3"},
+        {-29994, "-#3"},
+        {kRelease043 ? 96 : 48, "1.50"},
+        {kRelease043 ? -64 : -32, "-1.00"},
+        {0, "0.00"},
+    };
+    for (const Case& c : cases) {
+        root_score = c.score;
+        EXPECT_EQ(output_of(print_ics_tellall),
+                  std::string("tellall depth=7 nodes=12345 score=") + c.text + " PV: Qh5 Nf6 \n")
+            << c.score;
+    }
+    root_score = 0;
+}
+
+class ResignTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // The engine plays White and has just moved; Black, to move, is a
+        // queen up.
+        setup("3qk3/8/8/8/8/8/8/4K3 b");
+        resign_enabled = 1;
+        resign_counter = 0;
+        engine_white = 1;
+        engine_black = 0;
+        game_over = 0;
+    }
+    void TearDown() override {
+        resign_enabled = 0;
+        resign_counter = 0;
+        root_score = 0;
+    }
+};
+
+TEST_F(ResignTest, CountsHopelessMovesInARow) {
+    const int32_t hopeless = kRelease043 ? -600 : -200;
+    root_score = hopeless;
+    count_hopeless_move();
+    count_hopeless_move();
+    EXPECT_EQ(resign_counter, 2);
+    root_score = -29990;  // being mated is no reason to resign
+    count_hopeless_move();
+    EXPECT_EQ(resign_counter, 0);
+    root_score = hopeless;
+    count_hopeless_move();
+    root_score = 0;
+    count_hopeless_move();
+    EXPECT_EQ(resign_counter, 0);
+}
+
+TEST_F(ResignTest, ResigningEndsTheGame) {
+    const int32_t needed = kRelease043 ? 5 : 3;
+    resign_counter = needed - 1;
+    EXPECT_EQ(output_of(resign_if_hopeless), "");
+    EXPECT_EQ(game_over, 0);
+    resign_counter = needed;
+    EXPECT_EQ(output_of(resign_if_hopeless), "0-1 {White resigns}\n");
+    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(resign_counter, 0);
+    engine_white = 0;
+    resign_counter = needed;
+    EXPECT_EQ(output_of(resign_if_hopeless), "1-0 {Black resigns}\n");
+    resign_enabled = 0;
+    resign_counter = needed;
+    EXPECT_EQ(output_of(resign_if_hopeless), "");
+}
+
+// Turns of the loop, each given the input it may read.
+class TurnTest : public testing::Test {
+protected:
+    void SetUp() override {
+        held_first = 0;
+        held_count = 0;
+        resign_enabled = 0;
+        resign_counter = 0;
+        easy_mode = 0;
+        new_game();
+        predicted_move = Move{};
+        pv_length = 0;
+    }
+    std::string turn(const std::string& input_text) {
+        input.send(input_text);
+        return output_of(play_turn);
+    }
+    StdinPipe input;
+};
+
+TEST_F(TurnTest, GameEndIsAnnouncedOnce) {
+    setup("k7/1Q6/1K6/8/8/8/8/8 b");
+    EXPECT_EQ(turn("ping 1\n"), "1-0 {Mate}\npong 1\n");
+    EXPECT_EQ(turn("ping 2\n"), "pong 2\n");
+}
+
+TEST_F(TurnTest, ResignedGameIsNotPlayedOn) {
+    resign_enabled = 1;
+    resign_counter = kRelease043 ? 5 : 3;
+    engine_white = 1;
+    engine_black = 0;
+    EXPECT_EQ(turn("ping 1\n"), "0-1 {White resigns}\npong 1\n");
+    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(turn("go\n"), "");
+    EXPECT_EQ(turn("ping 2\n"), "pong 2\n");
+    // Taking a move back lets the game go on.
+    make_move(move_from(E2, E4));
+    search_ply = 0;
+    EXPECT_EQ(turn("undo\n"), "");
+    EXPECT_EQ(game_over, 0);
+}
+
+// The expected reply comes from an earlier search; one that no longer fits
+// the position is not pondered on.
+TEST_F(TurnTest, PondersOnlyOnALegalExpectedReply) {
+    make_move(move_from(E2, E4));
+    make_move(move_from(E7, E5));
+    search_ply = 0;
+    pv_length = 2;
+    predicted_move = Move{E7, E5, BLACK_PAWN, EMPTY, EMPTY, KIND_NORMAL, 0, 0};
+    EXPECT_EQ(turn("ping 1\n"), "pong 1\n");
+    EXPECT_EQ(game_ply, 2);
+
+    predicted_move = move_from(D2, D4);
+    const uint64_t key = current_record().hash_key;
+    EXPECT_EQ(turn("ping 2\n"), "Pondering (d2d4)\npong 2\n");
+    EXPECT_EQ(game_ply, 2);
+    EXPECT_EQ(current_record().hash_key, key);
+}
+
+// Lines held by a search run one a turn, oldest first, each against the
+// position that the one before it left.
+TEST_F(TurnTest, HeldCommandsRunInOrderOnTheirOwnTurns) {
+    input.send("force\nusermove e2e4\nusermove e7e5\n");
+    for (int32_t i = 0; i < 3; ++i) poll_input();
+    EXPECT_EQ(held_count, 3);
+    EXPECT_EQ(turn(""), "");
+    EXPECT_EQ(force_mode, 1);
+    EXPECT_EQ(turn(""), "made move e2e4\n\n");
+    EXPECT_EQ(turn(""), "made move e7e5\n\n");
+    EXPECT_EQ(game_ply, 2);
+    EXPECT_EQ(turn("ping 3\n"), "pong 3\n");
+}
+
+TEST_F(TurnTest, NoMoveFromTheSearchWaitsForACommand) {
+    engine_white = 1;
+    engine_black = 0;
+    EXPECT_EQ(turn("ping 4\n"), "pong 4\n");
+    EXPECT_EQ(game_ply, 0);
+}
+
+}  // namespace

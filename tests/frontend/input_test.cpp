@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frontend/frontend.h"
+#include "search/search.h"
+#include "support/positions.h"
+#include "support/stdin_pipe.h"
+
+namespace {
+
+class InputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        held_first = 0;
+        held_count = 0;
+        abort_search = 0;
+        ponder_state = PONDER_NONE;
+        analyze_mode = 0;
+        uci_mode = 0;
+        new_game();
+    }
+    void send(const std::string& text) const { input.send(text); }
+    void end_input() { input.end(); }
+    static std::string poll() { return output_of(poll_input); }
+    static std::string next_line(int32_t wait) {
+        static char line[INPUT_LINE_SIZE];
+        return read_input_line(line, wait) != 0 ? std::string(line) : std::string("(none)");
+    }
+    static std::string held() {
+        std::string all;
+        char line[INPUT_LINE_SIZE];
+        while (take_held_command(line) != 0) all += line;
+        return all;
+    }
+    StdinPipe input;
+};
+
+// A line that has come only in part is kept, and the poll that sees its end
+// finds it whole.
+TEST_F(InputTest, PartialLinesWaitForTheirEnd) {
+    ponder_state = PONDER_ACTIVE;  // so a ping is answered at once
+    EXPECT_EQ(next_line(0), "(none)");
+    send("pi");
+    EXPECT_EQ(poll(), "");
+    send("ng 3\nping 4\n");
+    EXPECT_EQ(poll(), "pong 3\n");
+    // The second line is already in the buffer; the descriptor has nothing.
+    EXPECT_EQ(poll(), "pong 4\n");
+    EXPECT_EQ(poll(), "");
+}
+
+TEST_F(InputTest, LongLinesAreReadWhole) {
+    const std::string long_line = "ping 1" + std::string(40000, 'x') + "ping 2\n";
+    send(long_line + "ping 3\n");
+    const std::string first = next_line(1);
+    EXPECT_EQ(first.size(), static_cast<size_t>(INPUT_LINE_SIZE - 1));
+    EXPECT_EQ(first.substr(0, 7), "ping 1x");
+    EXPECT_EQ(first.back(), '\n');
+    EXPECT_EQ(next_line(1), "ping 3\n");
+}
+
+TEST_F(InputTest, EndOfInputReadsAsQuit) {
+    send("ping 5");
+    end_input();
+    EXPECT_EQ(next_line(0), "ping 5");
+    EXPECT_EQ(next_line(0), "quit\n");
+    EXPECT_EQ(next_line(1), "quit\n");
+}
+
+TEST_F(InputTest, EndOfInputDuringASearchEndsTheProgram) {
+    end_input();
+    EXPECT_EXIT(poll_input(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(InputTest, QuitDuringASearchEndsTheProgramEvenBehindHeldLines) {
+    send("force\nquit\n");
+    poll_input();
+    EXPECT_EXIT(poll_input(), testing::ExitedWithCode(0), "");
+}
+
+// During the engine's own search: the game-changing commands stop it and
+// wait; a ping waits for the move; everything after a held line waits behind
+// it; other commands run at once.
+TEST_F(InputTest, OwnSearchHoldsInOrder) {
+    send("easy\n");
+    EXPECT_EQ(poll(), "");
+    EXPECT_EQ(easy_mode, 1);
+    send("ping 1\n");
+    EXPECT_EQ(poll(), "");
+    EXPECT_EQ(abort_search, 0);
+    send("hard\n");
+    EXPECT_EQ(poll(), "");
+    EXPECT_EQ(easy_mode, 1);
+    send("new\n");
+    poll();
+    EXPECT_EQ(abort_search, 1);
+    send("?\n");
+    poll();
+    EXPECT_EQ(held(), "ping 1\nhard\nnew\n");
+}
+
+TEST_F(InputTest, GameChangingCommandsStopTheSearch) {
+    for (const char* line : {"new\n", "force\n", "undo\n", "remove\n", "setboard 8/8/8/8/8/8/8/K6k w\n", "analyze\n"}) {
+        abort_search = 0;
+        send(line);
+        EXPECT_EQ(poll(), "") << line;
+        EXPECT_EQ(abort_search, 1) << line;
+        EXPECT_EQ(held(), line);
+    }
+    EXPECT_EQ(game_ply, 0);
+    EXPECT_EQ(force_mode, 0);
+}
+
+TEST_F(InputTest, MoveNowOnlyStops) {
+    send("?\n");
+    EXPECT_EQ(poll(), "");
+    EXPECT_EQ(abort_search, 1);
+    EXPECT_EQ(held_count, 0);
+}
+
+// Pondering and analysis have no move to finish: a ping is answered at once,
+// and what must wait stops them.
+TEST_F(InputTest, BackgroundSearchesAnswerAndStop) {
+    for (int32_t pondering = 0; pondering < 2; ++pondering) {
+        ponder_state = pondering ? PONDER_ACTIVE : PONDER_NONE;
+        analyze_mode = pondering ? 0 : 1;
+        abort_search = 0;
+        send("ping 9\n");
+        EXPECT_EQ(poll(), "pong 9\n");
+        EXPECT_EQ(abort_search, 0);
+        for (const char* line : {"diagram\n", "eval\n", "bench\n", "uci\n", "go\n"}) {
+            abort_search = 0;
+            send(line);
+            EXPECT_EQ(poll(), "") << line;
+            EXPECT_EQ(abort_search, 1) << line;
+            EXPECT_EQ(held(), line);
+        }
+    }
+}
+
+TEST_F(InputTest, OwnSearchIsLetFinishForLongJobs) {
+    for (const char* line : {"diagram\n", "eval\n", "bench\n", "uci\n", "go\n", "usermove e7e5\n"}) {
+        send(line);
+        EXPECT_EQ(poll(), "") << line;
+        EXPECT_EQ(abort_search, 0) << line;
+        EXPECT_EQ(held(), line);
+    }
+    EXPECT_EQ(uci_mode, 0);
+}
+
+TEST_F(InputTest, AFullQueueLeavesLinesUnread) {
+    std::string lines;
+    for (int32_t i = 0; i < HELD_COMMAND_SLOTS + 1; ++i) lines += "ping " + std::to_string(i) + "\n";
+    send(lines);
+    for (int32_t i = 0; i < HELD_COMMAND_SLOTS + 1; ++i) poll();
+    EXPECT_EQ(held_count, HELD_COMMAND_SLOTS);
+    char line[INPUT_LINE_SIZE];
+    ASSERT_EQ(take_held_command(line), 1);
+    EXPECT_STREQ(line, "ping 0\n");
+    poll();
+    EXPECT_EQ(held_count, HELD_COMMAND_SLOTS);
+    std::string last;
+    while (take_held_command(line) != 0) last = line;
+    EXPECT_EQ(last, "ping " + std::to_string(HELD_COMMAND_SLOTS) + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+#include "search/search.h"
+#include "support/positions.h"
+
+namespace {
+
+std::string run(const std::string& line) {
+    testing::internal::CaptureStdout();
+    xboard_handle_command(line.c_str());
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+class XboardCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        tc_mode = TC_TIME_INCREMENT;
+        tc_moves = 0;
+        tc_time_ms = 300000;
+        tc_depth = 0;
+        tc_increment_ms = 0;
+        new_game();
+        command_in_search = 0;
+    }
+};
+
+TEST(FindCommand, FirstKeywordOverItsComparedLength) {
+    struct Case {
+        const char* line;
+        int32_t id;
+    };
+    const std::vector<Case> cases = {
+        {"uci\n", CMD_UCI},         {"ucinewgame\n", CMD_UCI},   {"xboard\n", CMD_XBOARD},
+        {"ics -\n", CMD_ICS},       {"protover 2\n", CMD_PROTOVER}, {"new\n", CMD_NEW},
+        {"newgame\n", CMD_NEW},     {"nopost\n", CMD_NOPOST},    {"nopo\n", CMD_NOPOST},
+        {"post\n", CMD_POST},       {".\n", CMD_STATUS},         {".x\n", CMD_STATUS},
+        {"go\n", CMD_GO},           {"gone\n", CMD_GO},          {"st 5\n", CMD_ST},
+        {"stop\n", CMD_ST},         {"time 100\n", CMD_TIME},    {"otim 100\n", CMD_OTIM},
+        {"usermove e2e4\n", CMD_USERMOVE}, {"undo\n", CMD_UNDO}, {"remove\n", CMD_REMOVE},
+        {"setboard 8/8\n", CMD_SETBOARD},  {"hint\n", CMD_HINT}, {"quit\n", CMD_QUIT},
+        {"Xboard\n", CMD_NONE},     {"?\n", CMD_NONE},           {"exit\n", CMD_NONE},
+        {"", CMD_NONE},             {"ne\n", CMD_NONE},          {"p\n", CMD_NONE},
+        {"create-book x.pgn\n", kHasBook ? CMD_CREATE_BOOK : CMD_NONE},
+        {"create-tbook x.txt\n", kHasBook ? CMD_CREATE_TBOOK : CMD_NONE},
+        {"bk\n", kHasBook ? CMD_BK : CMD_NONE},
+        {"mirror\n", kRelease043 ? CMD_MIRROR : CMD_NONE},
+        {"white\n", kRelease043 ? CMD_WHITE : CMD_NONE},
+        {"black\n", kRelease043 ? CMD_BLACK : CMD_NONE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(find_command(c.line), c.id) << c.line;
+}
+
+TEST(HasColon, AnywhereInTheText) {
+    EXPECT_EQ(has_colon("40 0:30 0\n"), 1);
+    EXPECT_EQ(has_colon("40 5 0\n"), 0);
+    EXPECT_EQ(has_colon(""), 0);
+}
+
+TEST_F(XboardCommandTest, TimeAndOtimSetOneColourUpToTheNextRecord) {
+    engine_white = 0;
+    engine_black = 1;
+    position_stack[2].clock[BLACK].time_ms = 1;
+    EXPECT_EQ(run("time 6000\n"), "");
+    EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, 60000);
+    EXPECT_EQ(position_stack[1].clock[BLACK].time_ms, 60000);
+    EXPECT_EQ(position_stack[2].clock[BLACK].time_ms, 1);
+    EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, 300000);
+    run("otim 4500\n");
+    EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, 45000);
+    EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, 60000);
+}
+
+// A number that cannot be read, or that the clocks cannot hold, changes nothing.
+TEST_F(XboardCommandTest, UnreadableOrOutOfRangeTimesAreIgnored) {
+    engine_white = 1;
+    for (const char* line : {"time\n", "time", "time x\n", "time -5\n", "time 214748365\n",
+                             "time 99999999999999999999\n", "otim\n", "otim -1\n"}) {
+        EXPECT_EQ(run(line), "") << line;
+        EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, 300000) << line;
+        EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, 300000) << line;
+    }
+    run("time 214748364\n");
+    EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, 2147483640);
+}
+
+TEST_F(XboardCommandTest, LevelSetsTheControlOfEveryRecord) {
+    struct Case {
+        const char* line;
+        TimeControl expected;
+    };
+    std::vector<Case> cases = {
+        {"level 40 5 0\n", {TC_MOVES_PER_CONTROL, 40, 300000, 0, 0}},
+        {"level 0 2 12\n", {TC_TIME_INCREMENT, 0, 120000, 0, 12000}},
+        {"level 1 0 0\n", {TC_MOVES_PER_CONTROL, 1, 0, 0, 0}},
+    };
+    if constexpr (!kRelease043) cases.push_back({"level 40 0:30 0\n", {TC_MOVES_PER_CONTROL, 40, 30000, 0, 0}});
+    if constexpr (!kRelease043) cases.push_back({"level 0 1:05 3\n", {TC_TIME_INCREMENT, 0, 65000, 0, 3000}});
+    for (const Case& c : cases) {
+        SetUp();
+        make_move(move_from(E2, E4));
+        position_stack[1].clock[WHITE].time_ms = 7;
+        EXPECT_EQ(run(c.line), "") << c.line;
+        EXPECT_EQ(tc_mode, c.expected.mode) << c.line;
+        EXPECT_EQ(tc_moves, c.expected.moves) << c.line;
+        EXPECT_EQ(tc_time_ms, c.expected.time_ms) << c.line;
+        EXPECT_EQ(tc_increment_ms, c.expected.increment_ms) << c.line;
+        for (int32_t r = 0; r <= 1; ++r)
+            for (int32_t side = 0; side < 2; ++side) {
+                const TimeControl& got = position_stack[r].clock[side];
+                EXPECT_EQ(got.mode, c.expected.mode) << c.line;
+                EXPECT_EQ(got.time_ms, c.expected.time_ms) << c.line;
+                EXPECT_EQ(got.increment_ms, c.expected.increment_ms) << c.line;
+            }
+    }
+}
+
+TEST_F(XboardCommandTest, LevelThatCannotBeReadWholeIsIgnored) {
+    std::vector<const char*> lines = {
+        "level\n", "level", "level 40\n", "level 40 5\n", "level x 5 0\n", "level -1 5 0\n",
+        "level 40 -5 0\n", "level 40 5 -1\n", "level 40 35792 0\n", "level 1073741824 5 0\n",
+        "level 0 1 2147484\n", "level 40 5:x 0\n", "level 40 5: \n",
+    };
+    // Release 0.4.3 reads no seconds, so its increment is missing here.
+    if constexpr (kRelease043) lines.push_back("level 40 0:30 0\n");
+    for (const char* line : lines) {
+        SetUp();
+        EXPECT_EQ(run(line), "") << line;
+        EXPECT_EQ(tc_mode, TC_TIME_INCREMENT) << line;
+        EXPECT_EQ(tc_moves, 0) << line;
+        EXPECT_EQ(tc_time_ms, 300000) << line;
+        EXPECT_EQ(tc_increment_ms, 0) << line;
+        EXPECT_EQ(position_stack[0].clock[WHITE].mode, TC_TIME_INCREMENT) << line;
+    }
+}
+
+TEST_F(XboardCommandTest, StSetsFixedTimeAndIgnoresBadNumbers) {
+    tc_increment_ms = 500;
+    run("st 10\n");
+    EXPECT_EQ(tc_mode, TC_FIXED_TIME);
+    EXPECT_EQ(tc_time_ms, 10000);
+    EXPECT_EQ(position_stack[0].clock[BLACK].mode, TC_FIXED_TIME);
+    EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, 10000);
+    EXPECT_EQ(position_stack[0].clock[BLACK].increment_ms, 500);
+    for (const char* line : {"st\n", "st", "st -1\n", "st x\n", "st 2147484\n"}) {
+        EXPECT_EQ(run(line), "") << line;
+        EXPECT_EQ(tc_time_ms, 10000) << line;
+    }
+}
+
+TEST_F(XboardCommandTest, UndoAndRemoveNeedTheMovesTheyTakeBack) {
+    const uint64_t start_key = current_record().hash_key;
+    run("undo\n");
+    run("remove\n");
+    EXPECT_EQ(game_ply, 0);
+    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(current_record().hash_key, start_key);
+
+    make_move(move_from(E2, E4));
+    search_ply = 0;
+    run("remove\n");
+    EXPECT_EQ(game_ply, 1);
+    run("undo\n");
+    EXPECT_EQ(game_ply, 0);
+    EXPECT_EQ(search_ply, 0);
+    EXPECT_EQ(current_record().hash_key, start_key);
+    EXPECT_EQ(incremental_state_mismatch(), "");
+}
+
+TEST_F(XboardCommandTest, TakingBackAFinishedGameLetsItGoOn) {
+    make_move(move_from(E2, E4));
+    make_move(move_from(E7, E5));
+    make_move(move_from(G1, F3));
+    search_ply = 0;
+    for (const char* line : {"undo\n", "remove\n"}) {
+        game_over = 1;
+        book_miss_count = 3;
+        run(line);
+        EXPECT_EQ(game_over, 0) << line;
+        EXPECT_EQ(book_miss_count, 0) << line;
+    }
+    EXPECT_EQ(game_ply, 0);
+}
+
+TEST_F(XboardCommandTest, MovesBeyondTheRecordStackAreRefused) {
+    game_ply = MAX_GAME_PLIES - 1;
+    EXPECT_TRUE(game_record_full());
+    EXPECT_EQ(run("usermove e2e4\n"), "Illegal move: e2e4\n");
+    EXPECT_EQ(game_ply, MAX_GAME_PLIES - 1);
+    game_ply = 0;
+}
+
+TEST_F(XboardCommandTest, ArgumentsNeverReadPastTheLine) {
+    EXPECT_EQ(run("ping"), "pong ");
+    EXPECT_EQ(run("ping\n"), "pong ");
+    EXPECT_EQ(run("ping 7\n"), "pong 7\n");
+    EXPECT_EQ(run("ics"), "");
+    EXPECT_EQ(ics_mode, 0);
+    EXPECT_EQ(run("setboard"), "Error in EPD line1\n");
+    EXPECT_EQ(force_mode, 1);
+}
+
+TEST_F(XboardCommandTest, FeatureListAndIcsAnnouncement) {
+    const std::string name = std::string(ENGINE_NAME) + " " + ENGINE_VERSION;
+    const std::string features = run("protover 2\n");
+    EXPECT_NE(features.find("feature myname=\"" + name + "\"\nfeature done=1\n"), std::string::npos);
+    EXPECT_EQ(features.find("feature done=0\n") == 0, !kRelease043);
+    EXPECT_EQ(run("ics chessclub.com\n"),
+              std::string("tellics set 1 ") + ENGINE_NAME + " version " + ENGINE_VERSION + "\n");
+    EXPECT_EQ(ics_mode, 1);
+    EXPECT_EQ(run("computer\n"), "");
+    EXPECT_EQ(ics_computer, 1);
+    run("ics -\n");
+    EXPECT_EQ(ics_mode, 0);
+}
+
+TEST_F(XboardCommandTest, ModeCommands) {
+    run("force\n");
+    EXPECT_EQ(force_mode, 1);
+    EXPECT_EQ(engine_active, 0);
+    make_move(move_from(E2, E4));
+    search_ply = 0;
+    run("go\n");
+    EXPECT_EQ(force_mode, 0);
+    EXPECT_EQ(engine_active, 1);
+    EXPECT_EQ(engine_black, 1);
+    EXPECT_EQ(engine_white, 0);
+    run("analyze\n");
+    EXPECT_EQ(analyze_mode, 1);
+    EXPECT_EQ(use_own_book, 0);
+    EXPECT_EQ(force_mode, 0);
+    run("easy\n");
+    EXPECT_EQ(easy_mode, 1);
+    run("hard\n");
+    EXPECT_EQ(easy_mode, 0);
+    run("nopost\n");
+    EXPECT_EQ(post_mode, 0);
+    for (const char* line : {"random\n", "draw\n", "result 1-0\n", "accepted ping\n", "rejected x\n", "foo\n"})
+        EXPECT_EQ(run(line), "") << line;
+}
+
+// Outside a search a received move is the game's next move, whatever ponder
+// state an earlier search left behind.
+TEST_F(XboardCommandTest, MoveOutsideASearchIsAlwaysMade) {
+    predicted_move = move_from(D2, D4);
+    ponder_state = PONDER_HIT;
+    collect_legal_moves();
+    EXPECT_EQ(run("usermove e2e4\n"), "made move e2e4\n\n");
+    EXPECT_EQ(game_ply, 1);
+    EXPECT_EQ(board[E4], WHITE_PAWN);
+    EXPECT_EQ(engine_active, 1);
+    ponder_state = PONDER_NONE;
+}
+
+TEST_F(XboardCommandTest, MovesInsideASearchFollowTheSearch) {
+    collect_legal_moves();
+    predicted_move = move_from(E2, E4);
+    ponder_state = PONDER_ACTIVE;
+    command_in_search = 1;
+    EXPECT_EQ(run("usermove e2e4\n"), "Correct move predicted!\n");
+    EXPECT_EQ(ponder_state, PONDER_HIT);
+    EXPECT_EQ(abort_search, 0);
+
+    ponder_state = PONDER_ACTIVE;
+    EXPECT_EQ(run("usermove d2d4\n"), "Failed to predict move.\n");
+    EXPECT_EQ(ponder_state, PONDER_NONE);
+    EXPECT_EQ(abort_search, 1);
+    EXPECT_EQ(user_move.to, D4);
+
+    abort_search = 0;
+    analyze_mode = 1;
+    EXPECT_EQ(run("usermove g1f3\n"), "");
+    EXPECT_EQ(abort_search, 1);
+    EXPECT_EQ(user_move.to, F3);
+    EXPECT_EQ(game_ply, 0);
+    command_in_search = 0;
+    analyze_mode = 0;
+}
+
+TEST_F(XboardCommandTest, SideCommandsKeepTheRecordWhole) {
+    if constexpr (!kRelease043) GTEST_SKIP() << "release 0.4.3 only";
+    make_move(move_from(E2, E4));
+    search_ply = 0;
+    run("white\n");
+    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(engine_black, 1);
+    EXPECT_EQ(engine_active, 0);
+    EXPECT_EQ(game_ply, 0);
+    EXPECT_EQ(current_record().hash_key, compute_hash_key());
+    EXPECT_EQ(incremental_state_mismatch(), "");
+    run("black\n");
+    EXPECT_EQ(side_to_move, BLACK);
+    EXPECT_EQ(engine_white, 1);
+    EXPECT_EQ(current_record().hash_key, compute_hash_key());
+    EXPECT_EQ(incremental_state_mismatch(), "");
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+"""Drives a real engine program over its standard input and output.
+
+A test sends command lines and reads the engine's answer line by line; a
+"ping" with a fresh number marks the end of an answer, since the engine
+answers it only after everything sent before it.
+"""
+import argparse
+import os
+import queue
+import subprocess
+import threading
+
+TIMEOUT = 20.0
+
+PROGRAMS = ("full", "frc", "r043")
+
+
+def program_paths():
+    """The three programs' paths from the command line that CTest gives."""
+    parser = argparse.ArgumentParser()
+    for name in PROGRAMS:
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    return {name: getattr(args, name) for name in PROGRAMS}
+
+
+class Engine:
+    def __init__(self, path, name):
+        self.name = name
+        self.process = subprocess.Popen(
+            [path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            bufsize=0)
+        self.lines = queue.Queue()
+        self.ping_number = 1000
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        pending = b""
+        fd = self.process.stdout.fileno()
+        while True:
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                break
+            pending += chunk
+            while b"\n" in pending:
+                line, pending = pending.split(b"\n", 1)
+                self.lines.put(line.decode("latin-1"))
+        if pending:
+            self.lines.put(pending.decode("latin-1"))
+        self.lines.put(None)
+
+    def send(self, text):
+        """Sends text as it is; add the line ends yourself."""
+        self.process.stdin.write(text.encode("latin-1"))
+        self.process.stdin.flush()
+
+    def send_lines(self, *lines):
+        self.send("".join(line + "\n" for line in lines))
+
+    def read_line(self, timeout=TIMEOUT):
+        """The next output line without its line end; None at the end of output."""
+        try:
+            return self.lines.get(timeout=timeout)
+        except queue.Empty:
+            raise AssertionError(f"{self.name}: no output within {timeout} s")
+
+    def answer(self, *lines):
+        """Sends lines, then a ping, and returns everything printed before its pong."""
+        self.ping_number += 1
+        pong = f"pong {self.ping_number}"
+        self.send_lines(*lines, f"ping {self.ping_number}")
+        out = []
+        while True:
+            line = self.read_line()
+            if line is None:
+                raise AssertionError(f"{self.name}: output ended before {pong!r}; got {out!r}")
+            if line == pong:
+                return out
+            out.append(line)
+
+    def close_input(self):
+        self.process.stdin.close()
+
+    def finish(self, timeout=TIMEOUT):
+        """Waits for the program to end; returns its exit status and its remaining output."""
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise AssertionError(f"{self.name}: did not end within {timeout} s")
+        rest = []
+        while True:
+            line = self.read_line()
+            if line is None:
+                return status, rest
+            rest.append(line)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class Checks:
+    """Collects failures so that one run reports all of them."""
+
+    def __init__(self):
+        self.failures = []
+
+    def equal(self, what, got, expected):
+        if got != expected:
+            self.failures.append(f"{what}:\n  expected {expected!r}\n  got      {got!r}")
+
+    def true(self, what, condition):
+        if not condition:
+            self.failures.append(what)
+
+    def report(self):
+        for failure in self.failures:
+            print("FAIL", failure)
+        print(f"{'FAILED' if self.failures else 'OK'}: {len(self.failures)} failure(s)")
+        return 1 if self.failures else 0
+
+
+def run(scenarios):
+    """Runs every scenario (name, function(engine, checks)) on all three programs."""
+    paths = program_paths()
+    checks = Checks()
+    for name in PROGRAMS:
+        for scenario in scenarios:
+            engine = Engine(paths[name], f"{name}/{scenario.__name__}")
+            try:
+                scenario(engine, checks)
+            except AssertionError as error:
+                checks.failures.append(str(error))
+            finally:
+                engine.kill()
+    return checks.report()

@@ -1,0 +1,29 @@
+"""veltrun-043 cannot start without its exchange-table file: run from a
+directory without "data.bin" it says so and ends with status 1, whatever the
+command line, before it reads anything."""
+import argparse
+import subprocess
+import sys
+import tempfile
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--full")
+    parser.add_argument("--frc")
+    parser.add_argument("--r043", required=True)
+    args = parser.parse_args()
+    failures = []
+    with tempfile.TemporaryDirectory() as empty_dir:
+        for argv in ([], ["bench"], ["test", "x.epd", "1"]):
+            result = subprocess.run([args.r043, *argv], cwd=empty_dir, input="quit\n",
+                                    capture_output=True, text=True, timeout=30)
+            if result.returncode != 1 or result.stdout != "data.bin file not found!\n":
+                failures.append(f"{argv}: status {result.returncode}, output {result.stdout!r}")
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,96 @@
+"""Result lines at the top of a turn (mate of either side, stalemate,
+repetition, fifty moves, a dead position), announced once and again after
+moves are taken back; the illegal-move listing; and the refusal of
+game moves beyond the record stack."""
+import sys
+
+import driver
+
+START_MOVES = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
+               "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"}
+
+
+def made(*moves):
+    out = []
+    for move in moves:
+        out += [f"made move {move}", ""]
+    return out
+
+
+def positions(engine, checks):
+    cases = [
+        ("White mated", "8/8/8/8/8/2k5/1q6/K7 w", ["0-1 {Mate}"]),
+        ("Black mated", "k7/1Q6/1K6/8/8/8/8/8 b", ["1-0 {Mate}"]),
+        ("stalemate", "k7/8/1Q6/8/8/8/8/7K b", ["1/2-1/2 {Stalemate}"]),
+        ("kings alone", "8/8/8/8/8/8/8/K6k w", ["1/2-1/2 {Material}"]),
+        ("a bishop alone", "7k/8/8/8/8/8/8/KB6 w", ["1/2-1/2 {Material}"]),
+        ("a knight alone", "7k/8/8/8/8/8/8/KN6 b", ["1/2-1/2 {Material}"]),
+        ("a rook is enough", "7k/8/8/8/8/8/8/KR6 w", []),
+        ("a pawn is enough", "8/8/8/8/8/8/P7/K6k w", []),
+    ]
+    for what, fen, expected in cases:
+        checks.equal(f"{engine.name} {what}", engine.answer(f"setboard {fen}"), expected)
+        checks.equal(f"{engine.name} {what} is announced once", engine.answer("hint"), ["-"])
+
+
+def repetition(engine, checks):
+    shuffle = ["g1f3", "g8f6", "f3g1", "f6g8"] * 2
+    checks.equal(f"{engine.name} seven shuffling moves",
+                 engine.answer("new", "force", *[f"usermove {m}" for m in shuffle[:7]]), made(*shuffle[:7]))
+    checks.equal(f"{engine.name} the start position for the third time", engine.answer("usermove f6g8"),
+                 made("f6g8") + ["1/2-1/2 {Repetition}"])
+    checks.equal(f"{engine.name} announced once", engine.answer("usermove g1f3"), made("g1f3"))
+    # Taking moves back lets the game go on, and it can end again.
+    checks.equal(f"{engine.name} after remove", engine.answer("remove"), [])
+    checks.equal(f"{engine.name} and again", engine.answer("usermove f6g8"), made("f6g8") + ["1/2-1/2 {Repetition}"])
+
+
+def fifty_moves(engine, checks):
+    # The rooks walk cycles of seven and eight squares, so no position comes
+    # back within the hundred half-moves.
+    white = ["a3", "b3", "c3", "d3", "e3", "f3", "g3"]
+    black = ["a6", "b6", "c6", "d6", "e6", "f6", "g6", "h6"]
+    moves = []
+    for i in range(50):
+        moves.append(white[i % 7] + white[(i + 1) % 7])
+        moves.append(black[i % 8] + black[(i + 1) % 8])
+    first = engine.answer("setboard k7/pppppppp/r7/8/8/R7/PPPPPPPP/K7 w", *[f"usermove {m}" for m in moves[:-1]])
+    checks.equal(f"{engine.name} 99 half-moves", first, made(*moves[:-1]))
+    checks.equal(f"{engine.name} the hundredth", engine.answer(f"usermove {moves[-1]}"),
+                 made(moves[-1]) + ["1/2-1/2 {50 moves}"])
+
+
+def illegal_move(engine, checks):
+    out = engine.answer("new", "force", "usermove e2e5")
+    checks.true(f"{engine.name} listing starts: {out[:1]}", out[:1] == ["Legal moves:"])
+    checks.equal(f"{engine.name} listed moves", set(out[1:21]), START_MOVES)
+    if engine.name.startswith("r043"):
+        tail = out[21:]
+    else:
+        board = out[21:38]
+        checks.true(f"{engine.name} board diagram: {board}",
+                    len(board) == 17 and all(line.startswith(("+---", "|")) for line in board))
+        checks.true(f"{engine.name} hash key: {out[38:39]}", len(out) > 38 and out[38].startswith("Hashkey: "))
+        tail = out[39:]
+    checks.equal(f"{engine.name} rejection line", tail, ["Illegal move: e2e5"])
+    checks.equal(f"{engine.name} position unchanged", engine.answer("usermove e2e4"), made("e2e4"))
+
+
+def record_limit(engine, checks):
+    plies = 512 if engine.name.startswith("r043") else 1024
+    shuffle = ["g1f3", "g8f6", "f3g1", "f6g8"]
+    moves = [shuffle[i % 4] for i in range(plies - 1)]
+    out = engine.answer("new", "force", *[f"usermove {m}" for m in moves])
+    checks.equal(f"{engine.name} moves up to the last record",
+                 [line for line in out if line.startswith("made move")], [f"made move {m}" for m in moves])
+    refused = shuffle[(plies - 1) % 4]
+    checks.equal(f"{engine.name} one more is refused", engine.answer(f"usermove {refused}"),
+                 [f"Illegal move: {refused}"])
+    # The draw announced long ago is announced again once the game goes on
+    # from an earlier position.
+    checks.equal(f"{engine.name} taking one back makes room", engine.answer("undo", f"usermove {moves[-1]}"),
+                 ["1/2-1/2 {50 moves}"] + made(moves[-1]))
+
+
+if __name__ == "__main__":
+    sys.exit(driver.run([positions, repetition, fifty_moves, illegal_move, record_limit]))

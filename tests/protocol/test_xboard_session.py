@@ -1,0 +1,93 @@
+"""A scripted xboard session, checked line by line: the feature list, set-up,
+force mode, moves received, taking moves back, clocks, ping, the ICS
+announcement, silent commands, long lines and the end of the program."""
+import sys
+
+import driver
+
+
+def version(engine):
+    return "0.4.3" if engine.name.startswith("r043") else "0.4.8"
+
+
+def name(engine):
+    return "Veltrun FRC" if engine.name.startswith("frc") else "Veltrun"
+
+
+def features(engine):
+    lines = ["feature done=0", "feature ping=1", "feature setboard=1", "feature san=0",
+             "feature usermove=1", "feature time=1", "feature sigint=0", "feature sigterm=0",
+             "feature reuse=1", "feature analyze=1", "feature ics=1", "feature colors=0",
+             f'feature myname="{name(engine)} {version(engine)}"', "feature done=1"]
+    if engine.name.startswith("r043"):
+        lines.remove("feature done=0")
+        lines.remove("feature colors=0")
+    return lines
+
+
+def made(move):
+    return [f"made move {move}", ""]
+
+
+def session(engine, checks):
+    checks.equal(f"{engine.name} protover", engine.answer("xboard", "protover 2"), features(engine))
+    checks.equal(f"{engine.name} protover ignores its number", engine.answer("protover 17"), features(engine))
+    silent = ["accepted ping", "rejected colors", "random", "draw", "result 1-0 {White mates}",
+              "post", "nopost", "easy", "hard", "computer", "foo", "Xboard", "?", "exit", "", "   ",
+              "time 6000", "otim 6000", "level 40 5 0", "level 0 2 12", "level 40 0:30 0", "st 10",
+              "time", "otim x", "level", "level 40", "st -5", "time -100", "time 99999999999"]
+    checks.equal(f"{engine.name} silent commands", engine.answer(*silent), [])
+    checks.equal(f"{engine.name} hint before any engine move", engine.answer("hint"), ["-"])
+
+    checks.equal(f"{engine.name} force and moves", engine.answer("new", "force", "usermove e2e4", "usermove e7e5"),
+                 made("e2e4") + made("e7e5"))
+    checks.equal(f"{engine.name} undo takes back one half-move",
+                 engine.answer("undo", "usermove e7e6"), made("e7e6"))
+    checks.equal(f"{engine.name} remove takes back two half-moves",
+                 engine.answer("remove", "usermove d2d4", "usermove d7d5"), made("d2d4") + made("d7d5"))
+    checks.equal(f"{engine.name} undo and remove beyond the set-up are ignored",
+                 engine.answer("new", "force", "undo", "remove", "usermove e2e4", "remove", "usermove e7e5"),
+                 made("e2e4") + made("e7e5"))
+    checks.equal(f"{engine.name} setboard then a move of that position",
+                 engine.answer("setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "usermove e2e4"), made("e2e4"))
+    checks.equal(f"{engine.name} setboard with Black to move",
+                 engine.answer("setboard 4k3/4p3/8/8/8/8/8/4K3 b", "usermove e7e5"), made("e7e5"))
+
+    checks.equal(f"{engine.name} ping with its number", engine.answer("ping 7"), ["pong 7"])
+    # Without an argument the reply has no line end of its own.
+    engine.send_lines("ping", "ping 5")
+    checks.equal(f"{engine.name} ping without an argument", engine.read_line(), "pong pong 5")
+
+    checks.equal(f"{engine.name} ics off", engine.answer("ics -", "ics"), [])
+    checks.equal(f"{engine.name} ics on", engine.answer("ics chessclub.com"),
+                 [f"tellics set 1 {name(engine)} version {version(engine)}"])
+
+    # A line longer than any read buffer is read whole: no part of it runs
+    # as a command of its own.
+    cut_at_255 = "ping 1" + "x" * 249 + "ping 99"
+    checks.equal(f"{engine.name} a 262-character line is one line", engine.answer(cut_at_255), ["pong 1" + "x" * 249 + "ping 99"])
+    huge = engine.answer("ping 2" + "y" * 100000 + "ping 98")
+    checks.true(f"{engine.name} a 100000-character line is one line: {[line[:20] for line in huge]}",
+                len(huge) == 1 and huge[0].startswith("pong 2yyy") and "ping" not in huge[0])
+
+    engine.send_lines("quit")
+    status, rest = engine.finish()
+    checks.equal(f"{engine.name} quit", (status, rest), (0, []))
+
+
+def end_of_input(engine, checks):
+    checks.equal(f"{engine.name} start", engine.answer("new"), [])
+    engine.send("ping 3")  # a last line without a line end still counts
+    engine.close_input()
+    status, rest = engine.finish()
+    checks.equal(f"{engine.name} end of input acts as quit", (status, rest), (0, ["pong 3"]))
+
+
+def quit_prefix(engine, checks):
+    engine.send_lines("quitting now")
+    status, rest = engine.finish()
+    checks.equal(f"{engine.name} any line beginning with quit", (status, rest), (0, []))
+
+
+if __name__ == "__main__":
+    sys.exit(driver.run([session, end_of_input, quit_prefix]))

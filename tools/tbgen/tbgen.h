@@ -1,0 +1,66 @@
+// The table generator: exact distance-to-mate tables by retrograde analysis
+// over every placement of the men (64^n positions per side to move), written
+// in the engine's table format with its symmetry-reduced index.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "tablebases/tablebases.h"
+
+inline constexpr int32_t KING = 5;  // men types: 0 pawn ... 4 queen, 5 king
+
+// A placement of the men of one table. Colour 0 is the table's first side
+// and moves up the board.
+struct Men {
+    int32_t count;
+    int8_t square[TB_MAX_MEN];
+    int8_t type[TB_MAX_MEN];
+    int8_t colour[TB_MAX_MEN];
+};
+
+// A table over the full placement index: digit i (6 bits) is man i's square.
+struct GenTable {
+    int32_t id;
+    Men layout;                   // types and colours in table order
+    std::vector<int16_t> value[2];  // by side to move
+    double seconds;  // its own generation, without the tables it needed
+};
+
+// ---------------------------------------------------------------------------
+// Board geometry and moves (moves.cpp)
+
+inline constexpr int32_t MAX_GEN_MOVES = 128;
+
+struct GenMove {
+    int8_t man;
+    int8_t to;
+    int8_t captured;   // index of the captured man, or -1
+    int8_t promotion;  // new type, or -1
+};
+
+void init_geometry();
+uint64_t occupancy(const Men& men);
+bool square_attacked(const Men& men, uint64_t occupied, int32_t square, int32_t by_colour, int32_t skip_man);
+bool in_check(const Men& men, int32_t colour);
+// Pseudo-legal moves of a colour.
+int32_t generate_moves(const Men& men, int32_t colour, GenMove* moves);
+// The position after a move, without the captured man.
+Men apply_move(const Men& men, const GenMove& move);
+// Squares from which a man could have come by a non-capturing move
+// (for a pawn: its pushes, never a promotion).
+int32_t origins_of(const Men& men, uint64_t occupied, int32_t man, int8_t* squares);
+
+// ---------------------------------------------------------------------------
+// Generation (generate.cpp)
+
+bool table_supported(int32_t id);
+// Generates the table and every table it depends on, once each.
+const GenTable& generated_table(int32_t id);
+// The value of any position of at most TB_MAX_MEN men, side to move given.
+int32_t lookup_value(const Men& men, int32_t side);
+// Writes the two files of a generated table; false on an output error.
+bool write_table(const GenTable& table, const char* directory);
+// Ids of the tables generated so far, in the order they were made.
+const std::vector<int32_t>& generated_ids();
