@@ -222,8 +222,12 @@ inline constexpr const char* START_POSITION_FEN =
 int32_t set_position_from_fen(const char* text);
 void new_game();
 void skip_random_numbers();
-// The castling field of a FEN; the Chess960 build has its own.
+// The castling step of the FEN reader, given the text after the side
+// letter; the Chess960 build has its own, which also fixes where each
+// castling starts.
 void read_castling_field(const char* text);
+// Record 0's castling rights from the letters K, Q, k and q of the field.
+void read_castling_letters(const char* text);
 
 // ---------------------------------------------------------------------------
 // Making and unmaking moves
@@ -321,6 +325,11 @@ inline char pv_san_text[PV_SAN_TEXT_SIZE];
 char* square_name(int32_t square, char* buffer);
 // The Chess960 build has its own move_to_string and parse_move.
 char* move_to_string(Move move, char* buffer);
+// The coordinate text of a move that both move writers share: the null move,
+// or the two squares and a promotion letter.
+char* write_square_move(Move move, char* buffer);
+// The first move of legal_move_list that a coordinate text names, or nullptr.
+const Move* find_square_move(const char* text);
 void print_move(Move move);
 int32_t parse_move(const char* text);
 // What parse_move prints when no legal move matches: the legal moves, the

@@ -1,4 +1,5 @@
 #include "board/board.h"
+#include "chess960/chess960.h"
 
 uint32_t random32() {
     RandomState& g = rng_state;
@@ -56,8 +57,16 @@ struct RookShift {
     int32_t to;
 };
 
-// Rook squares of the standard castlings, by kind (1, 2, 4, 8).
-constexpr RookShift rook_shift_for_kind(int32_t kind) {
+// Rook squares of the castlings, by kind (1, 2, 4, 8). In the Chess960 build
+// the rook starts where the last set-up found it; a rook that does not move
+// leaves the key as it was.
+RookShift rook_shift_for_kind(int32_t kind) {
+    if constexpr (kChess960) {
+        if (kind != KIND_WHITE_OO && kind != KIND_WHITE_OOO && kind != KIND_BLACK_OO && kind != KIND_BLACK_OOO)
+            return {EMPTY, 0, 0};
+        const CastlingOrigins c = castling_origins(kind);
+        return {castles_white(kind) ? WHITE_ROOK : BLACK_ROOK, c.rook_from, c.rook_to};
+    }
     switch (kind) {
         case KIND_WHITE_OO: return {WHITE_ROOK, H1, F1};
         case KIND_WHITE_OOO: return {WHITE_ROOK, A1, D1};

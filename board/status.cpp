@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "board/board.h"
+#include "chess960/chess960.h"
 #include "search/search.h"
 
 namespace {
@@ -9,6 +10,16 @@ namespace {
 // having left its square: such a right is the same whether held or lost.
 int32_t unusable_rights() {
     int32_t unusable = 0;
+    if constexpr (kChess960) {
+        for (int32_t kind : {KIND_WHITE_OO, KIND_WHITE_OOO, KIND_BLACK_OO, KIND_BLACK_OOO}) {
+            const CastlingOrigins c = castling_origins(kind);
+            const bool white = castles_white(kind);
+            if (board[c.king_from] != (white ? WHITE_KING : BLACK_KING) ||
+                board[c.rook_from] != (white ? WHITE_ROOK : BLACK_ROOK))
+                unusable |= kind;
+        }
+        return unusable;
+    }
     if (board[E1] != WHITE_KING || board[H1] != WHITE_ROOK) unusable |= LOST_WHITE_OO;
     if (board[E1] != WHITE_KING || board[A1] != WHITE_ROOK) unusable |= LOST_WHITE_OOO;
     if (board[E8] != BLACK_KING || board[H8] != BLACK_ROOK) unusable |= LOST_BLACK_OO;

@@ -109,10 +109,22 @@ TEST(MakeMove, CapturedManIsLinkedDirectlyBehindTheKing) {
 
 TEST(MakeMove, CastlingRightsFollowTheOriginSquare) {
     setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
-    make_move(move_from(H1, H8));  // takes the rook on h8: black keeps its right
-    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO);
+    // Taking the rook on h8 takes black's king-side right with it.
+    make_move(move_from(H1, H8));
+    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_BLACK_OO);
     make_move(move_from(A8, A1));
-    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_BLACK_OOO);
+    EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_WHITE_OOO | LOST_BLACK_OO | LOST_BLACK_OOO);
+}
+
+// A second rook that reaches the corner where the first was taken may not
+// castle: the right went with the first rook.
+TEST(MakeMove, NoCastlingWithARookThatReplacedATakenOne) {
+    setup("r3k3/8/8/8/8/8/r7/4K2B w q");
+    make_move(move_from(H1, A8));
+    make_move(move_from(A2, A8));
+    make_move(move_from(E1, F1));
+    collect_legal_moves();
+    for (const Move* m = legal_move_list; m->from != 0; ++m) EXPECT_FALSE(is_castling(*m));
 }
 
 TEST(MakeMove, EnPassantSquareAndFiftyCounter) {

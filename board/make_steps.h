@@ -1,0 +1,193 @@
+// The steps of making and unmaking a move that every build shares. Each
+// build's make_move and unmake_move put them together with its own castling
+// squares and its own rule for lost castling rights.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+#include "eval/eval.h"
+
+namespace make_steps {
+
+// The man keeps its place in its list; only the square that names it changes.
+inline void relink_moved_man(int32_t from, int32_t to) {
+    piece_list[to][0] = piece_list[from][0];
+    piece_list[to][1] = piece_list[from][1];
+    piece_list[piece_list[to][0]][1] = static_cast<uint8_t>(to);
+    piece_list[piece_list[to][1]][0] = static_cast<uint8_t>(to);
+}
+
+inline void unlink_man(int32_t square) {
+    piece_list[piece_list[square][0]][1] = piece_list[square][1];
+    piece_list[piece_list[square][1]][0] = piece_list[square][0];
+}
+
+// A man given back by an unmade capture goes directly behind its king; a
+// king taken by a pseudo-legal move goes back to the head of its list.
+inline void relink_taken_man(int32_t square, int32_t side) {
+    const int32_t anchor = kind_of(board[square]) == WHITE_KING ? side : piece_list[side][1];
+    const int32_t after = piece_list[anchor][1];
+    piece_list[square][0] = static_cast<uint8_t>(anchor);
+    piece_list[square][1] = static_cast<uint8_t>(after);
+    piece_list[after][0] = static_cast<uint8_t>(square);
+    piece_list[anchor][1] = static_cast<uint8_t>(square);
+}
+
+// Where the king and the rook of one castling go.
+struct CastlingSquares {
+    int32_t king;
+    int32_t king_from;
+    int32_t king_to;
+    int32_t rook;
+    int32_t rook_from;
+    int32_t rook_to;
+    uint8_t lost_bits;  // both rights of the castling side
+};
+
+// Moves the castling king and rook in the lists, each keeping its place, so
+// that taking the castling back restores the lists exactly. A destination
+// may be the other man's origin: the rook is taken out first and put back
+// under its new square once the king has moved.
+inline void relink_castling_men(int32_t king_from, int32_t king_to, int32_t rook_from, int32_t rook_to) {
+    const int32_t before = piece_list[rook_from][0];
+    const int32_t after = piece_list[rook_from][1];
+    unlink_man(rook_from);
+    relink_moved_man(king_from, king_to);
+    const int32_t previous = before == king_from ? king_to : before;
+    piece_list[rook_to][0] = static_cast<uint8_t>(previous);
+    piece_list[rook_to][1] = static_cast<uint8_t>(after);
+    piece_list[previous][1] = static_cast<uint8_t>(rook_to);
+    piece_list[after][0] = static_cast<uint8_t>(rook_to);
+}
+
+// Stores the move, pushes the record and starts it from the old one with
+// the side-relative pairs swapped; returns the new record.
+inline PositionRecord& start_record(const Move& m) {
+    PositionRecord& old_record = position_stack[game_ply];
+    old_record.move_played = m;
+    ++game_ply;
+    PositionRecord& r = position_stack[game_ply];
+    r.fifty_counter = static_cast<uint8_t>(old_record.fifty_counter + 1);
+    r.castling_lost = old_record.castling_lost;
+    for (int32_t i = 0; i < 2; ++i) {
+        r.material[i] = old_record.material[1 - i];
+        r.pawns[i] = old_record.pawns[1 - i];
+        r.men[i] = old_record.men[1 - i];
+        r.pst_sum[i] = old_record.pst_sum[1 - i];
+    }
+    ++search_ply;
+    return r;
+}
+
+// Emptying both origins before filling both destinations leaves the right
+// man on a square that is one man's origin and the other's destination.
+inline void make_castling(const CastlingSquares& c, PositionRecord& r) {
+    r.pst_sum[1] += pst[c.king][c.king_to] - pst[c.king][c.king_from] + pst[c.rook][c.rook_to] -
+                    pst[c.rook][c.rook_from];
+    relink_castling_men(c.king_from, c.king_to, c.rook_from, c.rook_to);
+    board[c.rook_from] = EMPTY;
+    board[c.king_from] = EMPTY;
+    board[c.king_to] = static_cast<uint8_t>(c.king);
+    board[c.rook_to] = static_cast<uint8_t>(c.rook);
+    r.castling_lost |= c.lost_bits;
+    r.fifty_counter = 0;
+}
+
+inline int32_t en_passant_victim_square(int32_t ep_square, int32_t mover) {
+    return mover == WHITE ? ep_square - 16 : ep_square + 16;
+}
+
+inline void make_en_passant(const Move& m, PositionRecord& r, const PositionRecord& old_record) {
+    const int32_t victim = en_passant_victim_square(old_record.ep_square, side_to_move);
+    r.pst_sum[1] += pst[m.piece][m.to] - pst[m.piece][m.from];
+    r.pst_sum[0] -= pst[m.captured][victim];
+    r.fifty_counter = 0;
+    r.pawns[0] -= 1;
+    r.material[0] -= piece_value[m.captured];
+    r.men[0] -= 1;
+    unlink_man(victim);
+    relink_moved_man(m.from, m.to);
+    board[victim] = EMPTY;
+    board[m.from] = EMPTY;
+    board[m.to] = m.piece;
+}
+
+// Any move but a castling or an en-passant capture, promotions included;
+// the castling rights are left to the caller.
+inline void make_ordinary(const Move& m, PositionRecord& r) {
+    r.pst_sum[1] += pst[m.piece][m.to] - pst[m.piece][m.from];
+    if (m.captured != EMPTY) {
+        r.pst_sum[0] -= pst[m.captured][m.to];
+        r.material[0] -= piece_value[m.captured];
+        r.men[0] -= 1;
+        if (kind_of(m.captured) == WHITE_PAWN) r.pawns[0] -= 1;
+        r.fifty_counter = 0;
+        unlink_man(m.to);
+    } else if (kind_of(m.piece) == WHITE_PAWN) {
+        r.fifty_counter = 0;
+    }
+    relink_moved_man(m.from, m.to);
+    if (m.promotion != EMPTY) {
+        r.pawns[1] -= 1;
+        r.pst_sum[1] += pst[m.promotion][m.to] - pst[m.piece][m.to];
+        r.material[1] += piece_value[m.promotion] - piece_value[WHITE_PAWN];
+        board[m.to] = m.promotion;
+    } else {
+        board[m.to] = m.piece;
+    }
+    board[m.from] = EMPTY;
+}
+
+// The en-passant square, the keys and the side to move.
+inline void finish_record(const Move& m, PositionRecord& r, const PositionRecord& old_record) {
+    if (m.piece == WHITE_PAWN && m.to == m.from + 32)
+        r.ep_square = static_cast<uint8_t>(m.from + 16);
+    else if (m.piece == BLACK_PAWN && m.to == m.from - 32)
+        r.ep_square = static_cast<uint8_t>(m.from - 16);
+    else
+        r.ep_square = 0;
+
+    r.hash_key = update_key_for_move(old_record.hash_key, &m);
+    r.pawn_key = update_pawn_key_for_move(old_record.pawn_key, &m);
+    side_to_move = 1 - side_to_move;
+    // The taken pawn is not on the destination, which the key updates assume.
+    if (m.kind == KIND_EN_PASSANT) {
+        r.hash_key = compute_hash_key();
+        r.pawn_key = compute_pawn_key();
+    }
+}
+
+// Steps back to the record below; it still describes the position before
+// the move, so only the board and the lists are left to restore.
+inline void start_unmake() {
+    --search_ply;
+    side_to_move = 1 - side_to_move;
+    --game_ply;
+}
+
+inline void unmake_castling(const CastlingSquares& c) {
+    board[c.rook_to] = EMPTY;
+    board[c.king_to] = EMPTY;
+    board[c.rook_from] = static_cast<uint8_t>(c.rook);
+    board[c.king_from] = static_cast<uint8_t>(c.king);
+    relink_castling_men(c.king_to, c.king_from, c.rook_to, c.rook_from);
+}
+
+inline void unmake_en_passant(const Move& m) {
+    const int32_t victim = en_passant_victim_square(position_stack[game_ply].ep_square, side_to_move);
+    board[m.from] = m.piece;
+    board[m.to] = EMPTY;
+    board[victim] = m.captured;
+    relink_moved_man(m.to, m.from);
+    relink_taken_man(victim, 1 - side_to_move);
+}
+
+inline void unmake_ordinary(const Move& m) {
+    board[m.from] = m.piece;
+    board[m.to] = m.captured;
+    relink_moved_man(m.to, m.from);
+    if (m.captured != EMPTY) relink_taken_man(m.to, 1 - side_to_move);
+}
+
+}  // namespace make_steps

@@ -1,0 +1,77 @@
+// What the castling tests share: the castlings in a generated list, a move
+// found by its squares, and a record of everything a move must give back.
+#pragma once
+
+#include <cstring>
+#include <vector>
+
+#include "board/board.h"
+
+// The moves of the list that the generator leaves for the current ply.
+inline std::vector<Move> generated_by(void (*generator)()) {
+    generator();
+    return {move_list_start[search_ply], move_list_start[search_ply + 1]};
+}
+
+inline std::vector<Move> castlings_in(const std::vector<Move>& moves) {
+    std::vector<Move> castlings;
+    for (const Move& m : moves)
+        if (is_castling(m)) castlings.push_back(m);
+    return castlings;
+}
+
+// The legal castling of that kind, or a move with from 0 when there is none.
+inline Move legal_castling(int32_t kind) {
+    for (const Move& m : generated_by(generate_legal_moves))
+        if (m.kind == kind) return m;
+    return Move{};
+}
+
+// The first legal move with these squares that is no castling.
+inline Move legal_move(int32_t from, int32_t to) {
+    for (const Move& m : generated_by(generate_legal_moves))
+        if (m.from == from && m.to == to && !is_castling(m)) return m;
+    return Move{};
+}
+
+// The board, the side and plies, the current record but for its move_played,
+// and both piece lists in their order.
+struct PositionImage {
+    uint8_t squares[256];
+    int32_t side;
+    int32_t game;
+    int32_t search;
+    PositionRecord record;
+    std::vector<int32_t> lists[2];
+
+    static PositionImage now() {
+        PositionImage p{};
+        std::memcpy(p.squares, board, sizeof board);
+        p.side = side_to_move;
+        p.game = game_ply;
+        p.search = search_ply;
+        p.record = current_record();
+        p.record.move_played = Move{};
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t s = piece_list[side][1]; s != LIST_END && p.lists[side].size() < 17; s = piece_list[s][1])
+                p.lists[side].push_back(s);
+        return p;
+    }
+
+    bool operator==(const PositionImage& o) const {
+        return std::memcmp(squares, o.squares, sizeof squares) == 0 && side == o.side && game == o.game &&
+               search == o.search && std::memcmp(&record, &o.record, sizeof record) == 0 && lists[0] == o.lists[0] &&
+               lists[1] == o.lists[1];
+    }
+};
+
+// The packed form in which the search follows a move through the key alone.
+inline uint32_t packed_form(const Move& m) {
+    const uint32_t kind_code = m.kind == KIND_EN_PASSANT ? 5u
+                               : m.kind == KIND_WHITE_OO ? 1u
+                               : m.kind == KIND_WHITE_OOO ? 2u
+                               : m.kind == KIND_BLACK_OO ? 3u
+                               : m.kind == KIND_BLACK_OOO ? 4u
+                                                          : 0u;
+    return m.from | (m.to << 8) | (m.piece << 16) | (m.captured << 20) | (m.promotion << 24) | (kind_code << 28);
+}
