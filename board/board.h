@@ -167,6 +167,9 @@ inline int32_t tc_depth;
 inline int32_t tc_increment_ms;
 
 inline PositionRecord& current_record() { return position_stack[game_ply]; }
+// The counter stops at 255 instead of wrapping, so a game played on in force
+// mode past the fifty-move draw keeps reporting it.
+inline uint8_t next_fifty_counter(uint8_t counter) { return counter == 255 ? counter : static_cast<uint8_t>(counter + 1); }
 inline int32_t king_square(int32_t side) { return piece_list[side][1]; }
 // True when one more game move would leave no room for a search above it.
 inline bool game_record_full() { return game_ply >= MAX_GAME_PLIES - 1; }
@@ -278,8 +281,6 @@ int32_t move_gives_check(const Move* move);
 // ---------------------------------------------------------------------------
 // Move generation
 
-inline constexpr uint8_t is_slider[13] = {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0};
-
 // Each generator fills the list of ply search_ply (which must be below
 // MAX_PLY) and sets the start of the next one.
 void generate_moves();
@@ -287,9 +288,10 @@ void generate_captures();
 void generate_checks();
 void generate_evasions();
 void generate_legal_moves();
-// The castling moves of the side to move, each flagged by making it, written
-// from out on; returns the end. The Chess960 build has its own.
-Move* generate_castling_moves(Move* out);
+// The castling moves of the side to move, with their check flags, written
+// from out on; returns the end. A caller that has found the side to move
+// not in check says so and spares the test. The Chess960 build has its own.
+Move* generate_castling_moves(Move* out, bool known_not_in_check);
 
 // ---------------------------------------------------------------------------
 // Game status and the legal-move list

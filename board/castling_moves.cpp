@@ -3,7 +3,6 @@
 
 namespace {
 
-using generation::make_for_flag;
 using generation::make_record;
 
 struct Castling {
@@ -13,39 +12,56 @@ struct Castling {
     int32_t king_to;
     int32_t rook;
     int32_t rook_from;
+    int32_t rook_to;
     int32_t empty[3];  // squares between king and rook; 0 ends the list
-    int32_t safe[3];   // squares the king stands on, crosses and reaches
+    int32_t crossed[2];  // squares the king crosses and reaches
 };
 
 // Queen side before king side, for each colour.
 constexpr Castling castlings[2][2] = {
-    {{KIND_WHITE_OOO, WHITE_KING, E1, C1, WHITE_ROOK, A1, {B1, C1, D1}, {C1, D1, E1}},
-     {KIND_WHITE_OO, WHITE_KING, E1, G1, WHITE_ROOK, H1, {G1, F1, 0}, {G1, F1, E1}}},
-    {{KIND_BLACK_OOO, BLACK_KING, E8, C8, BLACK_ROOK, A8, {B8, C8, D8}, {C8, D8, E8}},
-     {KIND_BLACK_OO, BLACK_KING, E8, G8, BLACK_ROOK, H8, {G8, F8, 0}, {G8, F8, E8}}},
+    {{KIND_WHITE_OOO, WHITE_KING, E1, C1, WHITE_ROOK, A1, D1, {B1, C1, D1}, {C1, D1}},
+     {KIND_WHITE_OO, WHITE_KING, E1, G1, WHITE_ROOK, H1, F1, {G1, F1, 0}, {G1, F1}}},
+    {{KIND_BLACK_OOO, BLACK_KING, E8, C8, BLACK_ROOK, A8, D8, {B8, C8, D8}, {C8, D8}},
+     {KIND_BLACK_OO, BLACK_KING, E8, G8, BLACK_ROOK, H8, F8, {G8, F8, 0}, {G8, F8}}},
 };
 
-bool allowed(const Castling& c, int32_t lost) {
+bool path_is_open(const Castling& c, int32_t lost) {
     if ((lost & c.kind) != 0 || board[c.rook_from] != c.rook) return false;
     for (int32_t s : c.empty)
         if (s != 0 && board[s] != EMPTY) return false;
-    const int32_t enemy = side_to_move ^ 1;
-    for (int32_t s : c.safe)
-        if (square_attacked_by(s, enemy) != 0) return false;
+    return true;
+}
+
+// The king never gives check, and no line runs on beyond the king's square
+// or the corner that an own slider could check along (the castling men
+// themselves stand on the one such line, the first rank): a castling checks
+// exactly when its rook does from its new square, on the board after the move.
+bool rook_checks_after(const Castling& c) {
+    const int32_t enemy_king = king_square(side_to_move ^ 1);
+    const int32_t step = rook_step[enemy_king - c.rook_to];
+    if (step == 0) return false;
+    for (int32_t s = c.rook_to + step; s != enemy_king; s += step)
+        if (s == c.king_to || (board[s] != EMPTY && s != c.king_from && s != c.rook_from)) return false;
     return true;
 }
 
 }  // namespace
 
-Move* generate_castling_moves(Move* out) {
+// The king may not castle out of, through or into check; the king's own
+// square is asked about once for both castlings, and not at all when the
+// caller already knows it is not in check.
+Move* generate_castling_moves(Move* out, bool known_not_in_check) {
     const Castling(&side_castlings)[2] = castlings[side_to_move];
     if (board[side_castlings[0].king_from] != side_castlings[0].king) return out;
     const int32_t lost = current_record().castling_lost;
+    const int32_t enemy = side_to_move ^ 1;
+    int32_t king_attacked = known_not_in_check ? 0 : -1;
     for (const Castling& c : side_castlings) {
-        if (!allowed(c, lost)) continue;
-        Move m = make_record(c.king_from, c.king_to, c.king, EMPTY, EMPTY, c.kind, false);
-        make_for_flag(m);
-        *out++ = m;
+        if (!path_is_open(c, lost)) continue;
+        if (square_attacked_by(c.crossed[0], enemy) != 0 || square_attacked_by(c.crossed[1], enemy) != 0) continue;
+        if (king_attacked < 0) king_attacked = square_attacked_by(c.king_from, enemy) != 0 ? 1 : 0;
+        if (king_attacked != 0) continue;
+        *out++ = make_record(c.king_from, c.king_to, c.king, EMPTY, EMPTY, c.kind, rook_checks_after(c));
     }
     return out;
 }

@@ -59,9 +59,9 @@ inline bool promotion_gives_check(int32_t from, int32_t to, int32_t promotion, i
     return s == enemy_king;
 }
 
-// Castling and en passant change lines that the check maps do not follow:
-// the move is made and the opponent's king looked at. Returns whether the
-// mover's own king is left attacked.
+// A move whose effect on the lines the check maps do not follow is made, and
+// the opponent's king looked at. Returns whether the mover's own king is
+// left attacked.
 inline bool make_for_flag(Move& m) {
     make_move(m);
     const bool leaves_king_attacked = in_check(1 - side_to_move) != 0;
@@ -70,14 +70,14 @@ inline bool make_for_flag(Move& m) {
     return leaves_king_attacked;
 }
 
-// An en-passant capture onto ep by the pawn on from, if an own pawn stands
-// there; with legal_only, a capture that exposes the own king is dropped.
+// An en-passant capture takes a man off a square the check maps do not look
+// at, so it is made for its flag. With legal_only, a capture that exposes the
+// own king is dropped.
 inline Move* add_en_passant(Move* out, int32_t from, int32_t ep, bool legal_only) {
     const int32_t pawn = side_to_move == WHITE ? WHITE_PAWN : BLACK_PAWN;
     if (board[from] != pawn) return out;
     Move m = make_record(from, ep, pawn, pawn == WHITE_PAWN ? BLACK_PAWN : WHITE_PAWN, EMPTY, KIND_EN_PASSANT, false);
-    const bool illegal = make_for_flag(m);
-    if (legal_only && illegal) return out;
+    if (make_for_flag(m) && legal_only) return out;
     *out = m;
     return out + 1;
 }

@@ -8,7 +8,7 @@
 // piece-list order, each man's destinations in the fixed order, all four
 // promotions. The legal walks decide legality from the pins and checkers of
 // the own king instead of making every move; the list is the same as making
-// each move and asking in_check, only the special moves are still made.
+// each move and asking in_check. Only en-passant captures are still made.
 
 namespace {
 
@@ -30,7 +30,6 @@ uint8_t pin_line[256];
 uint8_t evasion_target[256];
 
 struct KingSafety {
-    int32_t own_king;
     int32_t pinned[8];
     int32_t pinned_count;
     int32_t targets[8];
@@ -43,14 +42,13 @@ constexpr bool slides_along(int32_t code, int32_t side, bool diagonal) {
     return code == base + WHITE_QUEEN || code == base + (diagonal ? WHITE_BISHOP : WHITE_ROOK);
 }
 
-// Pins of the side to move and, with find_checkers, the men that check its
-// king; the marks are taken back by clear_king_safety.
-KingSafety scan_king_safety(bool find_checkers) {
+// Pins of the side to move and the men that check its king; the marks are
+// taken back by clear_king_safety.
+KingSafety scan_king_safety() {
     const int32_t side = side_to_move;
     const int32_t enemy = side ^ 1;
     KingSafety k{};
-    k.own_king = king_square(side);
-    const int32_t king = k.own_king;
+    const int32_t king = king_square(side);
 
     int32_t checker = 0;
     int32_t checker_step = 0;
@@ -62,7 +60,7 @@ KingSafety scan_king_safety(bool find_checkers) {
         const int32_t first = board[s];
         if (first == OFF_BOARD) continue;
         if (colour_of(first) == enemy) {
-            if (find_checkers && slides_along(first, enemy, diagonal)) {
+            if (slides_along(first, enemy, diagonal)) {
                 ++k.checkers;
                 checker = s;
                 checker_step = d;
@@ -76,7 +74,6 @@ KingSafety scan_king_safety(bool find_checkers) {
             k.pinned[k.pinned_count++] = s;
         }
     }
-    if (!find_checkers) return k;
 
     const int32_t enemy_pawn = enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
     const int32_t pawn_side = enemy == WHITE ? -1 : 1;
@@ -123,12 +120,13 @@ ManRule rule_for(int32_t square, const KingSafety& k) {
     return pin_line[square] != 0 || k.checkers != 1 ? KING_CAPTURE_ONLY : ON_TARGET;
 }
 
-template <Keep F, int32_t Side>
+// Free men skip the filter altogether: most men are neither pinned nor
+// facing a check.
+template <bool Filtered, int32_t Side>
 inline bool keeps(ManRule rule, int32_t line, int32_t step, int32_t to, int32_t captured) {
-    if constexpr (F == Keep::All) return true;
+    if constexpr (!Filtered) return true;
     if (captured == own<Side ^ 1>(WHITE_KING)) return true;
     switch (rule) {
-        case FREE: return true;
         case ON_LINE: return step == line;
         case ON_TARGET: return evasion_target[to] != 0;
         default: return false;
@@ -154,8 +152,9 @@ struct Walker {
         *out++ = make_record(from, to, piece, captured, EMPTY, KIND_NORMAL, gives_check);
     }
 
+    template <bool Filtered>
     void pawn_move(int32_t from, int32_t to, int32_t captured, int32_t step, int32_t d0, ManRule rule) {
-        if (!keeps<F, Side>(rule, pin_line[from], step, to, captured)) return;
+        if (!keeps<Filtered, Side>(rule, pin_line[from], step, to, captured)) return;
         const int32_t pawn = own<Side>(WHITE_PAWN);
         const bool last_rank = Side == WHITE ? to >= A8 : to < A2;
         if (!last_rank) {
@@ -169,29 +168,32 @@ struct Walker {
         }
     }
 
+    template <bool Filtered>
     void pawn(int32_t s, int32_t d0, ManRule rule) {
         constexpr int32_t up = Side == WHITE ? 16 : -16;
         for (int32_t diagonal : {up + up / 16, up - up / 16}) {
             const int32_t to = s + diagonal;
-            if (is_enemy<Side>(board[to])) pawn_move(s, to, board[to], std::abs(diagonal), d0, rule);
+            if (is_enemy<Side>(board[to])) pawn_move<Filtered>(s, to, board[to], std::abs(diagonal), d0, rule);
         }
         if (board[s + up] != EMPTY) return;
-        pawn_move(s, s + up, EMPTY, 16, d0, rule);
+        pawn_move<Filtered>(s, s + up, EMPTY, 16, d0, rule);
         const bool on_start_rank = Side == WHITE ? s < A3 : s >= A7;
-        if (on_start_rank && board[s + 2 * up] == EMPTY) pawn_move(s, s + 2 * up, EMPTY, 16, d0, rule);
+        if (on_start_rank && board[s + 2 * up] == EMPTY) pawn_move<Filtered>(s, s + 2 * up, EMPTY, 16, d0, rule);
     }
 
+    template <bool Filtered>
     void knight(int32_t s, int32_t code, int32_t d0, ManRule rule) {
         for (int32_t d : knight_dirs) {
             const int32_t to = s + d;
             const int32_t target = board[to];
             if (target != EMPTY && !is_enemy<Side>(target)) continue;
             // A jump never runs along a line, so a pinned knight cannot move.
-            if (!keeps<F, Side>(rule, pin_line[s], 0, to, target)) continue;
+            if (!keeps<Filtered, Side>(rule, pin_line[s], 0, to, target)) continue;
             add(s, to, code, target, (check_squares[to] & CHECK_BY_KNIGHT) != 0 || d0 != 0);
         }
     }
 
+    template <bool Filtered>
     void slider(int32_t s, int32_t code, int32_t d0, ManRule rule, std::span<const int32_t> dirs) {
         const uint8_t bit = check_bit_of_kind[kind_of(code)];
         const int32_t line = pin_line[s];
@@ -200,10 +202,10 @@ struct Walker {
             const bool discovers = d0 != 0 && d0 != step;
             int32_t to = s + d;
             for (; board[to] == EMPTY; to += d)
-                if (keeps<F, Side>(rule, line, step, to, EMPTY))
+                if (keeps<Filtered, Side>(rule, line, step, to, EMPTY))
                     add(s, to, code, EMPTY, discovers || (check_squares[to] & bit) != 0);
             const int32_t target = board[to];
-            if (is_enemy<Side>(target) && keeps<F, Side>(rule, line, step, to, target))
+            if (is_enemy<Side>(target) && keeps<Filtered, Side>(rule, line, step, to, target))
                 add(s, to, code, target, discovers || (check_squares[to] & bit) != 0);
         }
     }
@@ -225,14 +227,22 @@ struct Walker {
             if (!is_man(code)) stop_on_illegal_piece(code, s);
             const int32_t d0 = discovery_dir[s];
             const ManRule rule = rule_for<F>(s, k);
-            switch (kind_of(code)) {
-                case WHITE_PAWN: pawn(s, d0, rule); break;
-                case WHITE_KNIGHT: knight(s, code, d0, rule); break;
-                case WHITE_BISHOP: slider(s, code, d0, rule, bishop_dirs); break;
-                case WHITE_ROOK: slider(s, code, d0, rule, rook_dirs); break;
-                case WHITE_QUEEN: slider(s, code, d0, rule, queen_dirs); break;
-                default: king(s, code, d0); break;
-            }
+            if (rule == FREE)
+                man<false>(s, code, d0, rule);
+            else
+                man<true>(s, code, d0, rule);
+        }
+    }
+
+    template <bool Filtered>
+    void man(int32_t s, int32_t code, int32_t d0, ManRule rule) {
+        switch (kind_of(code)) {
+            case WHITE_PAWN: pawn<Filtered>(s, d0, rule); break;
+            case WHITE_KNIGHT: knight<Filtered>(s, code, d0, rule); break;
+            case WHITE_BISHOP: slider<Filtered>(s, code, d0, rule, bishop_dirs); break;
+            case WHITE_ROOK: slider<Filtered>(s, code, d0, rule, rook_dirs); break;
+            case WHITE_QUEEN: slider<Filtered>(s, code, d0, rule, queen_dirs); break;
+            default: king(s, code, d0); break;
         }
     }
 };
@@ -262,11 +272,11 @@ Move* add_en_passant_pair(Move* out, int32_t first_offset, bool legal_only) {
 // Legal moves in walk order: by pins when not in check, by the checkers when
 // in check (no castling can be legal then).
 Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset) {
-    const bool checked = in_check(side_to_move) != 0;
-    const KingSafety k = scan_king_safety(checked);
+    const KingSafety k = scan_king_safety();
+    const bool checked = k.checkers != 0;
     out = checked ? walk_men<Keep::Evasion>(out, k) : walk_men<Keep::Safe>(out, k);
     clear_king_safety(k);
-    if (with_castling && !checked) out = generate_castling_moves(out);
+    if (with_castling && !checked) out = generate_castling_moves(out, true);
     return add_en_passant_pair(out, en_passant_first_offset, true);
 }
 
@@ -281,7 +291,7 @@ Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset)
 void generate_moves() {
     compute_check_squares();
     Move* out = walk_men<Keep::All>(move_list_start[search_ply], KingSafety{});
-    out = generate_castling_moves(out);
+    out = generate_castling_moves(out, false);
     // White first from the pawn to the right of the taken pawn's file.
     out = add_en_passant_pair(out, side_to_move == WHITE ? 1 : -1, false);
     move_list_start[search_ply + 1] = out;

@@ -25,7 +25,9 @@ void build_piece_lists() {
 void setup_position_state() {
     search_ply = 0;
     game_ply = 0;
-    move_list_start[0] = move_stack;
+    // Every ply's list starts at the bottom until a generator below it sets
+    // it, so a list made at a ply whose lower plies made none stays in bounds.
+    for (Move*& start : move_list_start) start = move_stack;
 
     PositionRecord& r = position_stack[0];
     r.fifty_counter = 0;

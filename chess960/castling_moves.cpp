@@ -38,8 +38,10 @@ bool rook_path_free(int32_t king_from, int32_t rook_from, int32_t rook_to) {
 
 }  // namespace
 
-// Short castling before long, each from the origins of the last set-up.
-Move* generate_castling_moves(Move* out) {
+// Short castling before long, each from the origins of the last set-up. The
+// king path test covers the king's own square with the rook lifted, so it is
+// made whatever the caller knows about checks.
+Move* generate_castling_moves(Move* out, bool /*known_not_in_check*/) {
     const int32_t side = side_to_move;
     const int32_t king = side == WHITE ? WHITE_KING : BLACK_KING;
     const int32_t rook = side == WHITE ? WHITE_ROOK : BLACK_ROOK;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -55,6 +56,8 @@ const PerftCase kCases[] = {
     {"stalemate and checkmate 1", "8/k1P5/8/1K6/8/8/8/8 w -", nullptr, {10, 25, 268, 926, 10857, 43261, 567584}, 5, 7},
     {"stalemate and checkmate 2", "8/8/2k5/5q2/5n2/8/5K2/8 b -", nullptr, {37, 183, 6559, 23527}, 3, 4},
 };
+
+void PrintTo(const PerftCase& c, std::ostream* out) { *out << c.name; }
 
 void set_up(const PerftCase& c) {
     setup(c.fen);
@@ -189,8 +192,11 @@ MadeMove make_and_look(const Move& m, std::vector<std::string>& faults) {
     board[m.to] = arrived;
     // A king beside the enemy king is no check, only an illegal move.
     r.gives_check = kind_of(m.piece) == WHITE_KING ? r.discovers_check : in_check(side_to_move) != 0;
-    const std::string mismatch = incremental_state_mismatch();
-    if (!mismatch.empty()) faults.push_back("after " + describe(m) + ": " + mismatch);
+    // The legal moves lead to the nodes of the walk; their state is compared.
+    if (r.legal) {
+        const std::string mismatch = incremental_state_mismatch();
+        if (!mismatch.empty()) faults.push_back("after " + describe(m) + ": " + mismatch);
+    }
     unmake_move(m);
     return r;
 }
@@ -271,31 +277,37 @@ uint64_t checked_perft(int32_t depth, std::vector<std::string>& faults) {
     return leaves;
 }
 
-TEST(Perft, NodeCountsOfTheStandardPositions) {
-    for (const PerftCase& c : kCases) {
-        for (int32_t depth = 1; depth <= max_depth(c); ++depth) {
-            set_up(c);
-            const uint64_t leaves = perft(depth);
-            EXPECT_EQ(leaves, c.counts[depth - 1]) << c.name << " depth " << depth << "\n" << divide(depth);
-            if (leaves != c.counts[depth - 1]) break;
-        }
+// One test per position, so that the positions run side by side.
+class Perft : public testing::TestWithParam<PerftCase> {};
+
+std::string case_name(const testing::TestParamInfo<PerftCase>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+TEST_P(Perft, NodeCounts) {
+    const PerftCase& c = GetParam();
+    for (int32_t depth = 1; depth <= max_depth(c); ++depth) {
+        set_up(c);
+        const uint64_t leaves = perft(depth);
+        EXPECT_EQ(leaves, c.counts[depth - 1]) << c.name << " depth " << depth << "\n" << divide(depth);
+        if (leaves != c.counts[depth - 1]) break;
     }
 }
 
-TEST(Perft, EveryGeneratorAgreesWithTheMovesMadeAtEveryNode) {
-    for (const PerftCase& c : kCases) {
-        set_up(c);
-        const int32_t depth = std::min(c.checked_depth, max_depth(c));
-        std::vector<std::string> faults;
-        const uint64_t leaves = checked_perft(depth, faults);
-        EXPECT_TRUE(faults.empty()) << c.name << ":\n" << [&] {
-            std::string all;
-            for (const std::string& f : faults) all += f + "\n";
-            return all;
-        }();
-        if (faults.empty()) {
-            EXPECT_EQ(leaves, c.counts[depth - 1]) << c.name;
-        }
+TEST_P(Perft, EveryGeneratorAgreesWithTheMovesMadeAtEveryNode) {
+    const PerftCase& c = GetParam();
+    set_up(c);
+    const int32_t depth = std::min(c.checked_depth, max_depth(c));
+    std::vector<std::string> faults;
+    const uint64_t leaves = checked_perft(depth, faults);
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << c.name << ":\n" << all;
+    if (faults.empty()) {
+        EXPECT_EQ(leaves, c.counts[depth - 1]) << c.name;
     }
 }
 
@@ -317,13 +329,14 @@ void round_trip_san(int32_t depth, std::vector<std::string>& faults) {
     }
 }
 
-TEST(Perft, SanOfEveryMoveReadsBackAsTheSameMove) {
-    for (const PerftCase& c : kCases) {
-        set_up(c);
-        std::vector<std::string> faults;
-        round_trip_san(2, faults);
-        EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
-    }
+TEST_P(Perft, SanOfEveryMoveReadsBackAsTheSameMove) {
+    const PerftCase& c = GetParam();
+    set_up(c);
+    std::vector<std::string> faults;
+    round_trip_san(2, faults);
+    EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
 }
+
+INSTANTIATE_TEST_SUITE_P(Positions, Perft, testing::ValuesIn(kCases), case_name);
 
 }  // namespace

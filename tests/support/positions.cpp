@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
+#include <bitset>
 #include <sstream>
 
 #include "eval/eval.h"
@@ -37,12 +37,13 @@ std::string incremental_state_mismatch() {
     if (r.hash_key != compute_hash_key()) out << "hash_key ";
     if (r.pawn_key != compute_pawn_key()) out << "pawn_key ";
     int32_t material[2] = {0, 0}, pst_sum[2] = {0, 0}, men[2] = {0, 0}, pawns[2] = {0, 0};
-    std::set<int32_t> on_board[2];
+    // Bit sets rather than sets: the perft checks call this at every node.
+    std::bitset<256> on_board[2];
     for (int32_t s = A1; s <= H8; ++s) {
         const int32_t code = board[s];
         if (!is_man(code)) continue;
         const int32_t i = colour_of(code) == side_to_move ? 0 : 1;
-        on_board[colour_of(code)].insert(s);
+        on_board[colour_of(code)].set(s);
         pst_sum[i] += pst[code][s];
         ++men[i];
         if (kind_of(code) == WHITE_KING) continue;
@@ -56,12 +57,12 @@ std::string incremental_state_mismatch() {
         if (r.pawns[i] != pawns[i]) out << "pawns[" << i << "] ";
     }
     for (int32_t side = 0; side < 2; ++side) {
-        std::set<int32_t> listed;
+        std::bitset<256> listed;
         int32_t previous = side;
         int32_t steps = 0;
         for (int32_t s = piece_list[side][1]; s != LIST_END && steps < 64; s = piece_list[s][1], ++steps) {
             if (piece_list[s][0] != previous) out << "list link at " << s << " ";
-            listed.insert(s);
+            listed.set(s);
             previous = s;
         }
         if (listed != on_board[side]) out << "piece list of side " << side << " ";
