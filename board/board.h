@@ -167,6 +167,9 @@ inline int32_t tc_depth;
 inline int32_t tc_increment_ms;
 
 inline PositionRecord& current_record() { return position_stack[game_ply]; }
+// The counter stops at 255 instead of wrapping, so a game played on in force
+// mode past the fifty-move draw keeps reporting it.
+inline uint8_t next_fifty_counter(uint8_t counter) { return counter == 255 ? counter : static_cast<uint8_t>(counter + 1); }
 inline int32_t king_square(int32_t side) { return piece_list[side][1]; }
 // True when one more game move would leave no room for a search above it.
 inline bool game_record_full() { return game_ply >= MAX_GAME_PLIES - 1; }

@@ -9,7 +9,7 @@ void make_null_move() {
     ++search_ply;
     PositionRecord& r = position_stack[game_ply];
     r.ep_square = 0;
-    r.fifty_counter = static_cast<uint8_t>(old_record.fifty_counter + 1);
+    r.fifty_counter = next_fifty_counter(old_record.fifty_counter);
     r.castling_lost = old_record.castling_lost;
     for (int32_t i = 0; i < 2; ++i) {
         r.material[i] = old_record.material[1 - i];

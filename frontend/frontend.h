@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "board/board.h"
 #include "variant.h"
@@ -71,6 +72,16 @@ void poll_input();
 
 // Moves the oldest held command into line; 0 when none is held.
 int32_t take_held_command(char* line);
+
+// 1 while the benchmark or a test suite runs: their searches leave standard
+// input alone, so its end cannot cut them short and lines typed meanwhile
+// wait for the command loop.
+inline int32_t batch_run;
+
+// Reads the next line of a text file into line (size characters), with its
+// line end; a longer line is still read whole, only the text beyond the room
+// is dropped. 0 at the end of the file when nothing was left to read.
+int32_t read_file_line(std::FILE* file, char* line, int32_t size);
 
 // ---------------------------------------------------------------------------
 // xboard commands
@@ -165,5 +176,15 @@ void play_turn();
 void uci_loop();
 void uci_poll_input();
 
+// The benchmark: one fixed position searched for five minutes.
+inline constexpr const char* BENCH_FEN = "r5k/ppp2r1p/3p3b/3Pn/1n2PPp/1P2K1P/PBB1N2q/R2Q3R b";
+inline constexpr int32_t BENCH_TIME_MS = 300000;
 void run_benchmark();
+// Searches every position of a file, one FEN or EPD line each, for the given
+// seconds; ends the program with status 1 when the time is no positive
+// number or the file cannot be opened.
 void run_test_suite(const char* file_name, const char* seconds_text);
+// The time per move of a test suite in milliseconds, from a decimal number of
+// seconds; 0 when the text is no such number or the time is not positive or
+// does not fit.
+int32_t test_suite_time_ms(const char* seconds_text);

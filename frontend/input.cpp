@@ -149,6 +149,7 @@ void xboard_read_and_handle() {
 }
 
 void poll_input() {
+    if (batch_run == 1) return;
     if constexpr (!kRelease043) {
         if (uci_mode) {
             uci_poll_input();

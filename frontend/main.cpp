@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -5,6 +6,10 @@
 #include "frontend/frontend.h"
 
 int main(int argc, char** argv) {
+    // Everything printed shows at once also when the output goes to a file
+    // or a pipe: start-up messages and the batch jobs' lines as well as the
+    // command loop's.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     init_zobrist();
     init_engine();
     if (argc > 1 && std::strncmp(argv[1], "bench", 5) == 0) {

@@ -10,6 +10,16 @@
 inline constexpr int32_t TB_PATH_SIZE = 73;        // at most 72 characters
 inline constexpr int32_t PIECE_LETTERS_SIZE = 10;  // at most 9 characters
 
+// The largest values the engine can work with; the configuration file keeps
+// the setting as it was for a value outside them.
+inline constexpr int32_t HASH_MB_MAX = 16384;
+// The grain is a power of two from 1 to this.
+inline constexpr int32_t GRAIN_SIZE_MAX = 16;
+// The history reduction shifts the node count by 19 minus the level.
+inline constexpr int32_t SELECTIVITY_MAX = 19;
+// Keeps every reduced depth within the 16 bits that the table stores.
+inline constexpr int32_t NULL_REDUCTION_MAX = 60;
+
 inline int32_t hash_mb;
 inline int32_t fritz_hash_mb;
 inline int32_t grain_size;

@@ -330,7 +330,13 @@ void xboard_handle_command(const char* line) {
             break;
         case CMD_DIAGRAM: print_board(); break;
         case CMD_EVAL: std::printf("Score: %d\n", evaluate()); break;
-        case CMD_BENCH: run_benchmark(); break;
+        case CMD_BENCH:
+            run_benchmark();
+            // The benchmark position is no game of the GUI's: as after
+            // "setboard", the engine waits for "go" before it plays there.
+            force_mode = 1;
+            engine_active = 0;
+            break;
         case CMD_NEW: new_game(); break;
         case CMD_POST: post_mode = 1; break;
         case CMD_NOPOST: post_mode = 0; break;

@@ -196,3 +196,19 @@ TEST(MakeMove, LongSequenceKeepsTheIncrementalState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MakeMove, FiftyCounterStopsAtItsTop) {
+    setup("4k3/8/8/8/8/8/8/4K1N1 w");
+    current_record().fifty_counter = 254;
+    make_move(move_from(G1, F3));
+    EXPECT_EQ(current_record().fifty_counter, 255);
+    make_move(move_from(E8, D8));
+    EXPECT_EQ(current_record().fifty_counter, 255);
+    make_null_move();
+    EXPECT_EQ(current_record().fifty_counter, 255);
+    EXPECT_EQ(game_status(), STATUS_FIFTY_MOVES);
+}
+
+}  // namespace

@@ -21,15 +21,15 @@ def program_paths():
     for name in PROGRAMS:
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
-    return {name: getattr(args, name) for name in PROGRAMS}
+    return {name: os.path.abspath(getattr(args, name)) for name in PROGRAMS}
 
 
 class Engine:
-    def __init__(self, path, name):
+    def __init__(self, path, name, args=(), cwd=None):
         self.name = name
         self.process = subprocess.Popen(
-            [path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            bufsize=0)
+            [path, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            bufsize=0, cwd=cwd)
         self.lines = queue.Queue()
         self.ping_number = 1000
         self.reader = threading.Thread(target=self._read, daemon=True)

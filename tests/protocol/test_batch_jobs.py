@@ -1,0 +1,114 @@
+"""The batch jobs of the command line: "bench" (and anything beginning with
+it) runs the benchmark, "test FILE SECONDS" a test suite; other command lines
+start the command loop. Every job runs with its standard input at an end,
+which must not cut it short.
+
+The benchmark searches for five minutes, so only its first line is waited
+for: a program that has already ended by then must have ended with its
+report and status 0, one that still searches is stopped."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from driver import PROGRAMS, Checks, Engine, program_paths
+
+BENCH_FIRST = "Running benchmark.  This will take 5 minutes."
+BENCH_REPORT = re.compile(r"\d+ nodes searched, \d+\.\d{6} nodes per second\.")
+SUITE_TOTAL = re.compile(r"\d+ nodes searched, \d+\.\d{6} seconds\.")
+SUITE_RATE = re.compile(r"\d+\.\d{6} nodes per second\.")
+USAGE = "Usage: test FILE SECONDS (SECONDS: the time per move, a positive number)"
+
+POSITIONS = [
+    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#;",
+    "8/8/8/4k3/8/8/4P3/4K3 w - -",
+]
+
+
+def start(path, name, args, cwd):
+    engine = Engine(path, name, args, cwd)
+    engine.close_input()
+    return engine
+
+
+def bench(path, name, cwd, checks, arg):
+    engine = start(path, name, [arg], cwd)
+    try:
+        checks.equal(f"{name} {arg}: first line", engine.read_line(), BENCH_FIRST)
+        try:
+            status = engine.process.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            return
+        _, rest = engine.finish()
+        checks.equal(f"{name} {arg}: status", status, 0)
+        checks.true(f"{name} {arg}: ended without its report: {rest!r}",
+                    bool(rest) and BENCH_REPORT.fullmatch(rest[-1]))
+    finally:
+        engine.kill()
+
+
+def run_job(path, name, args, cwd, timeout=120):
+    engine = start(path, name, args, cwd)
+    try:
+        return engine.finish(timeout)
+    finally:
+        engine.kill()
+
+
+def suites(path, name, cwd, checks):
+    with open(os.path.join(cwd, "three.epd"), "w") as f:
+        f.write("\n".join(POSITIONS) + "\n")
+    status, out = run_job(path, name, ["test", "three.epd", "0.2", "ignored"], cwd)
+    checks.equal(f"{name} suite: status", status, 0)
+    checks.equal(f"{name} suite: first line", out[:1], ["Time per move: 200"])
+    echoed = [line for line in out if line in POSITIONS]
+    checks.equal(f"{name} suite: positions searched", echoed, POSITIONS)
+    checks.true(f"{name} suite: totals {out[-2:]!r}",
+                len(out) >= 2 and SUITE_TOTAL.fullmatch(out[-2]) and SUITE_RATE.fullmatch(out[-1]))
+
+    # A refused line is skipped and counted; an empty line ends the suite.
+    with open(os.path.join(cwd, "gaps.epd"), "w") as f:
+        f.write(f"{POSITIONS[0]}\njunk\n{POSITIONS[1]}\n\n{POSITIONS[2]}\n")
+    status, out = run_job(path, name, ["test", "gaps.epd", "0.2"], cwd)
+    checks.equal(f"{name} gaps: status", status, 0)
+    checks.equal(f"{name} gaps: positions searched", [line for line in out if line in POSITIONS],
+                 POSITIONS[:2])
+    checks.true(f"{name} gaps: skip not reported: {out!r}", "Skipped line 2" in out)
+    checks.equal(f"{name} gaps: last line", out[-1:], ["Lines skipped: 1"])
+
+    status, out = run_job(path, name, ["test", "missing.epd", "1"], cwd)
+    checks.equal(f"{name} missing file", (status, out), (1, ["Time per move: 1000", "Failed to open file!"]))
+    for seconds in ("0", "-2", "ten"):
+        status, out = run_job(path, name, ["test", "three.epd", seconds], cwd)
+        checks.equal(f"{name} time {seconds!r}", (status, out), (1, [USAGE]))
+
+
+def command_loop(path, name, cwd, checks):
+    """Command lines that name no job start the loop, which ends at the end of input."""
+    for args in (["BENCH"], ["Test", "three.epd", "1"], ["test", "three.epd"], ["other"]):
+        status, out = run_job(path, name, args, cwd, timeout=20)
+        checks.equal(f"{name} {args}: loop", (status, out), (0, []))
+
+
+def main():
+    paths = program_paths()
+    checks = Checks()
+    for name in PROGRAMS:
+        with tempfile.TemporaryDirectory() as cwd:
+            # veltrun-043 loads its exchange table from its working directory.
+            shutil.copy("data.bin", cwd)
+            try:
+                for arg in ("bench", "benchmark"):
+                    bench(paths[name], name, cwd, checks, arg)
+                suites(paths[name], name, cwd, checks)
+                command_loop(paths[name], name, cwd, checks)
+            except AssertionError as error:
+                checks.failures.append(str(error))
+    return checks.report()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
