@@ -1,6 +1,5 @@
-// The steps of making and unmaking a move that every build shares. Each
-// build's make_move and unmake_move put them together with its own castling
-// squares and its own rule for lost castling rights.
+// The steps of making and unmaking a move that every build shares; only the
+// castling squares and the rule for lost castling rights differ by build.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +44,11 @@ struct CastlingSquares {
     uint8_t lost_bits;  // both rights of the castling side
 };
 
+// Each build's own castling geometry (board/castling_squares.cpp, or its
+// Chess960 counterpart).
+CastlingSquares castling_squares(int32_t kind);
+uint8_t castling_rights_lost(int32_t from, int32_t to);
+
 // Moves the castling king and rook in the lists, each keeping its place, so
 // that taking the castling back restores the lists exactly. A destination
 // may be the other man's origin: the rook is taken out first and put back
@@ -61,13 +65,9 @@ inline void relink_castling_men(int32_t king_from, int32_t king_to, int32_t rook
     piece_list[after][0] = static_cast<uint8_t>(rook_to);
 }
 
-// Stores the move, pushes the record and starts it from the old one with
-// the side-relative pairs swapped; returns the new record.
-inline PositionRecord& start_record(const Move& m) {
-    PositionRecord& old_record = position_stack[game_ply];
-    old_record.move_played = m;
-    ++game_ply;
-    PositionRecord& r = position_stack[game_ply];
+// What a move or a null move takes over from the record before it, with the
+// side-relative pairs swapped to the new side to move.
+inline void carry_record_over(const PositionRecord& old_record, PositionRecord& r) {
     r.fifty_counter = next_fifty_counter(old_record.fifty_counter);
     r.castling_lost = old_record.castling_lost;
     for (int32_t i = 0; i < 2; ++i) {
@@ -76,6 +76,16 @@ inline PositionRecord& start_record(const Move& m) {
         r.men[i] = old_record.men[1 - i];
         r.pst_sum[i] = old_record.pst_sum[1 - i];
     }
+}
+
+// Stores the move, pushes the record and starts it from the old one with
+// the side-relative pairs swapped; returns the new record.
+inline PositionRecord& start_record(const Move& m) {
+    PositionRecord& old_record = position_stack[game_ply];
+    old_record.move_played = m;
+    ++game_ply;
+    PositionRecord& r = position_stack[game_ply];
+    carry_record_over(old_record, r);
     ++search_ply;
     return r;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "search/tt.h"
 #include "chess960/chess960.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
@@ -138,7 +139,7 @@ TEST(Chess960Castling, MakeAndUnmake) {
         const CastlingOrigins o = castling_origins(c.kind);
         const int32_t mover = side_to_move;
         const PositionImage before = PositionImage::now();
-        const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, packed_form(m));
+        const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, pack_move(&m));
 
         make_move(m);
         EXPECT_EQ(board[c.king_to], mover == WHITE ? WHITE_KING : BLACK_KING) << c.fen;
