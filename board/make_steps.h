@@ -100,8 +100,9 @@ inline void make_castling(const CastlingSquares& c, PositionRecord& r) {
     board[c.king_from] = EMPTY;
     board[c.king_to] = static_cast<uint8_t>(c.king);
     board[c.rook_to] = static_cast<uint8_t>(c.rook);
+    // Castling is neither a capture nor a pawn move: the fifty-move count
+    // goes on.
     r.castling_lost |= c.lost_bits;
-    r.fifty_counter = 0;
 }
 
 inline int32_t en_passant_victim_square(int32_t ep_square, int32_t mover) {

@@ -86,14 +86,15 @@ TEST(MakeMove, MakeThenUnmakeRestoresEverything) {
 }
 
 TEST(MakeMove, CastlingMovesTheRook) {
-    setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
+    // Castling goes on counting towards the fifty-move draw.
+    setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 7 20");
     make_move(move_from(E1, C1));
     EXPECT_EQ(board[C1], WHITE_KING);
     EXPECT_EQ(board[D1], WHITE_ROOK);
     EXPECT_EQ(board[A1], EMPTY);
     EXPECT_EQ(board[E1], EMPTY);
     EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_WHITE_OOO);
-    EXPECT_EQ(current_record().fifty_counter, 0);
+    EXPECT_EQ(current_record().fifty_counter, 8);
 }
 
 TEST(MakeMove, CapturedManIsLinkedDirectlyBehindTheKing) {

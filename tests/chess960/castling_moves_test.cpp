@@ -150,8 +150,8 @@ TEST(Chess960Castling, MakeAndUnmake) {
             }
         }
         const uint8_t side_rights = mover == WHITE ? LOST_WHITE_OO | LOST_WHITE_OOO : LOST_BLACK_OO | LOST_BLACK_OOO;
-        EXPECT_EQ(current_record().castling_lost, side_rights) << c.fen;
-        EXPECT_EQ(current_record().fifty_counter, 0) << c.fen;
+        EXPECT_EQ(current_record().castling_lost, before.record.castling_lost | side_rights) << c.fen;
+        EXPECT_EQ(current_record().fifty_counter, before.record.fifty_counter + 1) << c.fen;
         EXPECT_EQ(current_record().ep_square, 0) << c.fen;
         EXPECT_EQ(current_record().pawn_key, before.record.pawn_key) << c.fen;
         EXPECT_EQ(incremental_state_mismatch(), "") << c.fen;
