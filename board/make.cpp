@@ -8,7 +8,7 @@ void make_move(const Move& move_in) {
     if (is_castling(m)) {
         make_steps::make_castling(make_steps::castling_squares(m.kind), r);
     } else if (m.kind == KIND_EN_PASSANT) {
-        make_steps::make_en_passant(m, r, old_record);
+        make_steps::make_en_passant(m, r);
     } else {
         make_steps::make_ordinary(m, r);
         r.castling_lost |= make_steps::castling_rights_lost(m.from, m.to);

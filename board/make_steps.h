@@ -105,12 +105,13 @@ inline void make_castling(const CastlingSquares& c, PositionRecord& r) {
     r.castling_lost |= c.lost_bits;
 }
 
-inline int32_t en_passant_victim_square(int32_t ep_square, int32_t mover) {
-    return mover == WHITE ? ep_square - 16 : ep_square + 16;
-}
+// The pawn taken en passant stands beside the capturing pawn's origin, on
+// the file of its destination; the move's own squares tell, whatever a
+// record's en-passant square holds.
+inline int32_t en_passant_victim_square(const Move& m) { return square_of(file_of(m.to), rank_of(m.from)); }
 
-inline void make_en_passant(const Move& m, PositionRecord& r, const PositionRecord& old_record) {
-    const int32_t victim = en_passant_victim_square(old_record.ep_square, side_to_move);
+inline void make_en_passant(const Move& m, PositionRecord& r) {
+    const int32_t victim = en_passant_victim_square(m);
     r.pst_sum[1] += pst[m.piece][m.to] - pst[m.piece][m.from];
     r.pst_sum[0] -= pst[m.captured][victim];
     r.fifty_counter = 0;
@@ -186,7 +187,7 @@ inline void unmake_castling(const CastlingSquares& c) {
 }
 
 inline void unmake_en_passant(const Move& m) {
-    const int32_t victim = en_passant_victim_square(position_stack[game_ply].ep_square, side_to_move);
+    const int32_t victim = en_passant_victim_square(m);
     board[m.from] = m.piece;
     board[m.to] = EMPTY;
     board[victim] = m.captured;

@@ -146,6 +146,27 @@ TEST(MakeMove, EnPassantSquareAndFiftyCounter) {
     EXPECT_EQ(current_record().ep_square, E6);
 }
 
+// The pawn taken en passant is found from the move's squares, so a move
+// from the table or a killer slot cannot take a man elsewhere when the
+// record holds no en-passant square.
+TEST(MakeMove, EnPassantVictimComesFromTheMove) {
+    setup("4k3/8/8/3pP3/8/8/8/4K3 w");
+    ASSERT_EQ(current_record().ep_square, 0);
+    const uint64_t key = current_record().hash_key;
+    const Move m = move_from(E5, D6);
+    ASSERT_EQ(m.kind, KIND_EN_PASSANT);
+    make_move(m);
+    EXPECT_EQ(board[D5], EMPTY);
+    EXPECT_EQ(board[D6], WHITE_PAWN);
+    EXPECT_EQ(incremental_state_mismatch(), "");
+    unmake_move(m);
+    EXPECT_EQ(board[D5], BLACK_PAWN);
+    EXPECT_EQ(board[E5], WHITE_PAWN);
+    EXPECT_EQ(board[D6], EMPTY);
+    EXPECT_EQ(current_record().hash_key, key);
+    EXPECT_EQ(incremental_state_mismatch(), "");
+}
+
 TEST(MakeMove, NullMoves) {
     setup("4k3/8/8/3pP3/8/8/8/4K3 w");
     const Snapshot before = take_snapshot();
