@@ -149,8 +149,10 @@ int32_t search(int32_t beta, int32_t depth, int32_t /*null_ok*/) {
         unmake_null_move();
         if (v >= beta) return v;
         if (bm_extensions) {
-            // The reply that refuted passing is recorded above the null move.
-            threat_move[p] = pack_move(&position_stack[g + 1].move_played);
+            // The reply that refuted passing is recorded above the null move;
+            // a pass there too leaves stale bytes, not a reply.
+            const Move& reply = position_stack[g + 1].move_played;
+            threat_move[p] = reply.from != 0 ? pack_move(&reply) : 0;
             if (p >= 2 &&
                 null_threat_repeats(threat_move[p], threat_move[p - 2], &position_stack[g - 2].move_played)) {
                 if (v < thr[1]) {

@@ -13,12 +13,18 @@ TEST(Evaluation043, WeightsAndTheLevelStartPosition) {
     EXPECT_EQ(eval_weights[WEIGHT_PAWN_STRUCTURE], 1);
     EXPECT_EQ(eval_weights[WEIGHT_CENTRE], 2);
     EXPECT_EQ(eval_weights[WEIGHT_DEVELOPMENT], 1);
-    // The centre weighs twice, yet both sides control it alike.
-    for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b"}) {
+    // The centre weighs twice, yet in the start position neither side
+    // controls any of it, and in a symmetric opening both control it alike.
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w");
+    evaluate();
+    EXPECT_EQ(centre_control(WHITE), 0);
+    EXPECT_EQ(centre_control(BLACK), 0);
+    for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b",
+                            "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/2N5/PPPP1PPP/R1BQKBNR w"}) {
         EXPECT_EQ(cold_evaluation(fen), 0) << fen;
-        EXPECT_EQ(centre_control(WHITE), centre_control(BLACK));
-        EXPECT_GT(centre_control(WHITE), 0);
+        EXPECT_EQ(centre_control(WHITE), centre_control(BLACK)) << fen;
     }
+    EXPECT_GT(centre_control(WHITE), 0);
 }
 
 // The special endings are looked at whatever the material: a lone king
@@ -50,13 +56,13 @@ TEST(Evaluation043, KingAndPawnDrawsLeaveTheDistance) {
         const char* fen;
         int32_t expected;
     } cases[] = {
-        {"own king too far behind", "8/8/8/8/8/1k6/P7/7K w", 10 - 5},
-        {"own king too far behind, the defender to move", "8/8/8/8/8/1k6/P7/7K b", -(10 - 5)},
-        {"two ranks in front of the pawn on b6", "8/8/8/2k5/8/1P6/8/1K6 w", 10 - 5},
+        {"own king too far behind", "8/8/8/8/1k6/8/P7/7K w", 10 - 5},
+        {"own king too far behind, the defender to move", "8/8/8/8/1k6/8/P7/7K b", -(10 - 5)},
+        {"defender two ranks in front of the pawn", "8/8/8/2k5/8/1P6/8/1K6 w", 10 - 5},
         // King in front of the pawn, the defender facing it two ranks up.
         {"opposition against the pawn's side to move", "3k4/8/3K4/3P4/8/8/8/8 w", 10 - 3},
         {"the same with the defender to move", "3k4/8/3K4/3P4/8/8/8/8 b", 3 - 700},
-        {"black's rook pawn with the defender on its file", "8/8/8/8/p7/8/8/K6k b", 10 - 4},
+        {"black's pawn with its own king too far", "8/8/8/8/p7/8/8/K6k b", 10 - 3},
     };
     for (const auto& c : cases) EXPECT_EQ(cold_evaluation(c.fen), c.expected) << c.what;
 }
@@ -91,15 +97,17 @@ TEST(Evaluation043, SupportOfPassedPawnsCountsOnce) {
     EXPECT_EQ(passed_value("4k3/8/8/PP6/8/8/8/4K3 w"), 2 * (48 + 96));
 }
 
+// A queen and a pawn are far below the material at which release 0.4.8
+// drops the king terms; the pawn keeps the lone-king ending away.
 TEST(Evaluation043, KingSafetyAtAnyMaterial) {
-    setup("2k5/8/8/8/8/6q1/8/7K w");
+    setup("2k5/8/8/8/8/6q1/P7/7K w");
     evaluate();
     EXPECT_EQ(king_safety_at_ply[WHITE][0], -29);
     EXPECT_EQ(king_safety_at_ply[BLACK][0], 0);
 }
 
 // The evaluation fills the threat slots itself: white's rook, knight and
-// two pawns hang, each to a pawn.
+// pawn hang, each to a pawn, and black's pawns on b4 and h4 hang too.
 TEST(Evaluation043, EvaluationFillsTheThreatSlots) {
     setup("4k3/8/1p6/R7/1p2p2p/2PN2P1/8/7K b");
     PositionRecord& r = current_record();
@@ -110,7 +118,9 @@ TEST(Evaluation043, EvaluationFillsTheThreatSlots) {
     EXPECT_EQ(r.enemy_threat_val[1], 3);
     EXPECT_EQ(r.enemy_threat_sq[1], sq("d3"));
     EXPECT_EQ(r.enemy_threat_val[2], 1);
-    EXPECT_EQ(r.own_threat_val[0], 0);
+    EXPECT_EQ(r.own_threat_val[0], 1);
+    EXPECT_EQ(r.own_threat_val[1], 1);
+    EXPECT_EQ(r.own_threat_val[2], 0);
 }
 
 }  // namespace
