@@ -4,6 +4,7 @@
 
 #include "eval/eval.h"
 #include "eval/eval_support.h"
+#include "release043/release043.h"
 #include "support/positions.h"
 
 namespace {
@@ -121,6 +122,38 @@ TEST(Evaluation043, EvaluationFillsTheThreatSlots) {
     EXPECT_EQ(r.own_threat_val[0], 1);
     EXPECT_EQ(r.own_threat_val[1], 1);
     EXPECT_EQ(r.own_threat_val[2], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// In the endgame score the centre counts too, its weighted difference
+// shifted right by 2 from the mover's view (rounding down).
+TEST(Evaluation043, CentreInTheEndgameScore) {
+    for (const char* fen : {"4k3/pp3ppp/8/3R4/4P3/8/PP3PPP/4K3 w", "4k3/pp3ppp/8/3R4/4P3/8/PP3PPP/4K3 b"}) {
+        const int32_t with_centre = cold_evaluation(fen);
+        const int32_t centre = centre_control(WHITE) - centre_control(BLACK);
+        ASSERT_NE(centre % 2, 0) << fen;
+        const int32_t s = side_to_move == WHITE ? 1 : -1;
+        eval_weights[WEIGHT_CENTRE] = 0;
+        const int32_t without = cold_evaluation(fen);
+        eval_weights[WEIGHT_CENTRE] = 2;
+        EXPECT_EQ(with_centre - without, (s * centre * 2) >> 2) << fen;
+    }
+}
+
+// The colour-reversed image scores alike for its side to move, also where
+// the shifted endgame terms round.
+TEST(Evaluation043, MirroredPositionScoresAlike) {
+    for (const char* fen : {"r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w",
+                            "4k3/pp3ppp/8/3R4/4P3/8/PP3PPP/4K3 w", "2k5/8/8/8/8/6q1/P7/7K w",
+                            "4k3/pp3ppp/4n3/8/3PP3/8/PP3PPP/4K3 b", "6k1/5ppp/8/7q/8/8/5PPP/R3Q1K1 w"}) {
+        const int32_t original = cold_evaluation(fen);
+        mirror_position();
+        clear_pawn_hash();
+        EXPECT_EQ(evaluate(), original) << fen;
+    }
 }
 
 }  // namespace
