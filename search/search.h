@@ -93,6 +93,12 @@ inline int32_t pv_length;
 // (the expected reply, when known, in pv[1]); pv_length is 0 only when the
 // side to move has no legal move.
 void think();
+// Makes pv[0] a legal move of the current position: a search stopped before
+// it could report anything leaves pv empty, or holding a variation of
+// another position; then the table's move for this root, the best one
+// searched here, stands in, or else the first legal move. pv[0] becomes the
+// generator's own record of the move, check flag included.
+void settle_move_to_play();
 // MTD(f) over zero-window searches: the root score at the given depth.
 int32_t mtdf_search(int32_t guess, int32_t depth);
 // Rebuilds pv from the transposition table and prints a result line.

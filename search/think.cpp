@@ -70,30 +70,6 @@ void wait_for_stop() {
     }
 }
 
-// The move to play must be a legal move of this position. A search stopped
-// before it could report anything leaves pv empty; then the table's move for
-// this root, the best one searched here, stands in, or else the first legal
-// move. pv[0] becomes the generator's own record of the move, check flag
-// included.
-void settle_move_to_play() {
-    generate_legal_moves();
-    const Move* const first = move_list_start[search_ply];
-    if (first == move_list_start[search_ply + 1]) {
-        pv_length = 0;
-        return;
-    }
-    if (pv_length > 0) {
-        if (const Move* m = find_root_move(pv[0])) {
-            pv[0] = *m;
-            return;
-        }
-    }
-    pv_length = 1;
-    const TTSlot* const slot = tt_probe_key(current_record().hash_key);
-    const Move* const searched = slot != nullptr ? find_root_move(unpack_move(slot->move)) : nullptr;
-    pv[0] = searched != nullptr ? *searched : *first;
-}
-
 void run_iterations() {
     int32_t guess = 0;
     for (int32_t d = 1;; ++d) {
@@ -124,6 +100,25 @@ void run_iterations() {
 }
 
 }  // namespace
+
+void settle_move_to_play() {
+    generate_legal_moves();
+    const Move* const first = move_list_start[search_ply];
+    if (first == move_list_start[search_ply + 1]) {
+        pv_length = 0;
+        return;
+    }
+    if (pv_length > 0) {
+        if (const Move* m = find_root_move(pv[0])) {
+            pv[0] = *m;
+            return;
+        }
+    }
+    pv_length = 1;
+    const TTSlot* const slot = tt_probe_key(current_record().hash_key);
+    const Move* const searched = slot != nullptr ? find_root_move(unpack_move(slot->move)) : nullptr;
+    pv[0] = searched != nullptr ? *searched : *first;
+}
 
 void think() {
     if constexpr (kHasBook) {
