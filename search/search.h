@@ -109,9 +109,6 @@ void reset_search();
 // Margins and shifts from grain_size, which it brings into 1..16 and to a
 // power of two first.
 void init_search_margins();
-// Forgets everything a search leaves for the next one: table, history,
-// killers, pawn hash, per-ply records. Searches from here repeat exactly.
-void clear_search_memory();
 
 // target_time_ms, hard_limit_ms and iteration_limit from the clock of the
 // side to move.

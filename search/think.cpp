@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "book/book.h"
-#include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "search/search.h"
@@ -206,23 +205,4 @@ void init_search_margins() {
     grain_shift = std::countr_zero(static_cast<uint32_t>(grain_size));
     pawn_score_shift = 7 - grain_shift;
     history_shift = 0;
-}
-
-void clear_search_memory() {
-    tt_clear();
-    tt_generation = 0;
-    std::memset(history, 0, sizeof history);
-    std::memset(killer, 0, sizeof killer);
-    std::memset(mate_killer, 0, sizeof mate_killer);
-    std::memset(threat_move, 0, sizeof threat_move);
-    std::memset(threat_flag, 0, sizeof threat_flag);
-    std::memset(threat_ext_flag, 0, sizeof threat_ext_flag);
-    std::memset(move_ext, 0, sizeof move_ext);
-    std::memset(check_count, 0, sizeof check_count);
-    std::memset(iteration_score, 0, sizeof iteration_score);
-    std::memset(pawn_hash, 0, sizeof pawn_hash);
-    std::memset(base_score_at_ply, 0, sizeof base_score_at_ply);
-    std::memset(eval_at_ply, 0, sizeof eval_at_ply);
-    std::memset(king_safety_at_ply, 0, sizeof king_safety_at_ply);
-    root_score = 0;
 }
