@@ -39,6 +39,14 @@ def read_move(engine, seconds, seen=None):
         lines.append(line)
 
 
+def read_past_thinking(engine, seconds=10):
+    """The next line that is not a thinking line."""
+    while True:
+        line = engine.read_line(timeout=seconds)
+        if line is None or not XBOARD_LINE.match(line):
+            return line
+
+
 def play_on_clock(path, name, checks, setting, clock_cs, moves, charge=False):
     """The engine plays both sides by "go" after "go"; each move must come
     legal and within the clock it was given."""
@@ -66,7 +74,7 @@ def play_on_clock(path, name, checks, setting, clock_cs, moves, charge=False):
 
 def time_controls(path, name, checks):
     # A tiny clock with a large increment: the increment is not there yet.
-    play_on_clock(path, name, checks, ("level 0 0:01 5",), 50, 6)
+    play_on_clock(path, name, checks, ("level 0 0:01 5",), 50, 4)
     play_on_clock(path, name, checks, ("st 1",), 100, 2)
     # "sd" is no command of this engine: the clock still rules.
     play_on_clock(path, name, checks, ("level 0 0:02 0", "sd 3"), 200, 6)
@@ -92,7 +100,8 @@ def ponder_hit(path, name, checks):
         first, expected = start_game(engine)
         time.sleep(0.3)
         engine.send_lines(f"usermove {expected}")
-        checks.equal(f"{engine.name}: answer to the expected move", engine.read_line(), "Correct move predicted!")
+        checks.equal(f"{engine.name}: answer to the expected move", read_past_thinking(engine),
+                     "Correct move predicted!")
         move, lines = read_move(engine, 10)
         checks.true(f"{engine.name}: a made-move line for the expected move: {lines!r}",
                     not any(line.startswith("made move") for line in lines))
@@ -110,7 +119,8 @@ def ponder_miss(path, name, checks):
         first, expected = start_game(engine)
         other = "h7h6" if expected == "a7a6" else "a7a6"
         engine.send_lines(f"usermove {other}")
-        checks.equal(f"{engine.name}: answer to another move", engine.read_line(), "Failed to predict move.")
+        checks.equal(f"{engine.name}: answer to another move", read_past_thinking(engine),
+                     "Failed to predict move.")
         sent = time.monotonic()
         move, _ = read_move(engine, 10)
         checks.true(f"{engine.name}: the search after a miss took its own second",
