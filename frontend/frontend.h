@@ -106,6 +106,7 @@ enum CommandId : int32_t {
     CMD_RANDOM,
     CMD_FORCE,
     CMD_ANALYZE,
+    CMD_EXIT,
     CMD_STATUS,
     CMD_BK,
     CMD_EASY,

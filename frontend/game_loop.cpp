@@ -25,16 +25,11 @@ bool find_legal_move(const Move& wanted, Move& found) {
     return false;
 }
 
-// The move to play after a search: the first move of its line. A search
-// stopped in its first iteration still holds an earlier line, which need
-// not fit this position; the first legal move stands in for it then. No
-// move at all when the search gave none.
+// The move to play after a search: the first move of its line, which think
+// leaves as a legal move of this position. No move when there was none.
 bool move_to_play(Move& chosen) {
     if (pv_length < 1) return false;
-    if (find_legal_move(pv[0], chosen)) return true;
-    generate_legal_moves();
-    if (move_list_start[search_ply] == move_list_start[search_ply + 1]) return false;
-    chosen = *move_list_start[search_ply];
+    chosen = pv[0];
     return true;
 }
 

@@ -98,6 +98,9 @@ InSearch rule_for_command(int32_t id) {
         case CMD_BK:
         case CMD_GO:
             return InSearch::HOLD_AND_STOP_BACKGROUND;
+        // Leaving analysis ends the analysis search; otherwise it changes nothing.
+        case CMD_EXIT:
+            return analyze_mode == 1 ? InSearch::HOLD_AND_STOP : InSearch::RUN;
         // The protocol answers a ping only once the move being thought
         // about has been sent; a move received then is the next turn's.
         case CMD_PING:

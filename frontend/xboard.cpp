@@ -44,6 +44,9 @@ constexpr Keyword keywords[] = {
     {"random", 6, CMD_RANDOM, true},
     {"force", 5, CMD_FORCE, true},
     {"analyze", 7, CMD_ANALYZE, true},
+    // GUIs leave analysis with "exit"; without it the engine would analyse
+    // on and never play again.
+    {"exit", 4, CMD_EXIT, true},
     {".", 1, CMD_STATUS, true},
     {"bk", 2, CMD_BK, kHasBook},
     {"easy", 4, CMD_EASY, true},
@@ -356,6 +359,7 @@ void xboard_handle_command(const char* line) {
             ponder_state = PONDER_NONE;
             book_miss_count = 0;
             break;
+        case CMD_EXIT: analyze_mode = 0; break;
         case CMD_STATUS:
             if (analyze_mode == 1) print_stat01();
             break;

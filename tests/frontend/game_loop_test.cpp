@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "search/search.h"
@@ -101,7 +102,11 @@ protected:
         new_game();
         predicted_move = Move{};
         pv_length = 0;
+        // The turns are about the loop: the search returns at once, and
+        // with no move unless a test gives it one.
+        think_hook = [] {};
     }
+    void TearDown() override { think_hook = nullptr; }
     std::string turn(const std::string& input_text) {
         input.send(input_text);
         return output_of(play_turn);

@@ -141,6 +141,25 @@ TEST_F(InputTest, BackgroundSearchesAnswerAndStop) {
     }
 }
 
+// "exit" leaves analysis: it stops the analysis search and waits for the
+// loop, which then plays again; in any other search it changes nothing.
+TEST_F(InputTest, ExitStopsOnlyAnAnalysis) {
+    analyze_mode = 1;
+    send("exit\n");
+    EXPECT_EQ(poll(), "");
+    EXPECT_EQ(abort_search, 1);
+    EXPECT_EQ(analyze_mode, 1);
+    EXPECT_EQ(held(), "exit\n");
+    analyze_mode = 0;
+    abort_search = 0;
+    ponder_state = PONDER_ACTIVE;
+    send("exit\n");
+    EXPECT_EQ(poll(), "");
+    EXPECT_EQ(abort_search, 0);
+    EXPECT_EQ(held_count, 0);
+    ponder_state = PONDER_NONE;
+}
+
 TEST_F(InputTest, OwnSearchIsLetFinishForLongJobs) {
     for (const char* line : {"diagram\n", "eval\n", "bench\n", "uci\n", "go\n", "usermove e7e5\n"}) {
         send(line);

@@ -45,7 +45,7 @@ TEST(FindCommand, FirstKeywordOverItsComparedLength) {
         {"stop\n", CMD_ST},         {"time 100\n", CMD_TIME},    {"otim 100\n", CMD_OTIM},
         {"usermove e2e4\n", CMD_USERMOVE}, {"undo\n", CMD_UNDO}, {"remove\n", CMD_REMOVE},
         {"setboard 8/8\n", CMD_SETBOARD},  {"hint\n", CMD_HINT}, {"quit\n", CMD_QUIT},
-        {"Xboard\n", CMD_NONE},     {"?\n", CMD_NONE},           {"exit\n", CMD_NONE},
+        {"Xboard\n", CMD_NONE},     {"?\n", CMD_NONE},           {"exit\n", CMD_EXIT},
         {"", CMD_NONE},             {"ne\n", CMD_NONE},          {"p\n", CMD_NONE},
         {"create-book x.pgn\n", kHasBook ? CMD_CREATE_BOOK : CMD_NONE},
         {"create-tbook x.txt\n", kHasBook ? CMD_CREATE_TBOOK : CMD_NONE},
@@ -235,6 +235,8 @@ TEST_F(XboardCommandTest, ModeCommands) {
     EXPECT_EQ(analyze_mode, 1);
     EXPECT_EQ(use_own_book, 0);
     EXPECT_EQ(force_mode, 0);
+    EXPECT_EQ(run("exit\n"), "");
+    EXPECT_EQ(analyze_mode, 0);
     run("easy\n");
     EXPECT_EQ(easy_mode, 1);
     run("hard\n");

@@ -15,4 +15,5 @@ extern "C" void __wrap__Z10poll_inputv() {
         abort_search = 1;
         nodes_at_abort = nodes;
     }
+    if (poll_action) poll_action();
 }

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 inline bool poll_hook_armed;
 inline int32_t polls_until_abort;  // 0: never abort
 inline int32_t polls_seen;
 inline uint64_t nodes_at_abort;
+// Runs at every poll while armed, after the count above: stands for the
+// commands that a poll would run.
+inline std::function<void()> poll_action;

@@ -1,0 +1,189 @@
+"""The engine thinks and moves under xboard: within its clock at every time
+control, with pondering (hit and miss) and analysis, and with its thinking
+lines in console and xboard form."""
+import re
+import time
+
+from driver import Engine, program_paths, Checks, PROGRAMS
+
+XBOARD_LINE = re.compile(r"^\d+ -?\d+ \d+ \d+ ")
+CONSOLE_LINE = re.compile(r"^ ?\d+ {4}.{8} +[0-9.:]+ +\d+ ")
+
+
+class Referee:
+    """A second engine in force mode replays every move: a move it does not
+    take as legal is reported."""
+
+    def __init__(self, path, name):
+        self.engine = Engine(path, name + "/referee")
+        self.engine.answer("xboard", "new", "force")
+
+    def accepts(self, move):
+        out = self.engine.answer("usermove " + move)
+        return out == [f"made move {move}", ""]
+
+    def close(self):
+        self.engine.kill()
+
+
+def read_move(engine, seconds, seen=None):
+    """Reads up to the engine's next "move" line; returns the move and the
+    lines before it."""
+    lines = []
+    while True:
+        line = engine.read_line(timeout=seconds)
+        if line is None:
+            raise AssertionError(f"{engine.name}: output ended; got {lines!r}")
+        if line.startswith("move "):
+            return line[5:], lines
+        lines.append(line)
+
+
+def read_past_thinking(engine, seconds=10):
+    """The next line that is not a thinking line."""
+    while True:
+        line = engine.read_line(timeout=seconds)
+        if line is None or not XBOARD_LINE.match(line):
+            return line
+
+
+def play_on_clock(path, name, checks, setting, clock_cs, moves, charge=False):
+    """The engine plays both sides by "go" after "go"; each move must come
+    legal and within the clock it was given."""
+    engine = Engine(path, f"{name}/{setting[0]}")
+    referee = Referee(path, engine.name)
+    try:
+        engine.answer("xboard", "protover 2", "new", "easy", *setting)
+        left = clock_cs
+        for i in range(moves):
+            engine.send_lines(f"time {left}", f"otim {left}", "go")
+            sent = time.monotonic()
+            move, lines = read_move(engine, left / 100 + 5)
+            used_ms = (time.monotonic() - sent) * 1000
+            checks.true(f"{engine.name}: move {i + 1} ({move}) took {used_ms:.0f} ms of {left * 10} ms",
+                        used_ms < left * 10)
+            checks.true(f"{engine.name}: move {i + 1} {move} is not legal", referee.accepts(move))
+            checks.true(f"{engine.name}: no thinking line before move {i + 1}: {lines!r}",
+                        any(XBOARD_LINE.match(line) for line in lines))
+            if charge:
+                left -= int(used_ms / 10)
+    finally:
+        engine.kill()
+        referee.close()
+
+
+def time_controls(path, name, checks):
+    # A tiny clock with a large increment: the increment is not there yet.
+    play_on_clock(path, name, checks, ("level 0 0:01 5",), 50, 4)
+    play_on_clock(path, name, checks, ("st 1",), 100, 2)
+    # "sd" is no command of this engine: the clock still rules.
+    play_on_clock(path, name, checks, ("level 0 0:02 0", "sd 3"), 200, 6)
+    play_on_clock(path, name, checks, ("level 40 0:05 0",), 500, 10, charge=True)
+
+
+def start_game(engine):
+    """The engine plays White's first move and ponders; returns its move and
+    the reply it expects."""
+    engine.answer("xboard", "protover 2", "new", "hard", "post", "st 1")
+    engine.send_lines("go")
+    move, _ = read_move(engine, 10)
+    line = engine.read_line()
+    if not line.startswith("Pondering ("):
+        raise AssertionError(f"{engine.name}: no pondering after {move}: {line!r}")
+    return move, line[len("Pondering ("):-1]
+
+
+def ponder_hit(path, name, checks):
+    engine = Engine(path, f"{name}/ponder_hit")
+    referee = Referee(path, engine.name)
+    try:
+        first, expected = start_game(engine)
+        time.sleep(0.3)
+        engine.send_lines(f"usermove {expected}")
+        checks.equal(f"{engine.name}: answer to the expected move", read_past_thinking(engine),
+                     "Correct move predicted!")
+        move, lines = read_move(engine, 10)
+        checks.true(f"{engine.name}: a made-move line for the expected move: {lines!r}",
+                    not any(line.startswith("made move") for line in lines))
+        for m in (first, expected, move):
+            checks.true(f"{engine.name}: {m} is not legal", referee.accepts(m))
+    finally:
+        engine.kill()
+        referee.close()
+
+
+def ponder_miss(path, name, checks):
+    engine = Engine(path, f"{name}/ponder_miss")
+    referee = Referee(path, engine.name)
+    try:
+        first, expected = start_game(engine)
+        other = "h7h6" if expected == "a7a6" else "a7a6"
+        engine.send_lines(f"usermove {other}")
+        checks.equal(f"{engine.name}: answer to another move", read_past_thinking(engine),
+                     "Failed to predict move.")
+        sent = time.monotonic()
+        move, _ = read_move(engine, 10)
+        checks.true(f"{engine.name}: the search after a miss took its own second",
+                    time.monotonic() - sent < 5)
+        for m in (first, other, move):
+            checks.true(f"{engine.name}: {m} is not legal", referee.accepts(m))
+    finally:
+        engine.kill()
+        referee.close()
+
+
+def analysis(path, name, checks):
+    """Analysis runs until told otherwise; "." shows its status, a move
+    restarts it on the new position, and "exit" leaves it, so that the
+    engine plays again after "go"."""
+    engine = Engine(path, f"{name}/analysis")
+    try:
+        engine.answer("xboard", "protover 2", "new", "force", "post", "analyze")
+        time.sleep(0.3)
+        status = engine.answer(".")
+        checks.true(f"{engine.name}: status line: {status!r}",
+                    any(re.match(r"^stat01: \d+ \d+ \d+ \d+ 20 [a-h][1-8][a-h][1-8]", s) for s in status))
+        checks.true(f"{engine.name}: thinking lines in analysis: {status!r}",
+                    any(XBOARD_LINE.match(s) for s in status))
+        engine.answer("usermove e2e4")
+        time.sleep(0.3)
+        status = engine.answer(".")
+        checks.true(f"{engine.name}: status after 1.e4: {status!r}",
+                    any(re.match(r"^stat01: \d+ \d+ \d+ \d+ 20 ", s) for s in status))
+        engine.send_lines("exit", "st 1", "go")
+        move, _ = read_move(engine, 10)
+        checks.true(f"{engine.name}: Black's move after analysis: {move}", re.match(r"^[a-h]7[a-h][56]$|^[bg]8", move))
+        out = engine.answer(".")
+        checks.true(f"{engine.name}: status outside analysis: {out!r}", not any(s.startswith("stat01") for s in out))
+    finally:
+        engine.kill()
+
+
+def console_lines(path, name, checks):
+    """Before "xboard" the thinking comes in the console form; a ping sent
+    while the engine thinks is answered after its move."""
+    engine = Engine(path, f"{name}/console")
+    try:
+        engine.answer("new", "easy", "st 1")
+        engine.send_lines("go", "ping 77")
+        move, lines = read_move(engine, 10)
+        checks.true(f"{engine.name}: console thinking lines: {lines!r}", any(CONSOLE_LINE.match(l) for l in lines))
+        checks.equal(f"{engine.name}: pong after the move", engine.read_line(), "pong 77")
+    finally:
+        engine.kill()
+
+
+def main():
+    paths = program_paths()
+    checks = Checks()
+    for name in PROGRAMS:
+        for scenario in (time_controls, ponder_hit, ponder_miss, analysis, console_lines):
+            try:
+                scenario(paths[name], name, checks)
+            except AssertionError as error:
+                checks.failures.append(str(error))
+    return checks.report()
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
