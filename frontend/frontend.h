@@ -84,6 +84,18 @@ inline int32_t batch_run;
 int32_t read_file_line(std::FILE* file, char* line, int32_t size);
 
 // ---------------------------------------------------------------------------
+// Numbers in command lines
+
+// Magnitudes beyond this read as this: far outside every 32-bit field, so a
+// caller can tell a value that does not fit from one that does.
+inline constexpr int64_t DECIMAL_LIMIT = int64_t{1} << 40;
+
+// Reads a decimal integer as "%d" does (leading white space, an optional
+// sign) and moves p past it; 0 when there are no digits, and then p stays.
+int32_t read_decimal(const char*& p, int64_t& value);
+int32_t clamp_to_int32(int64_t value, int32_t low, int32_t high);
+
+// ---------------------------------------------------------------------------
 // xboard commands
 
 enum CommandId : int32_t {
@@ -167,13 +179,22 @@ void resign_if_hopeless();
 // Reads veltrun.ini from the working directory, if there is one.
 void read_config();
 
+// Moves from outside the search are told apart by their squares and
+// promotion piece alone.
+inline bool same_move(const Move& a, const Move& b) {
+    return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
+}
+// The legal move of the current position (at the current search ply) that
+// wanted names, if any.
+bool find_legal_move(const Move& wanted, Move& found);
+
 [[noreturn]] void game_loop();
 void play_turn();
 
 // The UCI front end: uci_loop serves the rest of the run, uci_poll_input is
 // the input poll of its searches. Both read through read_input_line, which
 // may already hold lines that arrived with "uci".
-void uci_loop();
+[[noreturn]] void uci_loop();
 void uci_poll_input();
 
 // The benchmark: one fixed position searched for five minutes.

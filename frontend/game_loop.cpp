@@ -7,13 +7,6 @@
 #include "frontend/settings.h"
 #include "search/search.h"
 
-namespace {
-
-bool same_move(const Move& a, const Move& b) {
-    return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
-}
-
-// The legal move of the current position that wanted names, if any.
 bool find_legal_move(const Move& wanted, Move& found) {
     if (wanted.from == 0) return false;
     generate_legal_moves();
@@ -24,6 +17,8 @@ bool find_legal_move(const Move& wanted, Move& found) {
         }
     return false;
 }
+
+namespace {
 
 // The move to play after a search: the first move of its line. A search
 // stopped in its first iteration still holds an earlier line, which need

@@ -150,11 +150,11 @@ void xboard_read_and_handle() {
 
 void poll_input() {
     if (batch_run == 1) return;
-    if constexpr (!kRelease043) {
-        if (uci_mode) {
-            uci_poll_input();
-            return;
-        }
+    // Release 0.4.3's search asks the UCI poll itself; its way here goes
+    // the same way, whichever search core calls.
+    if (uci_mode) {
+        uci_poll_input();
+        return;
     }
     // With every slot taken, further lines stay unread until the search ends.
     if (held_count == HELD_COMMAND_SLOTS) return;
