@@ -12,6 +12,8 @@ inline constexpr int32_t PIECE_LETTERS_SIZE = 10;  // at most 9 characters
 
 // The largest values the engine can work with; the configuration file keeps
 // the setting as it was for a value outside them.
+// Hash sizes beyond this are taken as this; it keeps the byte count far from
+// any wrap and the bucket count a power of two that fits.
 inline constexpr int32_t HASH_MB_MAX = 16384;
 // The grain is a power of two from 1 to this.
 inline constexpr int32_t GRAIN_SIZE_MAX = 16;

@@ -9,7 +9,7 @@
 #include "search/search.h"
 
 uint64_t tt_buckets_for_hash_mb(int64_t megabytes) {
-    const uint64_t bytes = static_cast<uint64_t>(std::clamp<int64_t>(megabytes, 0, TT_MAX_HASH_MB)) << 20;
+    const uint64_t bytes = static_cast<uint64_t>(std::clamp<int64_t>(megabytes, 0, HASH_MB_MAX)) << 20;
     if (bytes < 1572864) return TT_MIN_BUCKETS;
     uint64_t count = 32768;
     while (sizeof(TTBucket) * (2 * count) <= bytes) count *= 2;

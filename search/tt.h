@@ -38,9 +38,6 @@ struct TTBucket {
 };
 static_assert(sizeof(TTBucket) == 48);
 
-// Hash sizes beyond this are taken as this; it keeps the byte count far from
-// any wrap and the bucket count a power of two that fits.
-inline constexpr int64_t TT_MAX_HASH_MB = 16384;
 // The smallest table, also the floor of the fallback when memory is short.
 inline constexpr uint64_t TT_MIN_BUCKETS = 16384;
 

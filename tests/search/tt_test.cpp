@@ -36,7 +36,7 @@ TEST(TranspositionTableSize, BucketCountsFollowTheHashSize) {
         {0, 16384},      {1, 16384},       {2, 32768},         {3, 65536},          {4, 65536},
         {16, 262144},    {24, 524288},     {32, 524288},       {64, 1048576},       {800, 16777216},
         // 64-bit arithmetic: no wrap above 2047 MB, and the size is clamped.
-        {4096, 1 << 26}, {-5, 16384},      {INT32_MIN, 16384}, {INT32_MAX, 1 << 28}, {TT_MAX_HASH_MB, 1 << 28},
+        {4096, 1 << 26}, {-5, 16384},      {INT32_MIN, 16384}, {INT32_MAX, 1 << 28}, {HASH_MB_MAX, 1 << 28},
     };
     for (const auto& c : cases) EXPECT_EQ(tt_buckets_for_hash_mb(c.mb), c.buckets) << c.mb << " MB";
     EXPECT_EQ(tt_buckets_for_hash_mb(24) * sizeof(TTBucket), 24u << 20);
