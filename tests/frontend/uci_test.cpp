@@ -57,6 +57,8 @@ protected:
         ponder_state = PONDER_NONE;
         infinite_search = 0;
         set_default_settings();
+        // Release 0.4.3 has no such option, so its defaults leave it alone.
+        show_curr_line = 0;
         held_count = 0;
         new_game();
         if (tt_bucket_count != tt_buckets_for_hash_mb(hash_mb)) tt_allocate();
@@ -216,7 +218,7 @@ TEST_F(UciTest, PromotionLetterIsTheFifthCharacterOnly) {
     EXPECT_EQ(game_ply, 1);
     EXPECT_EQ(board[sq("a8")], WHITE_KNIGHT);
     // A very long token is cut, not written past its buffer.
-    run("position fen 7k/P7/8/8/8/8/8/K7 w - moves a7a8r" + std::string(200, 'x') + " h8g8\n");
+    run("position fen 7k/P7/8/8/8/8/8/K7 w - moves a7a8r" + std::string(200, 'x') + " h8h7\n");
     EXPECT_EQ(game_ply, 2);
     EXPECT_EQ(board[sq("a8")], WHITE_ROOK);
 }
@@ -558,10 +560,11 @@ TEST_F(UciInputTest, DebugEchoesStopAndPonderhitToo) {
 TEST_F(UciInputTest, HoldsWhatTheSearchStandsOn) {
     const int32_t hash_before = hash_mb;
     const uint64_t buckets_before = tt_bucket_count;
-    const std::string lines[] = {
+    std::vector<std::string> lines = {
         "setoption name Hash value 8\n", "position startpos moves e2e4\n", "setoption name Style value Normal\n",
-        "ucinewgame\n", "go wtime 1000\n",
+        "go wtime 1000\n",
     };
+    if (!kRelease043) lines.insert(lines.begin() + 3, "ucinewgame\n");
     for (const std::string& line : lines) {
         send(line);
         EXPECT_EQ(poll(), "") << line;
@@ -573,12 +576,12 @@ TEST_F(UciInputTest, HoldsWhatTheSearchStandsOn) {
     EXPECT_EQ(tt_bucket_count, buckets_before);
     EXPECT_EQ(game_ply, 0);
     EXPECT_EQ(playing_style, STYLE_ACTIVE);
-    EXPECT_EQ(held_count, 5);
+    EXPECT_EQ(held_count, static_cast<int32_t>(lines.size()));
 
     // After the search the main loop runs them first, in the order they came.
     send("isready\n");
-    const std::string out = output_of([] {
-        for (int32_t i = 0; i < 6; ++i) uci_read_and_handle();
+    const std::string out = output_of([&] {
+        for (size_t i = 0; i <= lines.size(); ++i) uci_read_and_handle();
     });
     EXPECT_EQ(hash_mb, 8);
     EXPECT_EQ(tt_bucket_count, tt_buckets_for_hash_mb(8));
@@ -597,7 +600,8 @@ TEST_F(UciInputTest, NewPositionOrSearchEndsABackgroundSearch) {
             abort_search = 0;
             send(line);
             EXPECT_EQ(poll(), "") << line;
-            EXPECT_EQ(abort_search, find_uci_command(line) == UCI_NEWGAME && kRelease043 ? 0 : 1) << line;
+            // Release 0.4.3 knows no "ucinewgame": it is ignored at once.
+            EXPECT_EQ(abort_search, find_uci_command(line) == UCI_NONE ? 0 : 1) << line;
             EXPECT_EQ(held(), find_uci_command(line) == UCI_NONE ? "" : line) << line;
         }
         send("setoption name Hash value 4\n");
