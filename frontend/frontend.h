@@ -179,13 +179,8 @@ void resign_if_hopeless();
 // Reads veltrun.ini from the working directory, if there is one.
 void read_config();
 
-// Moves from outside the search are told apart by their squares and
-// promotion piece alone.
-inline bool same_move(const Move& a, const Move& b) {
-    return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
-}
-// The legal move of the current position (at the current search ply) that
-// wanted names, if any.
+// The legal move of the current position (at the current search ply) with
+// the squares and promotion piece of wanted, if any.
 bool find_legal_move(const Move& wanted, Move& found);
 
 [[noreturn]] void game_loop();

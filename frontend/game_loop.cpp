@@ -7,6 +7,16 @@
 #include "frontend/settings.h"
 #include "search/search.h"
 
+namespace {
+
+// Moves from outside the search are told apart by their squares and
+// promotion piece alone.
+bool same_move(const Move& a, const Move& b) {
+    return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
+}
+
+}  // namespace
+
 bool find_legal_move(const Move& wanted, Move& found) {
     if (wanted.from == 0) return false;
     generate_legal_moves();
