@@ -89,6 +89,13 @@ def search(engine, checks, what, *lines, timeout=driver.TIMEOUT):
     return best.group(1), best.group(2)
 
 
+def ready_in_search(engine, checks, what):
+    """"isready" is answered while the search goes on: nothing but thinking lines before "readyok"."""
+    patterns = info_patterns(engine)
+    strays = [line for line in engine.ready() if not any(p.match(line) for p in patterns)]
+    checks.equal(f"{engine.name} {what}", strays, [])
+
+
 def playable(engine, position, *moves):
     """Whether the moves can be played in that order from the position."""
     joint = " " if " moves " in position else " moves "
@@ -179,7 +186,7 @@ def during_a_search(engine, checks):
     # Infinite: answered at once meanwhile, one bestmove only on "stop".
     engine.send_lines(position, "go infinite")
     time.sleep(0.3)
-    checks.equal(f"{engine.name} isready during go infinite", engine.ready(), [])
+    ready_in_search(engine, checks, "isready during go infinite")
     best, ponder = search(engine, checks, "stop", "stop")
     check_move(engine, checks, "stop", position, best, ponder)
     checks.equal(f"{engine.name} nothing after the bestmove of stop", engine.ready(), [])
@@ -187,7 +194,7 @@ def during_a_search(engine, checks):
     # Pondering: "ponderhit" turns it into a timed search, "stop" ends it.
     engine.send_lines(position, "go ponder wtime 600 btime 600")
     time.sleep(0.3)
-    checks.equal(f"{engine.name} isready while pondering", engine.ready(), [])
+    ready_in_search(engine, checks, "isready while pondering")
     best, ponder = search(engine, checks, "ponderhit", "ponderhit")
     check_move(engine, checks, "ponderhit", position, best, ponder)
     engine.send_lines(position, "go ponder wtime 600000 btime 600000")
@@ -205,7 +212,7 @@ def during_a_search(engine, checks):
     second, ponder = search(engine, checks, "the search held behind it")
     check_move(engine, checks, "infinite search ended by a new one", "position startpos", first, None)
     check_move(engine, checks, "the search held behind it", "position startpos moves e2e4", second, ponder)
-    checks.equal(f"{engine.name} no third bestmove", [line for line in engine.ready() if line != "readyok"], [])
+    checks.equal(f"{engine.name} no third bestmove", engine.ready(), [])
 
     # The end of input during a search ends the program cleanly.
     engine.send_lines("position startpos", "go infinite")
