@@ -70,6 +70,8 @@ void xboard_read_and_handle();
 // Looks for input without blocking while a search runs.
 void poll_input();
 
+// Puts a line behind the held ones; the caller makes sure a slot is free.
+void hold_command(const char* line);
 // Moves the oldest held command into line; 0 when none is held.
 int32_t take_held_command(char* line);
 

@@ -117,11 +117,6 @@ InSearch rule_in_search(const char* line) {
     return held_count > 0 && rule == InSearch::RUN ? InSearch::HOLD : rule;
 }
 
-void hold_command(const char* line) {
-    std::strcpy(held_commands[(held_first + held_count) % HELD_COMMAND_SLOTS], line);
-    ++held_count;
-}
-
 }  // namespace
 
 int32_t read_input_line(char* line, int32_t wait) {
@@ -184,6 +179,11 @@ void poll_input() {
             break;
         }
     }
+}
+
+void hold_command(const char* line) {
+    std::strcpy(held_commands[(held_first + held_count) % HELD_COMMAND_SLOTS], line);
+    ++held_count;
 }
 
 int32_t take_held_command(char* line) {

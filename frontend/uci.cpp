@@ -61,11 +61,6 @@ InSearch rule_in_search(const char* line) {
     }
 }
 
-void hold_command(const char* line) {
-    std::strcpy(held_commands[(held_first + held_count) % HELD_COMMAND_SLOTS], line);
-    ++held_count;
-}
-
 }  // namespace
 
 int32_t find_uci_command(const char* line) {
