@@ -226,8 +226,9 @@ int32_t set_position_from_fen(const char* text);
 void new_game();
 void skip_random_numbers();
 // The castling step of the FEN reader, given the text after the side
-// letter; the Chess960 build has its own, which also fixes where each
-// castling starts.
+// letter: grants the rights and drops those whose men are not in place.
+// The Chess960 build has its own, which also fixes where each castling
+// starts.
 void read_castling_field(const char* text);
 // Record 0's castling rights from the letters K, Q, k and q of the field.
 void read_castling_letters(const char* text);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,37 @@ bool placement_is_playable(const uint8_t* squares, int32_t to_move) {
     const bool capturable = square_attacked_by(king, to_move) != 0;
     std::memcpy(board, saved_board, sizeof board);
     return !capturable;
+}
+
+// The blank-separated field that starts at or after text; its length goes
+// to length.
+const char* next_field(const char* text, size_t& length) {
+    while (*text == ' ' || *text == '\t') ++text;
+    length = std::strcspn(text, " \t");
+    return text;
+}
+
+// The en-passant square and the half-move clock that follow the castling
+// field: without them a position given in the middle of a game would lose
+// a legal capture, or the moves already counted towards the fifty-move draw.
+// An en-passant square counts only behind a pawn that can just have made
+// its double step; anything that is no number leaves the clock at 0 (EPD
+// text has operations there).
+void read_en_passant_and_clock(const char* after_side) {
+    size_t length = 0;
+    const char* field = next_field(after_side, length);  // castling
+    field = next_field(field + length, length);
+    PositionRecord& r = position_stack[0];
+    if (length == 2 && field[0] >= 'a' && field[0] <= 'h' && field[1] == (side_to_move == WHITE ? '6' : '3')) {
+        const int32_t ep = square_of(field[0] - 'a', field[1] - '1');
+        const int32_t forward = side_to_move == WHITE ? -16 : 16;  // the pawn's direction of travel
+        const int32_t pawn = side_to_move == WHITE ? BLACK_PAWN : WHITE_PAWN;
+        if (board[ep] == EMPTY && board[ep - forward] == EMPTY && board[ep + forward] == pawn)
+            r.ep_square = static_cast<uint8_t>(ep);
+    }
+    field = next_field(field + length, length);
+    if (length == 0 || length > 9 || std::strspn(field, "0123456789") != length) return;
+    r.fifty_counter = static_cast<uint8_t>(std::min(std::atoi(field), 255));
 }
 
 }  // namespace
@@ -84,7 +116,8 @@ int32_t set_position_from_fen(const char* text) {
     std::memcpy(board, squares, sizeof board);
     side_to_move = to_move;
     setup_position_state();
-    if constexpr (!kRelease043) read_castling_field(p + 1);
+    read_castling_field(p + 1);
+    read_en_passant_and_clock(p + 1);
     game_over = 0;
     book_miss_count = 0;
     reset_search();

@@ -1,6 +1,5 @@
-// The steps of making and unmaking a move that every build shares. Each
-// build's make_move and unmake_move put them together with its own castling
-// squares and its own rule for lost castling rights.
+// The steps of making and unmaking a move that every build shares; only the
+// castling squares and the rule for lost castling rights differ by build.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +44,11 @@ struct CastlingSquares {
     uint8_t lost_bits;  // both rights of the castling side
 };
 
+// Each build's own castling geometry (board/castling_squares.cpp, or its
+// Chess960 counterpart).
+CastlingSquares castling_squares(int32_t kind);
+uint8_t castling_rights_lost(int32_t from, int32_t to);
+
 // Moves the castling king and rook in the lists, each keeping its place, so
 // that taking the castling back restores the lists exactly. A destination
 // may be the other man's origin: the rook is taken out first and put back
@@ -61,13 +65,9 @@ inline void relink_castling_men(int32_t king_from, int32_t king_to, int32_t rook
     piece_list[after][0] = static_cast<uint8_t>(rook_to);
 }
 
-// Stores the move, pushes the record and starts it from the old one with
-// the side-relative pairs swapped; returns the new record.
-inline PositionRecord& start_record(const Move& m) {
-    PositionRecord& old_record = position_stack[game_ply];
-    old_record.move_played = m;
-    ++game_ply;
-    PositionRecord& r = position_stack[game_ply];
+// What a move or a null move takes over from the record before it, with the
+// side-relative pairs swapped to the new side to move.
+inline void carry_record_over(const PositionRecord& old_record, PositionRecord& r) {
     r.fifty_counter = next_fifty_counter(old_record.fifty_counter);
     r.castling_lost = old_record.castling_lost;
     for (int32_t i = 0; i < 2; ++i) {
@@ -76,6 +76,16 @@ inline PositionRecord& start_record(const Move& m) {
         r.men[i] = old_record.men[1 - i];
         r.pst_sum[i] = old_record.pst_sum[1 - i];
     }
+}
+
+// Stores the move, pushes the record and starts it from the old one with
+// the side-relative pairs swapped; returns the new record.
+inline PositionRecord& start_record(const Move& m) {
+    PositionRecord& old_record = position_stack[game_ply];
+    old_record.move_played = m;
+    ++game_ply;
+    PositionRecord& r = position_stack[game_ply];
+    carry_record_over(old_record, r);
     ++search_ply;
     return r;
 }
@@ -90,16 +100,18 @@ inline void make_castling(const CastlingSquares& c, PositionRecord& r) {
     board[c.king_from] = EMPTY;
     board[c.king_to] = static_cast<uint8_t>(c.king);
     board[c.rook_to] = static_cast<uint8_t>(c.rook);
+    // Castling is neither a capture nor a pawn move: the fifty-move count
+    // goes on.
     r.castling_lost |= c.lost_bits;
-    r.fifty_counter = 0;
 }
 
-inline int32_t en_passant_victim_square(int32_t ep_square, int32_t mover) {
-    return mover == WHITE ? ep_square - 16 : ep_square + 16;
-}
+// The pawn taken en passant stands beside the capturing pawn's origin, on
+// the file of its destination; the move's own squares tell, whatever a
+// record's en-passant square holds.
+inline int32_t en_passant_victim_square(const Move& m) { return square_of(file_of(m.to), rank_of(m.from)); }
 
-inline void make_en_passant(const Move& m, PositionRecord& r, const PositionRecord& old_record) {
-    const int32_t victim = en_passant_victim_square(old_record.ep_square, side_to_move);
+inline void make_en_passant(const Move& m, PositionRecord& r) {
+    const int32_t victim = en_passant_victim_square(m);
     r.pst_sum[1] += pst[m.piece][m.to] - pst[m.piece][m.from];
     r.pst_sum[0] -= pst[m.captured][victim];
     r.fifty_counter = 0;
@@ -175,7 +187,7 @@ inline void unmake_castling(const CastlingSquares& c) {
 }
 
 inline void unmake_en_passant(const Move& m) {
-    const int32_t victim = en_passant_victim_square(position_stack[game_ply].ep_square, side_to_move);
+    const int32_t victim = en_passant_victim_square(m);
     board[m.from] = m.piece;
     board[m.to] = EMPTY;
     board[victim] = m.captured;

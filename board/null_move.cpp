@@ -1,4 +1,5 @@
 #include "board/board.h"
+#include "board/make_steps.h"
 
 void make_null_move() {
     move_list_start[search_ply + 1] = move_list_start[search_ply];
@@ -9,14 +10,7 @@ void make_null_move() {
     ++search_ply;
     PositionRecord& r = position_stack[game_ply];
     r.ep_square = 0;
-    r.fifty_counter = next_fifty_counter(old_record.fifty_counter);
-    r.castling_lost = old_record.castling_lost;
-    for (int32_t i = 0; i < 2; ++i) {
-        r.material[i] = old_record.material[1 - i];
-        r.pawns[i] = old_record.pawns[1 - i];
-        r.men[i] = old_record.men[1 - i];
-        r.pst_sum[i] = old_record.pst_sum[1 - i];
-    }
+    make_steps::carry_record_over(old_record, r);
     r.hash_key = update_key_for_move(old_record.hash_key, nullptr);
     r.pawn_key = old_record.pawn_key;
     side_to_move = 1 - side_to_move;

@@ -41,4 +41,10 @@ void read_castling_field(const char* text) {
         king_origin_black = black_king;
         rook_origin_black_long = nearest_rook(black_king, -1);
     }
+    // A right without a rook to castle with is no right.
+    PositionRecord& r = position_stack[0];
+    if ((lost & LOST_WHITE_OO) == 0 && rook_origin_white_short == NO_ROOK_ORIGIN) r.castling_lost |= LOST_WHITE_OO;
+    if ((lost & LOST_WHITE_OOO) == 0 && rook_origin_white_long == NO_ROOK_ORIGIN) r.castling_lost |= LOST_WHITE_OOO;
+    if ((lost & LOST_BLACK_OO) == 0 && rook_origin_black_short == NO_ROOK_ORIGIN) r.castling_lost |= LOST_BLACK_OO;
+    if ((lost & LOST_BLACK_OOO) == 0 && rook_origin_black_long == NO_ROOK_ORIGIN) r.castling_lost |= LOST_BLACK_OOO;
 }

@@ -117,14 +117,17 @@ int32_t eval_kpk(int32_t pawn_side) {
 
     int32_t d = distance(pawn, queening);
     if (rank_of(pawn) == 1) d -= 1;
+    // Release 0.4.3 leaves the pawn's side a little ahead in the drawn cases.
+    const int32_t drawn = kRelease043 ? for_mover(10 - d) : 0;
     if (distance(enemy_king, queening) > d + 1 - w) return for_mover(800 - d);
-    if (distance(own_king, pawn) > distance(enemy_king, pawn) + 2 + w) return 0;
+    if (distance(own_king, pawn) > distance(enemy_king, pawn) + 2 + w) return drawn;
     const int32_t ahead = own_king - pawn;
     if ((ahead == 31 || ahead == 32 || ahead == 33) && !rook_pawn) return for_mover(700 - d);
-    if (file_of(enemy_king) == file && rook_pawn) return 0;
-    if (rank_of(pawn) < 6 && enemy_king == pawn + 16) return 0;
-    if (rank_of(pawn) < 5 && (enemy_king == pawn + 31 || enemy_king == pawn + 32 || enemy_king == pawn + 33)) return 0;
-    if ((ahead == 15 || ahead == 16 || ahead == 17) && enemy_king == own_king + 32) return w != 0 ? 0 : d - 700;
+    if (file_of(enemy_king) == file && rook_pawn) return drawn;
+    if (rank_of(pawn) < 6 && enemy_king == pawn + 16) return drawn;
+    if (rank_of(pawn) < 5 && (enemy_king == pawn + 31 || enemy_king == pawn + 32 || enemy_king == pawn + 33))
+        return drawn;
+    if ((ahead == 15 || ahead == 16 || ahead == 17) && enemy_king == own_king + 32) return w != 0 ? drawn : d - 700;
     return for_mover(128 - d);
 }
 

@@ -166,8 +166,8 @@ enum EvalWeight : int32_t {
     WEIGHT_DEVELOPMENT = 4,
 };
 // The king-safety weight follows playing_style; every evaluation that
-// scores the king attack sets it.
-inline int32_t eval_weights[5] = {2, 2, 1, 1, 1};
+// scores the king attack sets it. Release 0.4.3 weighs the centre twice.
+inline int32_t eval_weights[5] = {2, 2, 1, kRelease043 ? 2 : 1, 1};
 
 // Bits of PieceCounts::bishop_colours.
 enum BishopColours : int32_t { LIGHT_BISHOP = 1, DARK_BISHOP = 2, BOTH_BISHOPS = 3 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,9 +12,12 @@ constexpr int32_t knight_mobility[9] = {0, 0, 0, 1, 2, 3, 4, 4, 4};
 constexpr int32_t bishop_mobility[16] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 0};
 constexpr int32_t rook_mobility[16] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 0};
 constexpr int32_t knight_pawn_span[8] = {0, 0, 0, 0, 5, 10, 15, 20};
-constexpr int32_t bishop_pair_bonus[6] = {64, 50, 0, 15, 40, 30};
+// By the centre type.
+constexpr std::array<int32_t, 6> bishop_pair_bonus =
+    kRelease043 ? std::array<int32_t, 6>{40, 30, 0, 10, 30, 20} : std::array<int32_t, 6>{64, 50, 0, 15, 40, 30};
 
-// The special endgames are looked at only below this total material.
+// The special endgames are looked at only below this total material;
+// release 0.4.3 looks at them at any material.
 constexpr int32_t SPECIAL_ENDGAME_MATERIAL = 3329;
 
 constexpr int32_t at_most(int32_t value, int32_t limit) { return value < limit ? value : limit; }
@@ -218,13 +222,16 @@ int32_t evaluate() {
     walk_men<WHITE>(pawns, c[WHITE]);
     walk_men<BLACK>(pawns, c[BLACK]);
     mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
+    // Release 0.4.3 has no separate threat finder: the evaluation fills the
+    // record's threat slots from the bytes it has just built.
+    if constexpr (kRelease043) find_threatened_pieces();
 
     const Material m = material_by_colour(r);
     int32_t scale[2] = {0, 0};
     bool cannot_win[2] = {false, false};
 
     // 4. Special endgames.
-    if (r.material[0] + r.material[1] < SPECIAL_ENDGAME_MATERIAL) {
+    if (kRelease043 || r.material[0] + r.material[1] < SPECIAL_ENDGAME_MATERIAL) {
         const int32_t wm = m.total[WHITE];
         const int32_t bm = m.total[BLACK];
         if (wm == PAWN_VALUE && bm == 0) return store_eval(ply, eval_kpk(WHITE));
@@ -242,17 +249,23 @@ int32_t evaluate() {
             if (wm == ROOK_VALUE && bm == MINOR_VALUE) return store_eval(ply, eval_krkm(WHITE));
             if (bm == ROOK_VALUE && wm == MINOR_VALUE) return store_eval(ply, eval_krkm(BLACK));
         }
-        const bool one_rook_each = c[WHITE].rooks == 1 && c[BLACK].rooks == 1;
-        if (one_rook_each && wm == ROOK_VALUE && bm == ROOK_VALUE) return store_eval(ply, 0);
-        if (one_rook_each && ((wm == ROOK_AND_PAWN && bm == ROOK_VALUE) || (bm == ROOK_AND_PAWN && wm == ROOK_VALUE)))
-            return store_eval(ply, eval_krpkr());
+        // Release 0.4.3 knows no rook endings.
+        if constexpr (!kRelease043) {
+            const bool one_rook_each = c[WHITE].rooks == 1 && c[BLACK].rooks == 1;
+            if (one_rook_each && wm == ROOK_VALUE && bm == ROOK_VALUE) return store_eval(ply, 0);
+            if (one_rook_each &&
+                ((wm == ROOK_AND_PAWN && bm == ROOK_VALUE) || (bm == ROOK_AND_PAWN && wm == ROOK_VALUE)))
+                return store_eval(ply, eval_krpkr());
+        }
         if (wrong_rook_pawn_draw(WHITE, m, c[WHITE], pawns) || wrong_rook_pawn_draw(BLACK, m, c[BLACK], pawns))
             return store_eval(ply, 0);
 
+        // Release 0.4.3 scales the knight like the bishop.
+        const auto rook_and_minor_scale = [](const PieceCounts& own) { return kRelease043 || own.bishops != 0 ? 2 : 4; };
         if (m.pawns[WHITE] == 0 && wm == ROOK_AND_MINOR && m.non_pawn[BLACK] == ROOK_VALUE)
-            scale[WHITE] = c[WHITE].bishops == 0 ? 4 : 2;
+            scale[WHITE] = rook_and_minor_scale(c[WHITE]);
         else if (m.pawns[BLACK] == 0 && bm == ROOK_AND_MINOR && m.non_pawn[WHITE] == ROOK_VALUE)
-            scale[BLACK] = c[BLACK].bishops == 0 ? 4 : 2;
+            scale[BLACK] = rook_and_minor_scale(c[BLACK]);
         if (m.non_pawn[WHITE] == MINOR_VALUE && m.non_pawn[BLACK] == MINOR_VALUE && c[WHITE].bishops != 0 &&
             c[BLACK].bishops != 0 && c[WHITE].bishop_colours != c[BLACK].bishop_colours) {
             scale[WHITE] = 1;
@@ -285,24 +298,28 @@ int32_t evaluate() {
     // 6. Non-pawn material of both sides, which sets the phase.
     const int32_t npm = m.non_pawn[WHITE] + m.non_pawn[BLACK];
 
-    // 7-9. Bishop pair, heavy pieces, and material balance by pawns.
+    // 7-9. Bishop pair, heavy pieces, and material balance by pawns; release
+    // 0.4.3 has only the bishop pair, without the bonus against no minors.
     int32_t piece_terms[2] = {0, 0};
     int32_t pawn_balance[2] = {0, 0};
     for (int32_t side = 0; side < 2; ++side) {
         const PieceCounts& own = c[side];
         const PieceCounts& enemy = c[1 - side];
-        if (own.bishop_colours == BOTH_BISHOPS)
-            piece_terms[side] += bishop_pair_bonus[pawns.centre_type] + (enemy.knights == 0 && enemy.bishops == 0 ? 20 : 0);
-        if (own.rooks > 0) piece_terms[side] -= (own.queens + 2 * own.rooks) * 8 - 16;
-        pawn_balance[side] = 16 * own.rooks * (5 - m.pawns[side]) + own.knights * (8 * m.pawns[side] - 40);
+        if (own.bishop_colours == BOTH_BISHOPS) piece_terms[side] += bishop_pair_bonus[pawns.centre_type];
+        if constexpr (!kRelease043) {
+            if (own.bishop_colours == BOTH_BISHOPS && enemy.knights == 0 && enemy.bishops == 0) piece_terms[side] += 20;
+            if (own.rooks > 0) piece_terms[side] -= (own.queens + 2 * own.rooks) * 8 - 16;
+            pawn_balance[side] = 16 * own.rooks * (5 - m.pawns[side]) + own.knights * (8 * m.pawns[side] - 40);
+        }
     }
     mg += s * (piece_terms[WHITE] - piece_terms[BLACK] + pawn_balance[WHITE] - pawn_balance[BLACK]);
     eg += s * (piece_terms[WHITE] - piece_terms[BLACK]);
 
-    // 10. King safety and pawn storms, only with enough material left.
+    // 10. King safety and pawn storms, only with enough material left (in
+    // release 0.4.3 at any material).
     int32_t safety[2] = {0, 0};
     int32_t storm = 0;
-    if (r.material[0] + r.material[1] > ENDGAME_MATERIAL) {
+    if (kRelease043 || r.material[0] + r.material[1] > ENDGAME_MATERIAL) {
         if (playing_style == STYLE_NORMAL || playing_style == STYLE_ACTIVE)
             mg += s * (king_shelter(WHITE, pawns.centre_type) - king_shelter(BLACK, pawns.centre_type));
         eval_weights[WEIGHT_KING_SAFETY] = king_safety_weight(playing_style);
@@ -318,8 +335,11 @@ int32_t evaluate() {
     const int32_t structure = pawn_structure_score(WHITE, pawns, c[BLACK]) - pawn_structure_score(BLACK, pawns, c[WHITE]);
     PassedPawnScore passed[2] = {passed_pawn_score(WHITE, pawns, c), passed_pawn_score(BLACK, pawns, c)};
     eg += s * (passed[WHITE].endgame - passed[BLACK].endgame);
-    for (PassedPawnScore& p : passed) p.value -= p.value / 4;
-    if (m.non_pawn[WHITE] == 0 && m.non_pawn[BLACK] == 0) eg += eval_pawn_ending();
+    // Release 0.4.3 keeps the passed-pawn sums whole and has no pawn-ending term.
+    if constexpr (!kRelease043) {
+        for (PassedPawnScore& p : passed) p.value -= p.value / 4;
+        if (m.non_pawn[WHITE] == 0 && m.non_pawn[BLACK] == 0) eg += eval_pawn_ending();
+    }
 
     // 12. Seventh rank, development, trapped bishops and shut-in rooks.
     int32_t seventh_mg[2] = {0, 0};
@@ -347,8 +367,15 @@ int32_t evaluate() {
     mg += s * (centre * w[WEIGHT_CENTRE] + structure * w[WEIGHT_PAWN_STRUCTURE] + king * w[WEIGHT_KING_SAFETY] +
                mobility * w[WEIGHT_MOBILITY] + storm + develop * w[WEIGHT_DEVELOPMENT] + bad_bishops +
                passed[WHITE].value / 2 - passed[BLACK].value / 2);
-    eg += s * (structure * w[WEIGHT_PAWN_STRUCTURE] + mobility * w[WEIGHT_MOBILITY] + king * w[WEIGHT_KING_SAFETY] / 8 +
-               develop * w[WEIGHT_DEVELOPMENT] + bad_bishops + passed[WHITE].value - passed[BLACK].value);
+    eg += s * (structure * w[WEIGHT_PAWN_STRUCTURE] + mobility * w[WEIGHT_MOBILITY] + develop * w[WEIGHT_DEVELOPMENT] +
+               bad_bishops + passed[WHITE].value - passed[BLACK].value);
+    if constexpr (kRelease043) {
+        // Shifted from the side to move's view, so that the rounding does
+        // not depend on the colour.
+        eg += floor_div_pow2(s * centre * w[WEIGHT_CENTRE], 2) + floor_div_pow2(s * king * w[WEIGHT_KING_SAFETY], 3);
+    } else {
+        eg += s * (king * w[WEIGHT_KING_SAFETY] / 8);
+    }
 
     // 14. Phase blend by the non-pawn material.
     int32_t score;

@@ -110,24 +110,36 @@ int32_t king_shelter(int32_t side, int32_t centre_type) {
     const bool pawn_front_left = board[k + up - 1] == pawn;
     const bool pawn_front_right = board[k + up + 1] == pawn;
     const bool pawn_two_ahead_beside = board[k + 2 * up - 1] == pawn || board[k + 2 * up + 1] == pawn;
+    const bool pawn_two_ahead = board[k + 2 * up] == pawn;
+    const int32_t front = board[k + up];
 
     int32_t v = 0;
-    if (board[k - 1] == pawn) v += 5;
-    else if (board[k - 1] == bishop) v += pawn_front_left ? 5 : 3;
-    if (board[k + 1] == pawn) v += 5;
-    else if (board[k + 1] == bishop) v += pawn_front_right ? 5 : 3;
-
-    const int32_t front = board[k + up];
-    if (front == pawn) v += pawn_front_left || pawn_front_right ? 14 : 10;
-    else if (front == bishop) v += 4;
-    if (board[k + 2 * up] == pawn) {
-        if (front == bishop && (pawn_front_left || pawn_front_right))
-            v += pawn_two_ahead_beside ? 7 : 6;
-        else
-            v += pawn_two_ahead_beside ? 4 : 3;
+    if constexpr (kRelease043) {
+        // The earlier weights, and no term of its own for the pawn two ahead.
+        if (board[k - 1] == pawn) v += 4;
+        else if (board[k - 1] == bishop) v += pawn_front_left ? 4 : 2;
+        if (board[k + 1] == pawn) v += 4;
+        else if (board[k + 1] == bishop) v += pawn_front_right ? 4 : 2;
+        if (front == pawn) v += pawn_front_left || pawn_front_right ? 11 : 8;
+        else if (front == bishop) v += (pawn_front_left || pawn_front_right) && pawn_two_ahead ? 5 : 3;
+        if (pawn_front_left) v += 5;
+        if (pawn_front_right) v += 5;
+    } else {
+        if (board[k - 1] == pawn) v += 5;
+        else if (board[k - 1] == bishop) v += pawn_front_left ? 5 : 3;
+        if (board[k + 1] == pawn) v += 5;
+        else if (board[k + 1] == bishop) v += pawn_front_right ? 5 : 3;
+        if (front == pawn) v += pawn_front_left || pawn_front_right ? 14 : 10;
+        else if (front == bishop) v += 4;
+        if (pawn_two_ahead) {
+            if (front == bishop && (pawn_front_left || pawn_front_right))
+                v += pawn_two_ahead_beside ? 7 : 6;
+            else
+                v += pawn_two_ahead_beside ? 4 : 3;
+        }
+        if (pawn_front_left) v += 7;
+        if (pawn_front_right) v += 7;
     }
-    if (pawn_front_left) v += 7;
-    if (pawn_front_right) v += 7;
 
     switch (centre_type) {
         case 0: return 2 * v;

@@ -237,8 +237,12 @@ int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCo
     const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
     const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
     const int32_t enemy_queen = own_piece(1 - side, WHITE_QUEEN);
-    const auto safe_for_pawn = [pawn](int32_t sq) {
-        return board[sq] == EMPTY && exchange_table[pawn][white_attacks[sq]][black_attacks[sq]] == 0;
+    // The empty square ahead that softens a weak pawn: one the pawn could
+    // take safely; release 0.4.3 reads the exchange entry the other way round.
+    const auto softening_square = [pawn](int32_t sq) {
+        if (board[sq] != EMPTY) return false;
+        const bool safe = exchange_table[pawn][white_attacks[sq]][black_attacks[sq]] == 0;
+        return kRelease043 ? !safe : safe;
     };
     const auto enemy_pawn_attacks_ahead = [&](int32_t p) {
         return board[p + 2 * up - 1] == enemy_pawn || board[p + 2 * up + 1] == enemy_pawn;
@@ -258,7 +262,7 @@ int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCo
             v += bishop_before_isolated[file];
         else if (board[a] == enemy_pawn)
             v /= 2;
-        else if (safe_for_pawn(a)) {
+        else if (softening_square(a)) {
             v -= 3;
             if (enemy_pawn_attacks_ahead(p)) v /= 2;
         }
@@ -290,7 +294,7 @@ int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCo
             v += knight_on_weak_square[file];
         else if (board[critical] == enemy_bishop)
             v += bishop_on_backward_square[file];
-        else if (board[critical] == enemy_pawn || safe_for_pawn(critical))
+        else if (board[critical] == enemy_pawn || softening_square(critical))
             v /= 2;
         score -= v;
     }
@@ -334,15 +338,22 @@ PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const Pi
         int32_t v = base;
 
         if (board[a] == EMPTY) {
+            // Release 0.4.3 pays the large bonus on the opposite exchange test.
             const bool safe = exchange_table[pawn][white_attacks[a]][black_attacks[a]] == 0;
-            if (rank == 6) v = base + (safe ? (to_move ? 220 : 120) : 20);
-            if (rank == 5) v = base + (safe ? (to_move ? 90 : 70) : 10);
+            const bool bonus = kRelease043 ? !safe : safe;
+            if (rank == 6) v = base + (bonus ? (to_move ? 220 : 120) : 20);
+            if (rank == 5) v = base + (bonus ? (to_move ? 90 : 70) : 10);
         } else if (is_enemy_piece(board[a], side)) {
             v = base - base / 2;
         }
         if (rank < 6 && is_enemy_piece(board[p + 2 * up], side)) v -= base / 4;
 
-        if (board[p - 1] == pawn || board[p + 1] == pawn) {
+        if constexpr (kRelease043) {
+            // One bonus for any pawn beside or diagonally behind, whatever
+            // the enemy holds in front.
+            if (board[p - 1] == pawn || board[p + 1] == pawn || board[p - up - 1] == pawn || board[p - up + 1] == pawn)
+                v += 2 * base;
+        } else if (board[p - 1] == pawn || board[p + 1] == pawn) {
             v += 2 * base;
         } else {
             for (int32_t beside : {1, -1}) {
@@ -365,7 +376,8 @@ PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const Pi
             }
         }
 
-        if (std::abs(file_of(enemy_king) - file_of(p)) <= 1 && relative_rank(side, enemy_king) >= rank)
+        // Release 0.4.3 has no term for the enemy king in front of the pawn.
+        if (!kRelease043 && std::abs(file_of(enemy_king) - file_of(p)) <= 1 && relative_rank(side, enemy_king) >= rank)
             v -= base / 2 + 6;
         if (lone_enemy_knight) v += v / 2;
         result.value += v;
@@ -375,11 +387,14 @@ PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const Pi
         int32_t d = proximity(own_distance) - proximity(enemy_distance);
         if (rank < 3) d /= 2;
         int32_t out = 0;
-        const int32_t k = enemy_king;
-        if (file_of(k) <= file_of(p) - 2 && all_attacked(k + 1, k + up + 1, k - up + 1))
-            out = outside_king_bonus[file_of(p) - file_of(k)];
-        else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
-            out = outside_king_bonus[file_of(k) - file_of(p)];
+        // Release 0.4.3 has no outside-king term.
+        if constexpr (!kRelease043) {
+            const int32_t k = enemy_king;
+            if (file_of(k) <= file_of(p) - 2 && all_attacked(k + 1, k + up + 1, k - up + 1))
+                out = outside_king_bonus[file_of(p) - file_of(k)];
+            else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
+                out = outside_king_bonus[file_of(k) - file_of(p)];
+        }
         result.endgame += d + out;
     }
     return result;

@@ -32,17 +32,18 @@ inline Move root_current_move;
 // ---------------------------------------------------------------------------
 // Root window and time, kept by the iterative deepening. Until the driver
 // sets them per search they hold the values of a first iteration at the
-// default grain of 4: no futility window, margins 64/160/352.
+// default grain of 4: no futility window, margins 64/160/352. Release 0.4.3
+// has no grain: its unit is fixed at 2/128 pawn, with margins 128/320/704.
 
 inline int64_t search_start_ms;
 inline int32_t mtd_lower = -NO_SCORE;
 inline int32_t mtd_upper = NO_SCORE;
 // Entries 1-3 are margins 1-3, as the rules that use them count them.
-inline int32_t futility_margin[4] = {0, 64, 160, 352};
+inline int32_t futility_margin[4] = {0, kRelease043 ? 128 : 64, kRelease043 ? 320 : 160, kRelease043 ? 704 : 352};
 inline int32_t fut_low[4] = {0, -NO_SCORE, -NO_SCORE, -NO_SCORE};
 inline int32_t fut_high[4] = {0, NO_SCORE, NO_SCORE, NO_SCORE};
-inline int32_t grain_shift = 2;       // evaluation units to search units
-inline int32_t pawn_score_shift = 5;  // pawn units to search units: 7 - grain_shift
+inline int32_t grain_shift = kRelease043 ? 1 : 2;       // evaluation units to search units
+inline int32_t pawn_score_shift = kRelease043 ? 6 : 5;  // pawn units to search units: 7 - grain_shift
 
 // ---------------------------------------------------------------------------
 // Per-ply state of the search

@@ -60,9 +60,48 @@ TEST(Fen, StartTextOfANewGame) {
     EXPECT_EQ(post_mode, 1);
 }
 
-TEST(Fen, EnPassantFieldIsNotRead) {
-    setup("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
-    EXPECT_EQ(position_stack[0].ep_square, 0);
+struct TailCase {
+    const char* fen;
+    const char* ep;  // nullptr: no en-passant square
+    int32_t fifty;
+    uint64_t legal_moves;
+};
+
+// The fields after the castling rights: an en-passant square is taken only
+// behind a pawn that can just have made its double step, and the half-move
+// clock only when it is a number.
+TEST(Fen, EnPassantSquareAndHalfMoveClock) {
+    const TailCase cases[] = {
+        {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", "f6", 0, 31},
+        {"7k/8/8/8/6pP/8/6K1/8 b - h3 12 40", "h3", 12, 5},
+        {"7k/8/8/8/6pP/8/6K1/8 b - h6 12 40", nullptr, 12, 4},    // wrong rank for Black to move
+        {"7k/8/8/8/6p1/8/6K1/8 b - h3 7 40", nullptr, 7, 4},      // no pawn beside the square
+        {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 300 3", "f6", 255, 31},
+        {"4k3/8/8/8/8/8/8/4K3 w - - bm Kd1; id \"x\";", nullptr, 0, 5},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 99x 1", nullptr, 0, 5},
+    };
+    for (const TailCase& c : cases) {
+        setup(c.fen);
+        EXPECT_EQ(position_stack[0].ep_square, c.ep == nullptr ? 0 : sq(c.ep)) << c.fen;
+        EXPECT_EQ(position_stack[0].fifty_counter, c.fifty) << c.fen;
+        EXPECT_EQ(perft(1), c.legal_moves) << c.fen;
+    }
+}
+
+// A right whose king or rook is not on its square is dropped, in every
+// build; letters grant rights, so a repeated letter does not take one back.
+TEST(Fen, RightsNeedTheirMenInPlace) {
+    const CastlingCase cases[] = {
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq", WHITE, LOST_WHITE_OOO | LOST_BLACK_OO},
+        // A Chess960 king between its rooks castles from any file.
+        {"r3k2r/8/8/8/8/8/8/R2K3R w KQkq", WHITE, kChess960 ? 0 : LOST_WHITE_OO | LOST_WHITE_OOO},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KKQQkq", WHITE, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w KQkq", WHITE, LOST_ALL},
+    };
+    for (const CastlingCase& c : cases) {
+        setup(c.fen);
+        EXPECT_EQ(position_stack[0].castling_lost, c.castling_lost) << c.fen;
+    }
 }
 
 struct ErrorCase {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "search/tt.h"
 #include "support/positions.h"
 
 namespace {
@@ -35,16 +36,6 @@ TEST(Keys, NullMovesChangeOnlyTheSideKey) {
     EXPECT_EQ(update_key_for_packed_move(0x1234, 0xFFFFFF00u), 0x1234 ^ zobrist_side);
 }
 
-uint32_t pack(const Move& m) {
-    const uint32_t kind_code = m.kind == KIND_EN_PASSANT ? 5u
-                               : m.kind == KIND_WHITE_OO ? 1u
-                               : m.kind == KIND_WHITE_OOO ? 2u
-                               : m.kind == KIND_BLACK_OO ? 3u
-                               : m.kind == KIND_BLACK_OOO ? 4u
-                                                          : 0u;
-    return m.from | (m.to << 8) | (m.piece << 16) | (m.captured << 20) | (m.promotion << 24) | (kind_code << 28);
-}
-
 struct KeyCase {
     const char* fen;
     const char* from;
@@ -72,7 +63,7 @@ TEST(Keys, IncrementalKeysEqualFreshOnes) {
         setup(c.fen);
         Move m = move_from(sq(c.from), sq(c.to), c.promotion);
         if (m.kind == KIND_EN_PASSANT) current_record().ep_square = m.to;
-        const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, pack(m));
+        const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, pack_move(&m));
         make_move(m);
         EXPECT_EQ(current_record().hash_key, compute_hash_key()) << c.fen << " " << c.from << c.to;
         EXPECT_EQ(current_record().pawn_key, compute_pawn_key()) << c.fen << " " << c.from << c.to;

@@ -86,14 +86,15 @@ TEST(MakeMove, MakeThenUnmakeRestoresEverything) {
 }
 
 TEST(MakeMove, CastlingMovesTheRook) {
-    setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
+    // Castling goes on counting towards the fifty-move draw.
+    setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 7 20");
     make_move(move_from(E1, C1));
     EXPECT_EQ(board[C1], WHITE_KING);
     EXPECT_EQ(board[D1], WHITE_ROOK);
     EXPECT_EQ(board[A1], EMPTY);
     EXPECT_EQ(board[E1], EMPTY);
     EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_WHITE_OOO);
-    EXPECT_EQ(current_record().fifty_counter, 0);
+    EXPECT_EQ(current_record().fifty_counter, 8);
 }
 
 TEST(MakeMove, CapturedManIsLinkedDirectlyBehindTheKing) {
@@ -143,6 +144,27 @@ TEST(MakeMove, EnPassantSquareAndFiftyCounter) {
     make_move(move_from(E7, E5));
     EXPECT_EQ(current_record().fifty_counter, 0);
     EXPECT_EQ(current_record().ep_square, E6);
+}
+
+// The pawn taken en passant is found from the move's squares, so a move
+// from the table or a killer slot cannot take a man elsewhere when the
+// record holds no en-passant square.
+TEST(MakeMove, EnPassantVictimComesFromTheMove) {
+    setup("4k3/8/8/3pP3/8/8/8/4K3 w");
+    ASSERT_EQ(current_record().ep_square, 0);
+    const uint64_t key = current_record().hash_key;
+    const Move m = move_from(E5, D6);
+    ASSERT_EQ(m.kind, KIND_EN_PASSANT);
+    make_move(m);
+    EXPECT_EQ(board[D5], EMPTY);
+    EXPECT_EQ(board[D6], WHITE_PAWN);
+    EXPECT_EQ(incremental_state_mismatch(), "");
+    unmake_move(m);
+    EXPECT_EQ(board[D5], BLACK_PAWN);
+    EXPECT_EQ(board[E5], WHITE_PAWN);
+    EXPECT_EQ(board[D6], EMPTY);
+    EXPECT_EQ(current_record().hash_key, key);
+    EXPECT_EQ(incremental_state_mismatch(), "");
 }
 
 TEST(MakeMove, NullMoves) {

@@ -73,21 +73,6 @@ int32_t max_depth(const PerftCase& c) {
     return kRelease043 ? std::min(depth, c.max_depth_043) : depth;
 }
 
-// Leaves at depth, counting the legal list of the last ply.
-uint64_t perft(int32_t depth) {
-    generate_legal_moves();
-    const Move* const begin = move_list_start[search_ply];
-    const Move* const end = move_list_start[search_ply + 1];
-    if (depth == 1) return static_cast<uint64_t>(end - begin);
-    uint64_t leaves = 0;
-    for (const Move* m = begin; m != end; ++m) {
-        make_move(*m);
-        leaves += perft(depth - 1);
-        unmake_move(*m);
-    }
-    return leaves;
-}
-
 std::string divide(int32_t depth) {
     std::ostringstream out;
     generate_legal_moves();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "search/tt.h"
 #include "chess960/chess960.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
@@ -138,7 +139,7 @@ TEST(Chess960Castling, MakeAndUnmake) {
         const CastlingOrigins o = castling_origins(c.kind);
         const int32_t mover = side_to_move;
         const PositionImage before = PositionImage::now();
-        const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, packed_form(m));
+        const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, pack_move(&m));
 
         make_move(m);
         EXPECT_EQ(board[c.king_to], mover == WHITE ? WHITE_KING : BLACK_KING) << c.fen;
@@ -149,8 +150,8 @@ TEST(Chess960Castling, MakeAndUnmake) {
             }
         }
         const uint8_t side_rights = mover == WHITE ? LOST_WHITE_OO | LOST_WHITE_OOO : LOST_BLACK_OO | LOST_BLACK_OOO;
-        EXPECT_EQ(current_record().castling_lost, side_rights) << c.fen;
-        EXPECT_EQ(current_record().fifty_counter, 0) << c.fen;
+        EXPECT_EQ(current_record().castling_lost, before.record.castling_lost | side_rights) << c.fen;
+        EXPECT_EQ(current_record().fifty_counter, before.record.fifty_counter + 1) << c.fen;
         EXPECT_EQ(current_record().ep_square, 0) << c.fen;
         EXPECT_EQ(current_record().pawn_key, before.record.pawn_key) << c.fen;
         EXPECT_EQ(incremental_state_mismatch(), "") << c.fen;

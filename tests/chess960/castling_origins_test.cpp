@@ -50,12 +50,13 @@ TEST(Chess960Origins, ReadFromTheCastlingLettersOfTheFen) {
         {"rr2k3/8/8/8/8/8/8/4KRR1 w Kq", LOST_WHITE_OOO | LOST_BLACK_OO, {E1, F1, A1, E8, H8, B8}},
         {"k7/8/8/8/8/8/8/RK5R b KQ", LOST_BLACK_OO | LOST_BLACK_OOO, {B1, H1, A1, E8, H8, A8}},
         // A granted right without a rook on its side of the king's rank, or
-        // with the king off its first rank, has no rook to castle with.
-        {"4k3/8/8/8/8/8/8/4K3 w KQkq", 0, {E1, NONE, NONE, E8, NONE, NONE}},
-        {"r3k3/8/8/8/8/8/8/4K2R w KQkq", 0, {E1, H1, NONE, E8, NONE, A8}},
-        {"4k3/8/8/8/8/8/R7/7K w KQ", LOST_BLACK_OO | LOST_BLACK_OOO, {H1, NONE, NONE, E8, H8, A8}},
-        {"8/8/8/8/r3K2R/8/7R/k7 w KQq", LOST_BLACK_OO, {E4, NONE, NONE, A1, H8, NONE}},
-        {"8/8/8/8/4K3/8/8/k4r2 b k", LOST_WHITE_OO | LOST_WHITE_OOO | LOST_BLACK_OOO, {E1, H1, A1, A1, NONE, A8}},
+        // with the king off its first rank, has no rook to castle with: it is
+        // dropped.
+        {"4k3/8/8/8/8/8/8/4K3 w KQkq", LOST_ALL, {E1, NONE, NONE, E8, NONE, NONE}},
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq", LOST_WHITE_OOO | LOST_BLACK_OO, {E1, H1, NONE, E8, NONE, A8}},
+        {"4k3/8/8/8/8/8/R7/7K w KQ", LOST_ALL, {H1, NONE, NONE, E8, H8, A8}},
+        {"8/8/8/8/r3K2R/8/7R/k7 w KQq", LOST_ALL, {E4, NONE, NONE, A1, H8, NONE}},
+        {"8/8/8/8/4K3/8/8/k4r2 b k", LOST_ALL, {E1, H1, A1, A1, NONE, A8}},
     };
     for (const OriginCase& c : cases) {
         setup(kStandard);

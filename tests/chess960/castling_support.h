@@ -65,13 +65,3 @@ struct PositionImage {
     }
 };
 
-// The packed form in which the search follows a move through the key alone.
-inline uint32_t packed_form(const Move& m) {
-    const uint32_t kind_code = m.kind == KIND_EN_PASSANT ? 5u
-                               : m.kind == KIND_WHITE_OO ? 1u
-                               : m.kind == KIND_WHITE_OOO ? 2u
-                               : m.kind == KIND_BLACK_OO ? 3u
-                               : m.kind == KIND_BLACK_OOO ? 4u
-                                                          : 0u;
-    return m.from | (m.to << 8) | (m.piece << 16) | (m.captured << 20) | (m.promotion << 24) | (kind_code << 28);
-}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "search/tt.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 
@@ -57,20 +58,6 @@ const PerftCase kArrangements[] = {
     {"3k4/8/8/8/8/8/8/1R3K2 w Q", {17, 74, 1357, 7304}},
 };
 
-uint64_t perft(int32_t depth) {
-    generate_legal_moves();
-    const Move* const begin = move_list_start[search_ply];
-    const Move* const end = move_list_start[search_ply + 1];
-    if (depth == 1) return static_cast<uint64_t>(end - begin);
-    uint64_t leaves = 0;
-    for (const Move* m = begin; m != end; ++m) {
-        make_move(*m);
-        leaves += perft(depth - 1);
-        unmake_move(*m);
-    }
-    return leaves;
-}
-
 std::string divide(int32_t depth) {
     std::ostringstream out;
     for (const Move& m : generated_by(generate_legal_moves)) {
@@ -119,7 +106,7 @@ void checked_walk(int32_t depth, std::vector<std::string>& faults, uint64_t& cas
         char text[MOVE_TEXT_SIZE];
         const std::string name = std::string(move_to_string(m, text)) + " from " + std::to_string(m.from);
         const PositionImage before = PositionImage::now();
-        const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, packed_form(m));
+        const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, pack_move(&m));
         make_move(m);
         const std::string mismatch = incremental_state_mismatch();
         if (!mismatch.empty()) faults.push_back(name + ": " + mismatch);

@@ -17,13 +17,13 @@ void expect_evaluations(std::initializer_list<EndgameCase> cases) {
 }
 
 TEST(Endgames, LoneKing) {
-    if constexpr (kRelease043) GTEST_SKIP() << "piece values of release 0.4.8";
     expect_evaluations({
-        {"two knights only: the material balance", "8/8/8/4k3/8/8/8/1N2KN2 w -", 832},
-        {"two knights, black to move", "8/8/8/4k3/8/8/8/1N2KN2 b -", -832},
+        {"two knights only: the material balance", "8/8/8/4k3/8/8/8/1N2KN2 w -", 2 * KNIGHT_VALUE},
+        {"two knights, black to move", "8/8/8/4k3/8/8/8/1N2KN2 b -", -2 * KNIGHT_VALUE},
         // Edge 70 on e5, kings four apart 80.
-        {"bishop and knight", "8/8/8/4k3/8/8/8/2B1KN2 w -", 70 + 80 + 832},
-        {"black queen against the king in the corner", "K7/8/1k6/8/8/8/8/7q w -", -(100 + 100 + 1248)},
+        {"bishop and knight", "8/8/8/4k3/8/8/8/2B1KN2 w -", 70 + 80 + KNIGHT_VALUE + BISHOP_VALUE},
+        {"bishop and knight, the lone side to move", "8/8/8/4k3/8/8/8/2B1KN2 b -", -(70 + 80 + KNIGHT_VALUE + BISHOP_VALUE)},
+        {"black queen against the king in the corner", "K7/8/1k6/8/8/8/8/7q w -", -(100 + 100 + QUEEN_VALUE)},
     });
 }
 
@@ -31,9 +31,11 @@ TEST(Endgames, KingAndPawn) {
     expect_evaluations({
         {"defending king outside the square", "8/8/8/8/P7/8/8/K6k w -", 800 - 4},
         {"outside the square, defender to move", "8/8/8/8/P7/8/8/K6k b -", 4 - 800},
-        {"rook pawn with the defender on its file", "k7/8/8/8/P7/8/8/K7 w -", 0},
+        // Release 0.4.3 leaves the pawn's side 10 - d in the drawn cases.
+        {"rook pawn with the defender on its file", "k7/8/8/8/P7/8/8/K7 w -", kRelease043 ? 10 - 4 : 0},
         {"king two squares in front of the pawn", "4k3/8/8/3K4/8/3P4/8/8 w -", 700 - 5},
-        {"defender directly in front", "8/8/8/8/3k4/3P4/8/3K4 w -", 0},
+        {"defender directly in front", "8/8/8/8/3k4/3P4/8/3K4 w -", kRelease043 ? 10 - 5 : 0},
+        {"defender directly in front, its side to move", "8/8/8/8/3k4/3P4/8/3K4 b -", kRelease043 ? -(10 - 5) : 0},
         {"black pawn, mirrored", "k7/8/8/p7/8/8/8/7K b -", 800 - 4},
     });
     setup("8/8/8/4k3/8/8/4P3/4K3 w -");
@@ -44,7 +46,6 @@ TEST(Endgames, KingAndPawn) {
 }
 
 TEST(Endgames, RookAgainstMinorPiece) {
-    if constexpr (kRelease043) GTEST_SKIP() << "piece values of release 0.4.8";
     expect_evaluations({
         // Edge 74 on d6, knight three squares from its king 10.
         {"against a knight", "8/8/3k4/8/8/2n5/8/R3K3 w -", 74 + 10 - 50},
@@ -81,8 +82,9 @@ TEST(Endgames, WrongRookPawnAndLoneMinorPiece) {
 }
 
 TEST(Endgames, HardToWinEndingsAreScaledDown) {
-    if constexpr (kRelease043) GTEST_SKIP() << "piece values of release 0.4.8";
-    // Rook and bishop against rook by a factor of 4, with a knight by 16.
+    // Rook and bishop against rook by a factor of 4, with a knight by 16
+    // (release 0.4.3: by 4 as well).
+    const int32_t knight_factor = kRelease043 ? 4 : 16;
     const int32_t with_bishop = cold_evaluation("8/8/3k4/8/3r4/8/8/2BRK3 w -");
     const int32_t unscaled_bishop = base_score_at_ply[0];
     const int32_t with_knight = cold_evaluation("8/8/3k4/8/3r4/8/8/2NRK3 w -");
@@ -91,7 +93,8 @@ TEST(Endgames, HardToWinEndingsAreScaledDown) {
     EXPECT_LE(with_bishop, (unscaled_bishop + 200) / 4);
     EXPECT_GE(with_bishop, (unscaled_bishop - 200) / 4);
     EXPECT_GT(with_knight, 0);
-    EXPECT_LE(with_knight, (unscaled_knight + 200) / 16);
+    EXPECT_LE(with_knight, (unscaled_knight + 200) / knight_factor);
+    EXPECT_GE(with_knight, (unscaled_knight - 200) / knight_factor);
     // Opposite-coloured bishops halve the score.
     const int32_t opposite = cold_evaluation("8/5k2/4b3/1p6/1P6/4B1P1/5K2/8 w -");
     const int32_t unscaled_opposite = base_score_at_ply[0];

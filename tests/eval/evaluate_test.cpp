@@ -67,18 +67,19 @@ TEST(Evaluate, ColourMirrorScoresAlike) {
 // pawn of a centre file only.
 TEST(Evaluate, DeliberateAsymmetriesOfTheColourMirror) {
     // King on h2 against its mirror on h7: 3 in the endgame score and 3 in
-    // the king-and-pawn term.
+    // the king-and-pawn term, which release 0.4.3 does not have.
     const char* king_on_h2 = "8/pp3k2/8/8/8/8/PP5K/8 w -";
     const int32_t original = cold_evaluation(king_on_h2);
     const std::string mirrored = position_fen(true);
-    EXPECT_EQ(cold_evaluation(mirrored.c_str()) - original, 6);
+    EXPECT_EQ(cold_evaluation(mirrored.c_str()) - original, kRelease043 ? 3 : 6);
 
-    // With the bishop pair, centre type 1 gives 50 and type 3 gives 15.
+    // With the bishop pair, centre type 1 gives 50 and type 3 gives 15
+    // (release 0.4.3: 30 and 10).
     const char* doubled_d_pawns = "2b1k3/8/8/3p4/3P4/8/3P4/2B1KB2 w -";
     const int32_t pair_original = cold_evaluation(doubled_d_pawns);
     EXPECT_EQ(pawn_hash_probe(current_record().pawn_key)->centre_type, 1);
     const std::string pair_mirrored = position_fen(true);
-    EXPECT_EQ(cold_evaluation(pair_mirrored.c_str()) - pair_original, 15 - 50);
+    EXPECT_EQ(cold_evaluation(pair_mirrored.c_str()) - pair_original, kRelease043 ? 10 - 30 : 15 - 50);
     EXPECT_EQ(pawn_hash_probe(current_record().pawn_key)->centre_type, 3);
 }
 

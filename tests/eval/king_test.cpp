@@ -22,20 +22,24 @@ struct ShelterCase {
     const char* fen;
     int32_t centre_type;
     int32_t expected;
+    int32_t expected_043;  // the weights of release 0.4.3
 };
 
 TEST(KingSafety, Shelter) {
     const ShelterCase cases[] = {
-        {"three pawns in front, open centre", "6k1/8/8/8/8/8/5PPP/6K1 w -", 0, 56},
-        {"three pawns in front, blocked centre", "6k1/8/8/8/8/8/5PPP/6K1 w -", 2, 28},
-        {"three pawns in front, half-open centre", "6k1/8/8/8/8/8/5PPP/6K1 w -", 1, 42},
-        {"fianchetto with the pawn pushed", "6k1/8/8/8/8/6P1/5PBP/6K1 w -", 2, 24},
-        {"bishop beside the king", "6k1/8/8/8/8/8/5P2/5BK1 w -", 2, 5 + 7},
-        {"black mirrors white", "6k1/5pbp/6p1/8/8/8/8/6K1 b -", 2, 24},
+        {"three pawns in front, open centre", "6k1/8/8/8/8/8/5PPP/6K1 w -", 0, 56, 42},
+        {"three pawns in front, blocked centre", "6k1/8/8/8/8/8/5PPP/6K1 w -", 2, 28, 21},
+        {"three pawns in front, half-open centre", "6k1/8/8/8/8/8/5PPP/6K1 w -", 1, 42, 31},
+        {"fianchetto with the pawn pushed", "6k1/8/8/8/8/6P1/5PBP/6K1 w -", 2, 24, 5 + 5 + 5},
+        {"fianchetto without the pawn pushed", "6k1/8/8/8/8/8/5PBP/6K1 w -", 2, 4 + 7 + 7, 3 + 5 + 5},
+        {"bishop beside the king", "6k1/8/8/8/8/8/5P2/5BK1 w -", 2, 5 + 7, 4 + 5},
+        {"pawns beside the king", "6k1/8/8/8/8/8/5PKP/8 w -", 2, 5 + 5, 4 + 4},
+        {"pawn two ahead only", "6k1/8/8/8/8/6P1/8/6K1 w -", 2, 3, 0},
+        {"black mirrors white", "6k1/5pbp/6p1/8/8/8/8/6K1 b -", 2, 24, 15},
     };
     for (const ShelterCase& c : cases) {
         setup(c.fen);
-        EXPECT_EQ(king_shelter(side_to_move, c.centre_type), c.expected) << c.what;
+        EXPECT_EQ(king_shelter(side_to_move, c.centre_type), kRelease043 ? c.expected_043 : c.expected) << c.what;
     }
 }
 
@@ -43,10 +47,10 @@ TEST(KingSafety, Shelter) {
 // king defends (2 each) and the square in front of them; the result rounds
 // toward minus infinity (-30.47 becomes -31).
 TEST(KingSafety, AttackOnTheKingZone) {
-    if constexpr (kRelease043) GTEST_SKIP() << "piece values of release 0.4.8";
     setup("2k5/8/8/8/8/6q1/8/7K w -");
     evaluate();
-    EXPECT_EQ(king_attack(WHITE, QUEEN_VALUE), -31);
+    // 100 x 1152 / 4096 = 28.13 in release 0.4.3.
+    EXPECT_EQ(king_attack(WHITE, QUEEN_VALUE), kRelease043 ? -29 : -31);
     EXPECT_EQ(king_attack(BLACK, 0), 0);
 }
 

@@ -173,44 +173,54 @@ struct StructureCase {
     const char* fen;
     int32_t white;
     int32_t black;
+    // Release 0.4.3 softens on an unsafe square instead of a safe one.
+    int32_t white_043;
+    int32_t black_043;
 };
 
 TEST(PawnScoring, StructureSums) {
     const StructureCase cases[] = {
-        // d3 backward (40, its stop square d4 unsafe), e4 chained to it (+7);
-        // black's e5 isolated (20), halved by the white pawn in front.
-        {"backward d3 and isolated e5", "4k3/8/8/4p3/4P3/3P4/8/4K3 w -", -40 + 7, -10},
-        {"isolated d4 with a knight in front", "4k3/8/8/3n4/3P4/8/8/4K3 w -", -20 - 10, 0},
+        // d3 backward (40, its stop square d4 unsafe, which halves it in
+        // release 0.4.3), e4 chained to it (+7); black's e5 isolated (20),
+        // halved by the white pawn in front.
+        {"backward d3 and isolated e5", "4k3/8/8/4p3/4P3/3P4/8/4K3 w -", -40 + 7, -10, -20 + 7, -10},
+        {"isolated d4 with a knight in front", "4k3/8/8/3n4/3P4/8/8/4K3 w -", -20 - 10, 0, -20 - 10, 0},
         // a4 isolated (4, less 3 for the safe square in front), a3 and a4 doubled (8 each).
-        {"tripled isolated a-pawns", "4k3/8/8/8/P7/P7/P7/4K3 w -", -1 - 8 - 8, 0},
+        {"tripled isolated a-pawns", "4k3/8/8/8/P7/P7/P7/4K3 w -", -1 - 8 - 8, 0, -4 - 8 - 8, 0},
+        // Isolated a4 and b6 before squares the enemy takes: release 0.4.3
+        // takes 3 off and halves for the enemy pawn that attacks two ahead.
+        {"isolated pawns before attacked squares", "4k3/1n6/1p6/8/P7/8/8/4K3 w -", -4, -8, -(4 - 3) / 2,
+         -(8 - 3) / 2},
     };
     const PieceCounts none{};
     for (const StructureCase& c : cases) {
         const PawnHashEntry& e = analysed(c.fen);
-        EXPECT_EQ(pawn_structure_score(WHITE, e, none), c.white) << c.what;
-        EXPECT_EQ(pawn_structure_score(BLACK, e, none), c.black) << c.what;
+        EXPECT_EQ(pawn_structure_score(WHITE, e, none), kRelease043 ? c.white_043 : c.white) << c.what;
+        EXPECT_EQ(pawn_structure_score(BLACK, e, none), kRelease043 ? c.black_043 : c.black) << c.what;
     }
 }
 
 TEST(PawnScoring, PassedPawns) {
-    if constexpr (kRelease043) GTEST_SKIP() << "passed-pawn terms of release 0.4.8";
     const PieceCounts none[2]{};
-    // Rank 7 with a free and safe square in front: 128 + 220, or + 120 with the other side to move.
+    // Rank 7 with a free and safe square in front: 128 + 220, or + 120 with
+    // the other side to move. Release 0.4.3 pays those on an attacked square
+    // and 20 on a safe one.
+    const int32_t safe_to_move = kRelease043 ? 148 : 348;
     const PawnHashEntry& seventh = analysed("4k3/1P6/8/8/8/8/8/4K3 w -");
-    EXPECT_EQ(passed_pawn_score(WHITE, seventh, none).value, 348);
+    EXPECT_EQ(passed_pawn_score(WHITE, seventh, none).value, safe_to_move);
     const PawnHashEntry& seventh_b = analysed("4k3/1P6/8/8/8/8/8/4K3 b -");
-    EXPECT_EQ(passed_pawn_score(WHITE, seventh_b, none).value, 248);
+    EXPECT_EQ(passed_pawn_score(WHITE, seventh_b, none).value, kRelease043 ? 148 : 248);
     const PawnHashEntry& second = analysed("4k3/8/8/8/8/8/6p1/K7 b -");
-    EXPECT_EQ(passed_pawn_score(BLACK, second, none).value, 348);
+    EXPECT_EQ(passed_pawn_score(BLACK, second, none).value, safe_to_move);
 
     // A rook behind the pawn adds half the base plus 4; the enemy king in
-    // front of it takes half the base plus 6.
+    // front of it takes half the base plus 6 (not in release 0.4.3).
     PieceCounts rooks[2]{};
     rooks[WHITE].rooks = 1;
     const PawnHashEntry& behind = analysed("7k/8/8/3P4/8/8/8/3R3K w -");
     EXPECT_EQ(passed_pawn_score(WHITE, behind, rooks).value, 48 + 28);
     const PawnHashEntry& blockade = analysed("3k4/8/8/3P4/8/8/8/3R3K w -");
-    EXPECT_EQ(passed_pawn_score(WHITE, blockade, rooks).value, 48 + 28 - 30);
+    EXPECT_EQ(passed_pawn_score(WHITE, blockade, rooks).value, kRelease043 ? 48 + 28 : 48 + 28 - 30);
 }
 
 }  // namespace

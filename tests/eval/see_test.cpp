@@ -19,19 +19,22 @@ struct SeeCase {
     int32_t expected;
 };
 
+// The values are the release's own: a pawn for a knight is -288 in release
+// 0.4.8 and -256 in release 0.4.3.
 TEST(See, ExchangeResults) {
-    if constexpr (kRelease043) GTEST_SKIP() << "piece values of release 0.4.8";
     const SeeCase cases[] = {
-        {"knight takes a pawn defended by a pawn", "4k3/8/2p5/3p4/8/4N3/8/4K3 w -", "e3", "d5", -288},
+        {"knight takes a pawn defended by a pawn", "4k3/8/2p5/3p4/8/4N3/8/4K3 w -", "e3", "d5",
+         PAWN_VALUE - KNIGHT_VALUE},
         {"knight takes an undefended pawn", "4k3/8/8/3p4/8/4N3/8/4K3 w -", "e3", "d5", 128},
         {"rook takes with a rook behind it", "3rk3/8/8/3p4/8/8/3R4/3RK3 w -", "d2", "d5", 128},
         {"x-rays through the capturing pawn and the defending pawn",
-         "q3k3/8/2p5/3r4/4P3/5B2/8/4K3 w -", "e4", "d5", 517},
+         "q3k3/8/2p5/3r4/4P3/5B2/8/4K3 w -", "e4", "d5", ROOK_VALUE - PAWN_VALUE},
         {"move to a square nobody attacks", "4k3/8/8/8/8/8/8/R3K3 w -", "a1", "a5", 0},
-        {"move to a square only the enemy attacks", "4k3/1p6/8/8/8/8/8/R3K3 w -", "a1", "a6", -645},
-        {"black captures first", "4k3/8/8/2n5/4P3/5P2/8/4K3 b -", "c5", "e4", -288},
+        {"move to a square only the enemy attacks", "4k3/1p6/8/8/8/8/8/R3K3 w -", "a1", "a6", -ROOK_VALUE},
+        {"black captures first", "4k3/8/8/2n5/4P3/5P2/8/4K3 b -", "c5", "e4", PAWN_VALUE - KNIGHT_VALUE},
         // A king recaptures last; its value is no end of the list.
-        {"queen takes a pawn that only the king defends", "4k3/3p4/8/8/8/8/3Q4/4K3 w -", "d2", "d7", -1120},
+        {"queen takes a pawn that only the king defends", "4k3/3p4/8/8/8/8/3Q4/4K3 w -", "d2", "d7",
+         PAWN_VALUE - QUEEN_VALUE},
         {"the king cannot recapture against a second attacker", "4k3/3p4/8/8/8/8/3Q4/3RK3 w -", "d2", "d7", 128},
         {"a king takes an undefended pawn", "8/8/8/8/8/3k4/3p4/3K4 w -", "d1", "d2", -29872},
     };

@@ -139,11 +139,11 @@ class Checks:
         return 1 if self.failures else 0
 
 
-def run(scenarios):
-    """Runs every scenario (name, function(engine, checks)) on all three programs."""
+def run(scenarios, programs=PROGRAMS):
+    """Runs every scenario (a function(engine, checks)) on the given programs."""
     paths = program_paths()
     checks = Checks()
-    for name in PROGRAMS:
+    for name in programs:
         for scenario in scenarios:
             engine = Engine(paths[name], f"{name}/{scenario.__name__}")
             try:

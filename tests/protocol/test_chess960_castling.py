@@ -100,17 +100,7 @@ def rights_and_legality(engine, checks):
 
 
 def main():
-    paths = driver.program_paths()
-    checks = driver.Checks()
-    for scenario in (king_beside_rook, king_stays, rights_and_legality):
-        engine = driver.Engine(paths["frc"], f"frc/{scenario.__name__}")
-        try:
-            scenario(engine, checks)
-        except AssertionError as error:
-            checks.failures.append(str(error))
-        finally:
-            engine.kill()
-    return checks.report()
+    return driver.run((king_beside_rook, king_stays, rights_and_legality), programs=("frc",))
 
 
 if __name__ == "__main__":

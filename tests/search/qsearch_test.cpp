@@ -68,6 +68,7 @@ TEST_F(QuiescenceSearch, LastPlyReturnsTheStaticScore) {
 // setting, enough material, a lively king position (here a null move just
 // made) and an iteration before the last.
 TEST_F(QuiescenceSearch, QuietChecks) {
+    if constexpr (kRelease043) GTEST_SKIP() << "release 0.4.3 tries quiet checks under limits of its own";
     const struct {
         int32_t checks, iteration;
         bool finds_mate;
@@ -93,6 +94,7 @@ TEST_F(QuiescenceSearch, QuietChecks) {
 }
 
 TEST_F(QuiescenceSearch, TableBoundsByDraftAndCheckPlyLimit) {
+    if constexpr (kRelease043) GTEST_SKIP() << "release 0.4.3 takes bounds by their draft alone";
     setup("4k3/8/8/3p4/4P3/8/8/4K3 w");
     make_move(move_from(sq("e1"), sq("e2")));
     tt_store_lower(-600, 0, 500, 0);

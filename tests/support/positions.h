@@ -19,3 +19,7 @@ int32_t sq(const char* name);
 // Compares the current record's incremental fields and the piece lists with
 // a fresh computation from the board; returns an empty string when all agree.
 std::string incremental_state_mismatch();
+
+// Leaves of the legal move tree at depth (at least 1), counting the legal
+// list of the last ply.
+uint64_t perft(int32_t depth);

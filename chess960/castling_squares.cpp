@@ -2,9 +2,9 @@
 #include "board/make_steps.h"
 #include "chess960/chess960.h"
 
-namespace {
+namespace make_steps {
 
-make_steps::CastlingSquares castling_squares(int32_t kind) {
+CastlingSquares castling_squares(int32_t kind) {
     const CastlingOrigins c = castling_origins(kind);
     const bool white = castles_white(kind);
     return {white ? WHITE_KING : BLACK_KING,
@@ -19,7 +19,7 @@ make_steps::CastlingSquares castling_squares(int32_t kind) {
 // A right goes when its king or its rook leaves its origin, and when a man
 // lands on its rook's origin: the rook standing there is then taken, and
 // another rook that reached the square later may not castle in its place.
-uint8_t rights_lost(int32_t from, int32_t to) {
+uint8_t castling_rights_lost(int32_t from, int32_t to) {
     uint8_t lost = 0;
     if (from == king_origin_white) lost |= LOST_WHITE_OO | LOST_WHITE_OOO;
     if (from == king_origin_black) lost |= LOST_BLACK_OO | LOST_BLACK_OOO;
@@ -30,30 +30,4 @@ uint8_t rights_lost(int32_t from, int32_t to) {
     return lost;
 }
 
-}  // namespace
-
-void make_move(const Move& move_in) {
-    const Move m = move_in;
-    const PositionRecord& old_record = position_stack[game_ply];
-    PositionRecord& r = make_steps::start_record(m);
-    if (is_castling(m)) {
-        make_steps::make_castling(castling_squares(m.kind), r);
-    } else if (m.kind == KIND_EN_PASSANT) {
-        make_steps::make_en_passant(m, r, old_record);
-    } else {
-        make_steps::make_ordinary(m, r);
-        r.castling_lost |= rights_lost(m.from, m.to);
-    }
-    make_steps::finish_record(m, r, old_record);
-}
-
-void unmake_move(const Move& move_in) {
-    const Move m = move_in;
-    make_steps::start_unmake();
-    if (is_castling(m))
-        make_steps::unmake_castling(castling_squares(m.kind));
-    else if (m.kind == KIND_EN_PASSANT)
-        make_steps::unmake_en_passant(m);
-    else
-        make_steps::unmake_ordinary(m);
-}
+}  // namespace make_steps

@@ -1,0 +1,35 @@
+#include "board/board.h"
+#include "board/make_steps.h"
+
+namespace {
+
+// Castling rights lost by a man leaving, or a capture landing on, one of
+// the six origin squares.
+constexpr uint8_t rights_lost_at(int32_t square) {
+    switch (square) {
+        case E1: return LOST_WHITE_OO | LOST_WHITE_OOO;
+        case H1: return LOST_WHITE_OO;
+        case A1: return LOST_WHITE_OOO;
+        case E8: return LOST_BLACK_OO | LOST_BLACK_OOO;
+        case H8: return LOST_BLACK_OO;
+        case A8: return LOST_BLACK_OOO;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+namespace make_steps {
+
+CastlingSquares castling_squares(int32_t kind) {
+    switch (kind) {
+        case KIND_WHITE_OO: return {WHITE_KING, E1, G1, WHITE_ROOK, H1, F1, LOST_WHITE_OO | LOST_WHITE_OOO};
+        case KIND_WHITE_OOO: return {WHITE_KING, E1, C1, WHITE_ROOK, A1, D1, LOST_WHITE_OO | LOST_WHITE_OOO};
+        case KIND_BLACK_OO: return {BLACK_KING, E8, G8, BLACK_ROOK, H8, F8, LOST_BLACK_OO | LOST_BLACK_OOO};
+        default: return {BLACK_KING, E8, C8, BLACK_ROOK, A8, D8, LOST_BLACK_OO | LOST_BLACK_OOO};
+    }
+}
+
+uint8_t castling_rights_lost(int32_t from, int32_t to) { return rights_lost_at(from) | rights_lost_at(to); }
+
+}  // namespace make_steps
