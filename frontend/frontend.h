@@ -70,6 +70,8 @@ void xboard_read_and_handle();
 // Looks for input without blocking while a search runs.
 void poll_input();
 
+// Puts a line behind the held ones; the caller makes sure a slot is free.
+void hold_command(const char* line);
 // Moves the oldest held command into line; 0 when none is held.
 int32_t take_held_command(char* line);
 
@@ -82,6 +84,18 @@ inline int32_t batch_run;
 // line end; a longer line is still read whole, only the text beyond the room
 // is dropped. 0 at the end of the file when nothing was left to read.
 int32_t read_file_line(std::FILE* file, char* line, int32_t size);
+
+// ---------------------------------------------------------------------------
+// Numbers in command lines
+
+// Magnitudes beyond this read as this: far outside every 32-bit field, so a
+// caller can tell a value that does not fit from one that does.
+inline constexpr int64_t DECIMAL_LIMIT = int64_t{1} << 40;
+
+// Reads a decimal integer as "%d" does (leading white space, an optional
+// sign) and moves p past it; 0 when there are no digits, and then p stays.
+int32_t read_decimal(const char*& p, int64_t& value);
+int32_t clamp_to_int32(int64_t value, int32_t low, int32_t high);
 
 // ---------------------------------------------------------------------------
 // xboard commands
@@ -168,13 +182,17 @@ void resign_if_hopeless();
 // Reads veltrun.ini from the working directory, if there is one.
 void read_config();
 
+// The legal move of the current position (at the current search ply) with
+// the squares and promotion piece of wanted, if any.
+bool find_legal_move(const Move& wanted, Move& found);
+
 [[noreturn]] void game_loop();
 void play_turn();
 
 // The UCI front end: uci_loop serves the rest of the run, uci_poll_input is
 // the input poll of its searches. Both read through read_input_line, which
 // may already hold lines that arrived with "uci".
-void uci_loop();
+[[noreturn]] void uci_loop();
 void uci_poll_input();
 
 // The benchmark: one fixed position searched for five minutes.

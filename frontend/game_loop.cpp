@@ -9,11 +9,14 @@
 
 namespace {
 
+// Moves from outside the search are told apart by their squares and
+// promotion piece alone.
 bool same_move(const Move& a, const Move& b) {
     return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
 }
 
-// The legal move of the current position that wanted names, if any.
+}  // namespace
+
 bool find_legal_move(const Move& wanted, Move& found) {
     if (wanted.from == 0) return false;
     generate_legal_moves();
@@ -24,6 +27,8 @@ bool find_legal_move(const Move& wanted, Move& found) {
         }
     return false;
 }
+
+namespace {
 
 // The move to play after a search: the first move of its line, which think
 // leaves as a legal move of this position. No move when there was none.

@@ -120,11 +120,6 @@ InSearch rule_in_search(const char* line) {
     return held_count > 0 && rule == InSearch::RUN ? InSearch::HOLD : rule;
 }
 
-void hold_command(const char* line) {
-    std::strcpy(held_commands[(held_first + held_count) % HELD_COMMAND_SLOTS], line);
-    ++held_count;
-}
-
 }  // namespace
 
 int32_t read_input_line(char* line, int32_t wait) {
@@ -153,11 +148,11 @@ void xboard_read_and_handle() {
 
 void poll_input() {
     if (batch_run == 1) return;
-    if constexpr (!kRelease043) {
-        if (uci_mode) {
-            uci_poll_input();
-            return;
-        }
+    // Release 0.4.3's search asks the UCI poll itself; its way here goes
+    // the same way, whichever search core calls.
+    if (uci_mode) {
+        uci_poll_input();
+        return;
     }
     // With every slot taken, further lines stay unread until the search ends.
     if (held_count == HELD_COMMAND_SLOTS) return;
@@ -187,6 +182,11 @@ void poll_input() {
             break;
         }
     }
+}
+
+void hold_command(const char* line) {
+    std::strcpy(held_commands[(held_first + held_count) % HELD_COMMAND_SLOTS], line);
+    ++held_count;
 }
 
 int32_t take_held_command(char* line) {

@@ -1,6 +1,140 @@
-#include "frontend/frontend.h"
+#include "frontend/uci.h"
 
-// Until the UCI front end exists, "uci" returns to the xboard loop and a
-// search in UCI mode sees no input.
-void uci_loop() {}
-void uci_poll_input() {}
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+#include "search/search.h"
+#include "search/tt.h"
+
+namespace {
+
+struct UciWord {
+    const char* text;
+    int32_t compared;
+    UciCommand id;
+    bool present;
+};
+
+// First match wins. Release 0.4.3 has "showpos" where the later release has
+// "ucinewgame".
+constexpr UciWord uci_words[] = {
+    {"quit", 4, UCI_QUIT, true},
+    {"debug on", 8, UCI_DEBUG_ON, true},
+    {"debug off", 9, UCI_DEBUG_OFF, true},
+    {"isready", 7, UCI_ISREADY, true},
+    {"position", 8, UCI_POSITION, true},
+    {"ucinewgame", 10, UCI_NEWGAME, !kRelease043},
+    {"showpos", 7, UCI_SHOWPOS, kRelease043},
+    {"go", 2, UCI_GO, true},
+    {"setoption name", 14, UCI_SETOPTION, true},
+};
+
+void echo_command(const char* line) {
+    if (uci_debug != 1) return;
+    const size_t length = std::strlen(line);
+    std::printf("engine recieved command: %s%s", line, length > 0 && line[length - 1] == '\n' ? "" : "\n");
+}
+
+enum class InSearch { RUN, HOLD, HOLD_AND_STOP_BACKGROUND };
+
+// Pondering and infinite searches end only when told: a GUI that sends a new
+// position or search without "stop" has left them behind.
+bool background_search() { return ponder_state == PONDER_ACTIVE || infinite_search == 1; }
+
+// What would change the position, the table or the kind of search under
+// the running search waits for its end.
+InSearch rule_in_search(const char* line) {
+    switch (find_uci_command(line)) {
+        case UCI_POSITION:
+        case UCI_NEWGAME:
+        case UCI_GO:
+            return InSearch::HOLD_AND_STOP_BACKGROUND;
+        case UCI_SHOWPOS:
+            return InSearch::HOLD;
+        case UCI_SETOPTION:
+            return uci_option_replaces_table(line) ? InSearch::HOLD : InSearch::RUN;
+        default:
+            return InSearch::RUN;
+    }
+}
+
+}  // namespace
+
+int32_t find_uci_command(const char* line) {
+    for (const UciWord& w : uci_words)
+        if (w.present && std::strncmp(line, w.text, static_cast<size_t>(w.compared)) == 0) return w.id;
+    return UCI_NONE;
+}
+
+void uci_loop() {
+    uci_mode = 1;
+    if constexpr (!kRelease043) xboard_mode = 0;
+    // An xboard analysis left running would turn every "go" into an endless search.
+    analyze_mode = 0;
+    uci_print_identity();
+    for (;;) uci_read_and_handle();
+}
+
+void uci_read_and_handle() {
+    static char line[INPUT_LINE_SIZE];
+    // Lines held by the last search, or by the xboard search before "uci",
+    // come first, in the order they arrived.
+    if (take_held_command(line) == 0) read_input_line(line, 1);
+    uci_handle_command(line);
+}
+
+void uci_handle_command(const char* line) {
+    echo_command(line);
+    switch (find_uci_command(line)) {
+        case UCI_QUIT: std::exit(0);
+        case UCI_DEBUG_ON: uci_debug = 1; break;
+        case UCI_DEBUG_OFF: uci_debug = 0; break;
+        case UCI_ISREADY: std::printf("readyok\n"); break;
+        case UCI_POSITION: uci_set_position(line); break;
+        case UCI_NEWGAME: tt_clear(); break;
+        case UCI_SHOWPOS: print_board(); break;
+        case UCI_GO: uci_go(line); break;
+        case UCI_SETOPTION: uci_set_option(line); break;
+        case UCI_NONE: break;
+    }
+}
+
+void uci_handle_line_in_search(const char* line) {
+    if (std::strncmp(line, "stop", 4) == 0) {
+        echo_command(line);
+        abort_search = 1;
+        return;
+    }
+    if (std::strncmp(line, "ponderhit", 9) == 0) {
+        echo_command(line);
+        if (ponder_state == PONDER_ACTIVE) ponder_state = PONDER_HIT;
+        return;
+    }
+    InSearch rule = rule_in_search(line);
+    // Once a line waits, the later ones that would change something wait
+    // behind it, so the commands of the next search keep their order.
+    if (rule == InSearch::RUN && held_count > 0 && find_uci_command(line) == UCI_SETOPTION) rule = InSearch::HOLD;
+    switch (rule) {
+        case InSearch::HOLD_AND_STOP_BACKGROUND:
+            if (background_search()) abort_search = 1;
+            hold_command(line);
+            break;
+        case InSearch::HOLD: hold_command(line); break;
+        case InSearch::RUN: uci_handle_command(line); break;
+    }
+}
+
+void uci_poll_input() {
+    // With every slot taken nothing more is read; the search ends so that the
+    // waiting lines can run, and no "stop" is left unread behind them.
+    if (held_count == HELD_COMMAND_SLOTS) {
+        abort_search = 1;
+        return;
+    }
+    static char line[INPUT_LINE_SIZE];
+    if (read_input_line(line, 0) == 0) return;
+    uci_handle_line_in_search(line);
+}

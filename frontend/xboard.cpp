@@ -74,27 +74,9 @@ constexpr Keyword keywords[] = {
 // short to reach it has an empty argument.
 const char* argument(const char* line, size_t offset) { return line + std::min(offset, std::strlen(line)); }
 
-// Reads a decimal integer as "%d" does (leading white space, an optional
-// sign) and moves p past it; false when there are no digits or the value
-// does not fit 32 bits.
+// A decimal integer that fits 32 bits; p moves past it.
 bool read_number(const char*& p, int64_t& value) {
-    const char* q = p;
-    while (*q == ' ' || *q == '\t' || *q == '\n' || *q == '\r' || *q == '\v' || *q == '\f') ++q;
-    const bool negative = *q == '-';
-    if (*q == '-' || *q == '+') ++q;
-    if (*q < '0' || *q > '9') return false;
-    int64_t magnitude = 0;
-    bool too_large = false;
-    for (; *q >= '0' && *q <= '9'; ++q) {
-        magnitude = magnitude * 10 + (*q - '0');
-        if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1) {
-            too_large = true;
-            magnitude = 0;
-        }
-    }
-    value = negative ? -magnitude : magnitude;
-    p = q;
-    return !too_large && value >= std::numeric_limits<int32_t>::min() &&
+    return read_decimal(p, value) && value >= std::numeric_limits<int32_t>::min() &&
            value <= std::numeric_limits<int32_t>::max();
 }
 

@@ -79,6 +79,22 @@ class Engine:
                 return out
             out.append(line)
 
+    def ready(self, *lines):
+        """UCI: sends lines, then "isready", and returns everything printed before "readyok"."""
+        self.send_lines(*lines, "isready")
+        return self.read_until(lambda line: line == "readyok")[:-1]
+
+    def read_until(self, last, timeout=TIMEOUT):
+        """Every output line up to and including the first one that last() accepts."""
+        out = []
+        while True:
+            line = self.read_line(timeout)
+            if line is None:
+                raise AssertionError(f"{self.name}: output ended early; got {out[-5:]!r}")
+            out.append(line)
+            if last(line):
+                return out
+
     def close_input(self):
         self.process.stdin.close()
 

@@ -1,0 +1,20 @@
+#include <algorithm>
+
+#include "frontend/frontend.h"
+
+int32_t read_decimal(const char*& p, int64_t& value) {
+    const char* q = p;
+    while (*q == ' ' || *q == '\t' || *q == '\n' || *q == '\r' || *q == '\v' || *q == '\f') ++q;
+    const bool negative = *q == '-';
+    if (*q == '-' || *q == '+') ++q;
+    if (*q < '0' || *q > '9') return 0;
+    int64_t magnitude = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) magnitude = std::min(magnitude * 10 + (*q - '0'), DECIMAL_LIMIT);
+    value = negative ? -magnitude : magnitude;
+    p = q;
+    return 1;
+}
+
+int32_t clamp_to_int32(int64_t value, int32_t low, int32_t high) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, low, high));
+}

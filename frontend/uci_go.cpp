@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+#include "frontend/uci.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int32_t INT32_TOP = std::numeric_limits<int32_t>::max();
+// The time allocation counts the moves to go twice, as plies.
+constexpr int32_t MOVES_TO_GO_MAX = INT32_TOP / 2;
+constexpr int32_t DEPTH_MAX = 60;
+
+// The number of a word found anywhere in the line, read from one character
+// after the word; 0 when the word or its number is missing.
+int64_t number_after(const char* line, const char* word) {
+    const char* found = std::strstr(line, word);
+    if (found == nullptr) return 0;
+    const char* p = found + std::strlen(word);
+    if (*p != '\0') ++p;
+    int64_t value = 0;
+    return read_decimal(p, value) != 0 ? value : 0;
+}
+
+bool has_word(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
+
+// A search that only "stop" or "ponderhit" ends owes its "bestmove" until
+// then, even when it has come to an end by itself.
+void wait_for_stop() {
+    static char line[INPUT_LINE_SIZE];
+    while (abort_search == 0 && (ponder_state == PONDER_ACTIVE || infinite_search == 1)) {
+        if (held_count == HELD_COMMAND_SLOTS) return;
+        read_input_line(line, 1);
+        uci_handle_line_in_search(line);
+    }
+}
+
+}  // namespace
+
+void uci_read_go_words(const char* line) {
+    TimeControl* clock = current_record().clock;
+    // Nothing is left over from whatever the record held before: fields that
+    // the line does not write take the default time control.
+    const TimeControl defaults{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
+    clock[WHITE] = defaults;
+    clock[BLACK] = defaults;
+    infinite_search = 0;
+
+    const int32_t time_min = std::numeric_limits<int32_t>::min();
+    if (const int32_t ms = clamp_to_int32(number_after(line, "wtime"), time_min, INT32_TOP); ms != 0) {
+        clock[WHITE].time_ms = ms;
+        clock[WHITE].mode = TC_TIME_INCREMENT;
+    }
+    if (const int32_t ms = clamp_to_int32(number_after(line, "btime"), time_min, INT32_TOP); ms != 0) {
+        clock[BLACK].time_ms = ms;
+        clock[BLACK].mode = TC_TIME_INCREMENT;
+    }
+    clock[WHITE].increment_ms = clamp_to_int32(number_after(line, "winc"), 0, INT32_TOP);
+    clock[BLACK].increment_ms = clamp_to_int32(number_after(line, "binc"), 0, INT32_TOP);
+    if (const int32_t moves = clamp_to_int32(number_after(line, "movestogo"), 0, MOVES_TO_GO_MAX); moves != 0) {
+        for (TimeControl* c : {&clock[WHITE], &clock[BLACK]}) {
+            c->mode = TC_MOVES_PER_CONTROL;
+            c->moves = moves;
+        }
+    }
+    if (const int32_t depth = clamp_to_int32(number_after(line, "depth"), 0, DEPTH_MAX); depth != 0) {
+        for (TimeControl* c : {&clock[WHITE], &clock[BLACK]}) {
+            c->mode = TC_FIXED_DEPTH;
+            c->depth = depth;
+        }
+    }
+    if (const int32_t ms = clamp_to_int32(number_after(line, "movetime"), 0, INT32_TOP); ms != 0) {
+        for (TimeControl* c : {&clock[WHITE], &clock[BLACK]}) {
+            c->mode = TC_FIXED_TIME;
+            c->time_ms = ms;
+        }
+    }
+    if (has_word(line, "infinite")) {
+        infinite_search = 1;
+        clock[WHITE].mode = TC_INFINITE;
+        clock[BLACK].mode = TC_INFINITE;
+    }
+    ponder_state = has_word(line, "ponder") ? PONDER_ACTIVE : PONDER_NONE;
+}
+
+void uci_print_best_move() {
+    Move best{};
+    Move reply{};
+    bool has_reply = false;
+    if (pv_length >= 1 && find_legal_move(pv[0], best)) {
+        // The expected reply is offered only when it is legal after the move.
+        if (pv_length > 1) {
+            make_move(best);
+            has_reply = find_legal_move(pv[1], reply);
+            unmake_move(best);
+        }
+    } else {
+        // A search stopped in its first iteration may hold an earlier
+        // position's line: any legal move is better than none.
+        generate_legal_moves();
+        if (move_list_start[search_ply] != move_list_start[search_ply + 1]) best = *move_list_start[search_ply];
+    }
+    char text[MOVE_TEXT_SIZE];
+    // The empty move is "0000" in every release: nothing else tells a GUI that
+    // the position has no move.
+    std::printf("bestmove %s", best.from == 0 ? "0000" : move_to_string(best, text));
+    if (has_reply) std::printf(" ponder %s", move_to_string(reply, text));
+    std::printf("\n");
+}
+
+void uci_go(const char* line) {
+    uci_read_go_words(line);
+    think();
+    wait_for_stop();
+    uci_print_best_move();
+}

@@ -1,0 +1,88 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+#include "frontend/uci.h"
+
+namespace {
+
+// Each word sits at a fixed place: right after "position" and one blank,
+// after "position startpos" and one blank, after "position fen" and one blank.
+constexpr size_t WORD_OFFSET = 9;
+constexpr size_t STARTPOS_MOVES_OFFSET = 18;
+constexpr size_t STARTPOS_MOVES_MIN_LENGTH = 21;
+constexpr size_t FEN_OFFSET = 13;
+
+// A fixed place of a line, or its end when the line is shorter.
+const char* at(const char* line, size_t offset, size_t length) { return line + std::min(offset, length); }
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool ends_list(char c) { return c == '\0' || c == '\n'; }
+
+void refuse_move() { std::printf("Engine received illegal move!\n"); }
+
+// The FEN text runs to the "m" of "moves" or the end of the line. Returns
+// where it ended, or nullptr when it could not be set up: the moves after
+// it belong to that position and are not played on another.
+const char* set_fen(const char* text) {
+    const char* end = text;
+    while (!ends_list(*end) && *end != 'm') ++end;
+    char fen[UCI_FEN_SIZE];
+    const size_t n = std::min(static_cast<size_t>(end - text), static_cast<size_t>(UCI_FEN_SIZE - 1));
+    std::memcpy(fen, text, n);
+    fen[n] = '\0';
+    return set_position_from_fen(fen) == 0 ? end : nullptr;
+}
+
+// Only the first characters of a token count, so a longer one is cut; the
+// blank after it ends the move text.
+const char* copy_token(const char* p, char* token) {
+    size_t n = 0;
+    for (; !ends_list(*p) && !is_blank(*p); ++p)
+        if (n < UCI_TOKEN_SIZE - 2) token[n++] = *p;
+    token[n++] = ' ';
+    token[n] = '\0';
+    return p;
+}
+
+// The first move that cannot be played ends the list; the moves before it
+// stay made.
+void play_moves(const char* p) {
+    char token[UCI_TOKEN_SIZE];
+    for (;;) {
+        while (is_blank(*p)) ++p;
+        if (ends_list(*p)) return;
+        p = copy_token(p, token);
+        // The record stack keeps room for a search above the last game move.
+        if (game_record_full()) {
+            refuse_move();
+            return;
+        }
+        collect_legal_moves();
+        if (parse_move(token) == 0) {
+            refuse_move();
+            return;
+        }
+        make_move(user_move);
+        search_ply = 0;
+    }
+}
+
+}  // namespace
+
+void uci_set_position(const char* line) {
+    const size_t length = std::strlen(line);
+    const char* word = at(line, WORD_OFFSET, length);
+    const char* moves = nullptr;
+    if (std::strncmp(word, "startpos", 8) == 0) {
+        set_position_from_fen(START_POSITION_FEN);
+        if (length >= STARTPOS_MOVES_MIN_LENGTH) moves = line + STARTPOS_MOVES_OFFSET;
+    } else if (std::strncmp(word, "fen", 3) == 0) {
+        moves = set_fen(at(line, FEN_OFFSET, length));
+    } else {
+        return;
+    }
+    if (moves != nullptr && std::strncmp(moves, "moves", 5) == 0) play_moves(moves + 5);
+}
