@@ -8,6 +8,7 @@
 #include "search/poll_hook.h"
 #include "search/search.h"
 #include "support/positions.h"
+#include "support/search_driver.h"
 
 namespace {
 
@@ -74,37 +75,6 @@ protected:
         search_ply = 0;
     }
 
-    // MTD(f) at each depth, as the driver runs it, without clock and output.
-    static int32_t mtdf(int32_t guess, int32_t depth) {
-        mtd_lower = -NO_SCORE;
-        mtd_upper = NO_SCORE;
-        int32_t beta = guess;
-        for (int32_t step = 0; step < 400 && mtd_lower < mtd_upper; ++step) {
-            const int32_t v = search(beta, depth, 1);
-            if (abort_search) return v;
-            if (v >= beta)
-                mtd_lower = v;
-            else
-                mtd_upper = v;
-            beta = v == mtd_lower ? v + 1 : v;
-        }
-        return mtd_lower;
-    }
-    struct Result {
-        int32_t score;
-        Move move;
-    };
-    static Result search_to(int32_t plies) {
-        reset_search();
-        int32_t guess = 0;
-        for (int32_t d = 1; d <= plies; ++d) {
-            iteration_depth = d;
-            guess = mtdf(guess, PLY_DEPTH * d);
-        }
-        const TTSlot* root = tt_probe_key(current_record().hash_key);
-        return {guess, root != nullptr ? unpack_move(root->move) : Move{}};
-    }
-    static int32_t mate_in(int32_t moves) { return MATE_SCORE + 1 - 2 * moves; }
 
     int32_t saved_selectivity = 0, saved_bm = 0, saved_iid = 0;
 };
@@ -127,7 +97,7 @@ TEST_F(Search043, MatesAndTacticsAtTheDepthTheyNeed) {
     for (const auto& c : cases) {
         setup(c.fen);
         const Snapshot before = Snapshot::take();
-        const Result r = search_to(c.plies);
+        const SearchResult r = search_to(c.plies);
         if (c.score != 0) {
             EXPECT_EQ(r.score, c.score) << c.what;
         }

@@ -8,6 +8,7 @@
 #include "search/poll_hook.h"
 #include "search/search.h"
 #include "support/positions.h"
+#include "support/search_driver.h"
 
 namespace {
 
@@ -70,38 +71,6 @@ protected:
         search_ply = 0;
     }
 
-    // The iterative deepening in miniature: MTD(f) at each depth, as the
-    // driver runs it, without its clock, output and generation bumps.
-    static int32_t mtdf(int32_t guess, int32_t depth) {
-        mtd_lower = -NO_SCORE;
-        mtd_upper = NO_SCORE;
-        int32_t beta = guess;
-        for (int32_t step = 0; step < 400 && mtd_lower < mtd_upper; ++step) {
-            const int32_t v = search(beta, depth, 1);
-            if (abort_search) return v;
-            if (v >= beta)
-                mtd_lower = v;
-            else
-                mtd_upper = v;
-            beta = v == mtd_lower ? v + 1 : v;
-        }
-        return mtd_lower;
-    }
-    struct Result {
-        int32_t score;
-        Move move;
-    };
-    static Result search_to(int32_t plies) {
-        reset_search();
-        int32_t guess = 0;
-        for (int32_t d = 1; d <= plies; ++d) {
-            iteration_depth = d;
-            guess = mtdf(guess, PLY_DEPTH * d);
-        }
-        const TTSlot* root = tt_probe_key(current_record().hash_key);
-        return {guess, root != nullptr ? unpack_move(root->move) : Move{}};
-    }
-    static int32_t mate_in(int32_t moves) { return MATE_SCORE + 1 - 2 * moves; }
 };
 
 TEST_F(Search, ShortMatesAtTheDepthTheyNeed) {
@@ -118,7 +87,7 @@ TEST_F(Search, ShortMatesAtTheDepthTheyNeed) {
     for (const auto& c : cases) {
         setup(c.fen);
         const SearchState before = SearchState::take();
-        const Result r = search_to(2 * c.moves - 1);
+        const SearchResult r = search_to(2 * c.moves - 1);
         EXPECT_EQ(r.score, mate_in(c.moves)) << c.fen;
         EXPECT_TRUE(SearchState::take() == before) << c.fen;
     }
@@ -126,7 +95,7 @@ TEST_F(Search, ShortMatesAtTheDepthTheyNeed) {
 
 TEST_F(Search, MateInOneIsPlayed) {
     setup("6k1/5ppp/8/8/8/8/8/R5K1 w");
-    const Result r = search_to(1);
+    const SearchResult r = search_to(1);
     EXPECT_EQ(r.move.from, A1);
     EXPECT_EQ(r.move.to, A8);
 }
@@ -142,7 +111,7 @@ TEST_F(Search, KnownBestMoves) {
     };
     for (const auto& c : cases) {
         setup(c.fen);
-        const Result r = search_to(4);
+        const SearchResult r = search_to(4);
         EXPECT_EQ(r.move.from, sq(c.from)) << c.fen;
         EXPECT_EQ(r.move.to, sq(c.to)) << c.fen;
     }
