@@ -14,32 +14,6 @@ namespace {
 
 constexpr const char* MIDDLEGAME_FEN = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w";
 
-// The board and the records up to the current one, with the bytes a search
-// writes into the current record (its threat slots and the move it makes).
-struct Snapshot {
-    uint8_t board[256];
-    int32_t side_to_move, game_ply, search_ply;
-    std::vector<PositionRecord> records;
-
-    static Snapshot take() {
-        Snapshot s{};
-        std::memcpy(s.board, ::board, sizeof s.board);
-        s.side_to_move = ::side_to_move;
-        s.game_ply = ::game_ply;
-        s.search_ply = ::search_ply;
-        s.records.assign(position_stack, position_stack + ::game_ply + 1);
-        PositionRecord& top = s.records.back();
-        top.move_played = Move{};
-        std::memset(top.enemy_threat_sq, 0, 12);
-        return s;
-    }
-    bool operator==(const Snapshot& o) const {
-        return std::memcmp(board, o.board, sizeof board) == 0 && side_to_move == o.side_to_move &&
-               game_ply == o.game_ply && search_ply == o.search_ply && records.size() == o.records.size() &&
-               std::memcmp(records.data(), o.records.data(), records.size() * sizeof(PositionRecord)) == 0;
-    }
-};
-
 class Search043 : public testing::Test {
 protected:
     void SetUp() override {
@@ -96,7 +70,7 @@ TEST_F(Search043, MatesAndTacticsAtTheDepthTheyNeed) {
     };
     for (const auto& c : cases) {
         setup(c.fen);
-        const Snapshot before = Snapshot::take();
+        const SearchState before = SearchState::take();
         const SearchResult r = search_to(c.plies);
         if (c.score != 0) {
             EXPECT_EQ(r.score, c.score) << c.what;
@@ -105,7 +79,7 @@ TEST_F(Search043, MatesAndTacticsAtTheDepthTheyNeed) {
             EXPECT_EQ(r.move.from, sq(c.from)) << c.what;
             EXPECT_EQ(r.move.to, sq(c.to)) << c.what;
         }
-        EXPECT_TRUE(Snapshot::take() == before) << c.what;
+        EXPECT_TRUE(SearchState::take() == before) << c.what;
         EXPECT_EQ(incremental_state_mismatch(), "") << c.what;
     }
 }
@@ -231,7 +205,7 @@ TEST_F(Search043, QuietRefutationCountsOneInHistory) {
 // back with the moves around them.
 TEST_F(Search043, AbortTakesBackTwoPassesInARow) {
     setup(MIDDLEGAME_FEN);
-    const Snapshot before = Snapshot::take();
+    const SearchState before = SearchState::take();
     make_move(move_from(sq("a2"), sq("a3")));
     make_null_move();
     make_null_move();
@@ -239,7 +213,7 @@ TEST_F(Search043, AbortTakesBackTwoPassesInARow) {
     ASSERT_EQ(search_ply, 4);
     abort_search = 1;
     EXPECT_EQ(search(0, 3 * PLY_DEPTH, 1), 0);
-    EXPECT_TRUE(Snapshot::take() == before);
+    EXPECT_TRUE(SearchState::take() == before);
     EXPECT_EQ(incremental_state_mismatch(), "");
 }
 
@@ -248,7 +222,7 @@ TEST_F(Search043, AbortTakesBackTwoPassesInARow) {
 TEST_F(Search043, AbortAtAnyNodeRestoresThePosition) {
     for (const char* fen : {MIDDLEGAME_FEN, "8/8/7k/8/8/8/R7/1R4K1 w", "8/5k2/8/8/3p4/8/3P1K2/8 w"}) {
         setup(fen);
-        const Snapshot before = Snapshot::take();
+        const SearchState before = SearchState::take();
         int32_t aborted = 0;
         for (uint64_t k = 1; k < 5000; k += 211) {
             tt_clear();
@@ -266,7 +240,7 @@ TEST_F(Search043, AbortAtAnyNodeRestoresThePosition) {
                 EXPECT_EQ(v, 0) << fen << " node " << k;
                 EXPECT_EQ(nodes, nodes_at_abort) << fen << " node " << k;
             }
-            EXPECT_TRUE(Snapshot::take() == before) << fen << " node " << k;
+            EXPECT_TRUE(SearchState::take() == before) << fen << " node " << k;
             EXPECT_EQ(incremental_state_mismatch(), "") << fen << " node " << k;
             abort_search = 0;
         }
