@@ -1,11 +1,11 @@
 """The book commands of the xboard loop: "create-book" and "create-tbook"
 build the files in the working directory and end the program, "bk" lists
 the book moves of the position; the Chess960 build knows none of them."""
-import argparse
 import os
 import sys
 import tempfile
 
+from driver import program_paths
 from book_fixture import GAMES, build_books, fresh_directory, run, write
 
 
@@ -44,16 +44,12 @@ def check_chess960(program, parent, failures):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--full", required=True)
-    parser.add_argument("--frc", required=True)
-    parser.add_argument("--r043", required=True)
-    args = parser.parse_args()
+    paths = program_paths()
     failures = []
     with tempfile.TemporaryDirectory() as parent:
-        check_book_program("full", os.path.abspath(args.full), parent, failures)
-        check_book_program("r043", os.path.abspath(args.r043), parent, failures)
-        check_chess960(os.path.abspath(args.frc), parent, failures)
+        check_book_program("full", paths["full"], parent, failures)
+        check_book_program("r043", paths["r043"], parent, failures)
+        check_chess960(paths["frc"], parent, failures)
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0

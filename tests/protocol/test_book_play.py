@@ -1,10 +1,9 @@
 """The engine plays from a book that "create-book" built in its working
 directory: its first move is the book move, announced by the book line."""
-import argparse
-import os
 import sys
 import tempfile
 
+from driver import program_paths
 from book_fixture import build_books, fresh_directory, run
 
 
@@ -28,15 +27,11 @@ def check_book_program(label, program, parent, failures):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--full", required=True)
-    parser.add_argument("--frc", required=True)
-    parser.add_argument("--r043", required=True)
-    args = parser.parse_args()
+    paths = program_paths()
     failures = []
     with tempfile.TemporaryDirectory() as parent:
-        check_book_program("full", os.path.abspath(args.full), parent, failures)
-        check_book_program("r043", os.path.abspath(args.r043), parent, failures)
+        check_book_program("full", paths["full"], parent, failures)
+        check_book_program("r043", paths["r043"], parent, failures)
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0
