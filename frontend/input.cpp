@@ -148,8 +148,7 @@ void xboard_read_and_handle() {
 
 void poll_input() {
     if (batch_run == 1) return;
-    // Release 0.4.3's search asks the UCI poll itself; its way here goes
-    // the same way, whichever search core calls.
+    // Under UCI the UCI front end reads the lines, whichever search polls.
     if (uci_mode) {
         uci_poll_input();
         return;

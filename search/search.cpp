@@ -5,6 +5,7 @@
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "search/egtb.h"
+#include "search/node_steps.h"
 #include "search/search.h"
 
 namespace {
@@ -22,30 +23,6 @@ constexpr int32_t IID_DEPTH = 5 * PLY_DEPTH;
 constexpr int32_t NULL_MOVE_KING_DANGER = -64;
 
 int32_t iteration_index() { return std::clamp(iteration_depth, 0, 60); }
-
-void poll() {
-    tt_in_poll = 1;
-    poll_input();
-    tt_in_poll = 0;
-    check_time();
-    nodes_since_poll = 0;
-}
-
-void unwind_to_root() {
-    while (search_ply > 0) {
-        const Move m = position_stack[game_ply - 1].move_played;
-        if (m.from != 0)
-            unmake_move(m);
-        else
-            unmake_null_move();
-    }
-}
-
-// A null move's record keeps stale bytes besides its empty from square.
-const Move* previous_real_move(int32_t g) {
-    if (g == 0 || position_stack[g - 1].move_played.from == 0) return nullptr;
-    return &position_stack[g - 1].move_played;
-}
 
 }  // namespace
 
@@ -90,7 +67,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
     if (p - MATE_SCORE > beta) return p - MATE_SCORE;
     mate_killer[p + 2].from = 0;
 
-    if (nodes_since_poll >= POLL_NODES) poll();
+    if (nodes_since_poll >= POLL_NODES) poll_in_search();
     if (abort_search) {
         unwind_to_root();
         return 0;
