@@ -1,5 +1,6 @@
 #include "search/node_steps.h"
 
+#include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -26,4 +27,28 @@ void unwind_to_root() {
 const Move* previous_real_move(int32_t g) {
     if (g == 0 || position_stack[g - 1].move_played.from == 0) return nullptr;
     return &position_stack[g - 1].move_played;
+}
+
+void search_safe_checks(int32_t beta, int32_t depth, int32_t check_ply_limit, const TTSlot* slot, int32_t& best,
+                   Move& best_move) {
+    generate_checks();
+    order_moves(slot);
+    while (Move* m = pick_next_move()) {
+        if (see(m->from, m->to) < 0) continue;
+        make_move(*m);
+        const int32_t v = -qsearch(1 - beta, depth - PLY_DEPTH, check_ply_limit);
+        unmake_move(*m);
+        if (v > best) {
+            best = v;
+            best_move = *m;
+        }
+        if (best >= beta) break;
+    }
+}
+
+void store_qsearch_result(int32_t beta, int32_t depth, int32_t best, const Move& best_move) {
+    if (best < beta)
+        tt_store_upper(depth, best, 0);
+    else
+        tt_store_lower(depth, pack_move(&best_move), best, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "eval/eval.h"
 #include "frontend/settings.h"
+#include "search/node_steps.h"
 #include "search/search.h"
 
 namespace {
@@ -113,26 +114,10 @@ int32_t qsearch(int32_t beta, int32_t depth, int32_t check_ply_limit) {
 
     if (best < beta) {
         const int32_t ceiling = p % 2 == 0 ? fut_high[1] : -fut_low[1];
-        if (search_checks && best < std::min(ceiling, 624)) {
-            generate_checks();
-            order_moves(slot);
-            while (Move* m = pick_next_move()) {
-                if (see(m->from, m->to) < 0) continue;
-                make_move(*m);
-                const int32_t v = -qsearch(1 - beta, depth - PLY_DEPTH, check_ply_limit);
-                unmake_move(*m);
-                if (v > best) {
-                    best = v;
-                    best_move = *m;
-                }
-                if (best >= beta) break;
-            }
-        }
+        if (search_checks && best < std::min(ceiling, 624))
+            search_safe_checks(beta, depth, check_ply_limit, slot, best, best_move);
     }
 
-    if (best < beta)
-        tt_store_upper(depth, best, 0);
-    else
-        tt_store_lower(depth, pack_move(&best_move), best, 0);
+    store_qsearch_result(beta, depth, best, best_move);
     return best;
 }
