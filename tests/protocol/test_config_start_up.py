@@ -18,8 +18,9 @@ def start_up(path, name, ini_text):
     with tempfile.TemporaryDirectory() as cwd:
         shutil.copy("data.bin", cwd)
         os.mkdir(os.path.join(cwd, "tables"))
+        # Our table's magic, but nothing of a table after it.
         with open(os.path.join(cwd, "tables", "kqk.nbw"), "wb") as f:
-            f.write(b"not a table")
+            f.write(b"VLTB damaged")
         with open(os.path.join(cwd, "veltrun.ini"), "w") as f:
             f.write(ini_text)
         engine = Engine(path, name, cwd=cwd)
@@ -37,7 +38,7 @@ def main():
         has_tablebases = name != "frc"
         try:
             got = start_up(paths[name], name, "; tables\nTBPATH=tables\nhash 1\n")
-            expected = ((1, ["Tablebase file tables/kqk.nbw has an unknown format"]) if has_tablebases
+            expected = ((1, ["Tablebase file tables/kqk.nbw is damaged"]) if has_tablebases
                         else (0, []))
             checks.equal(f"{name}: damaged table in the configured directory", got, expected)
 
