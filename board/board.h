@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "variant.h"
 
@@ -218,9 +219,7 @@ uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move);
 // ---------------------------------------------------------------------------
 // Set-up
 
-inline constexpr const char* START_POSITION_FEN =
-    kRelease043 ? "rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR/w"
-                : "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
+inline constexpr const char* START_POSITION_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
 
 int32_t set_position_from_fen(const char* text);
 void new_game();
@@ -230,8 +229,13 @@ void skip_random_numbers();
 // The Chess960 build has its own, which also fixes where each castling
 // starts.
 void read_castling_field(const char* text);
+// The blank-separated field of FEN text that starts at or after text.
+std::string_view fen_field(const char* text);
 // Record 0's castling rights from the letters K, Q, k and q of the field.
 void read_castling_letters(const char* text);
+// The castling rights that no move can use on this board, the king or the
+// rook having left its square: such a right is the same whether held or lost.
+int32_t unusable_castling_rights();
 
 // ---------------------------------------------------------------------------
 // Making and unmaking moves
