@@ -12,6 +12,7 @@ import driver
 BENCH_FIRST = "Running benchmark.  This will take 5 minutes."
 BENCH_REPORT = re.compile(r"\d+ nodes searched, \d+\.\d{6} nodes per second\.")
 THINKING = re.compile(r"^\d+ -?\d+ \d+ \d+ ")
+MOVE = re.compile(r"^(?:[a-h][1-8][a-h][1-8][qrbnQRBN]?|O-O|O-O-O)$")
 # Far below the five minutes of a full run, far above a search's reaction.
 PROMPT = 10
 
@@ -58,10 +59,18 @@ def rejection(engine, move):
     return [line for line in engine.answer(f"usermove {move}") if not THINKING.match(line)]
 
 
+def listed_moves(lines):
+    """The moves of a listing, in the order of the piece lists, which moves
+    made and taken back may change, and the lines after them."""
+    moves = [line for line in lines[1:] if MOVE.match(line)]
+    return sorted(moves), lines[1 + len(moves):]
+
+
 def check_rejection(engine, checks, what, got, expected):
     checks.true(f"{engine.name} {what}: a listing that ends the rejection: {got[:1]} ... {got[-2:]}",
                 got[:1] == ["Legal moves:"] and got[-1:] == ["Illegal move: e2e5"])
-    checks.equal(f"{engine.name} {what}: the same text as outside the search", got, expected)
+    checks.equal(f"{engine.name} {what}: the same text as outside the search", listed_moves(got),
+                 listed_moves(expected))
 
 
 def illegal_move_in_analysis(engine, checks):
