@@ -97,36 +97,20 @@ def timed_move(engine, *lines):
 def own_clock(path, name, checks):
     """"time" is the engine's clock and "otim" the opponent's, whatever colour
     the engine plays when they arrive: a "go" that changes its colour takes
-    its clock along. A large clock of the opponent's must not be spent."""
+    its clock along, and a large clock of the opponent's is not spent. A
+    negative "time" means the engine is over its time: it moves at once."""
     engine = Engine(path, f"{name}/own_clock")
     referee = Referee(path, engine.name)
     try:
         referee.engine.answer(f"setboard {MIDDLEGAME}")
-        engine.answer("xboard", "protover 2", "easy", "level 0 5 0", f"setboard {MIDDLEGAME}", "usermove h7h6")
-        checks.true(f"{engine.name}: h7h6 is not legal", referee.accepts("h7h6"))
-        # The engine played Black; now it takes White with 3 s on its clock.
-        move, _, used = timed_move(engine, "time 300", "otim 30000", "go")
-        checks.true(f"{engine.name}: White's move {move} took {used:.1f} s of its 3 s", used < 3)
-        checks.true(f"{engine.name}: {move} is not legal", referee.accepts(move))
-        # And back to Black, with 2.5 s.
-        move, _, used = timed_move(engine, "force", "time 250", "otim 30000", "go")
-        checks.true(f"{engine.name}: Black's move {move} took {used:.1f} s of its 2.5 s", used < 2.5)
-        checks.true(f"{engine.name}: {move} is not legal", referee.accepts(move))
-    finally:
-        engine.kill()
-        referee.close()
-
-
-def overstepped_clock(path, name, checks):
-    """A negative "time": the engine is over its time and moves at once."""
-    engine = Engine(path, f"{name}/overstepped_clock")
-    referee = Referee(path, engine.name)
-    try:
-        referee.engine.answer(f"setboard {MIDDLEGAME}")
         engine.answer("xboard", "protover 2", "easy", "level 0 5 0", f"setboard {MIDDLEGAME}")
-        move, _, used = timed_move(engine, "time -500", "otim 30000", "go")
-        checks.true(f"{engine.name}: the move {move} with no time left took {used:.1f} s", used < 2)
-        checks.true(f"{engine.name}: {move} is not legal", referee.accepts(move))
+        steps = (("Black with no time left", 2, ("time -500", "otim 30000", "go")),
+                 ("White, taken with 3 s", 3, ("time 300", "otim 30000", "go")),
+                 ("Black again, taken with 2.5 s", 2.5, ("force", "time 250", "otim 30000", "go")))
+        for what, seconds, lines in steps:
+            move, _, used = timed_move(engine, *lines)
+            checks.true(f"{engine.name}: {what}: {move} took {used:.1f} s", used < seconds)
+            checks.true(f"{engine.name}: {what}: {move} is not legal", referee.accepts(move))
     finally:
         engine.kill()
         referee.close()
@@ -251,7 +235,7 @@ def main():
     paths = program_paths()
     checks = Checks()
     for name in PROGRAMS:
-        for scenario in (time_controls, own_clock, overstepped_clock, fractional_seconds, ponder_hit, ponder_miss,
+        for scenario in (time_controls, own_clock, fractional_seconds, ponder_hit, ponder_miss,
                          analysis, console_lines):
             try:
                 scenario(paths[name], name, checks)
