@@ -312,6 +312,11 @@ enum GameStatus : int32_t {
 
 inline constexpr int32_t LEGAL_MOVE_LIST_SIZE = 512;
 inline Move legal_move_list[LEGAL_MOVE_LIST_SIZE];
+// The board and key of the position whose moves legal_move_list holds: the
+// game position, which a move received while a search runs is read against
+// although the board then stands on a node of the search.
+inline uint8_t legal_list_board[256];
+inline uint64_t legal_list_key;
 
 int32_t is_mate_status(int32_t status);
 int32_t is_threefold_repetition();
@@ -343,6 +348,7 @@ int32_t parse_move(const char* text);
 // board and the hash key.
 void print_illegal_move_report();
 void print_board();
+void print_board_of(const uint8_t* squares);
 char* format_time(int64_t ms, char* buffer);
 
 char* move_to_san(Move move, char* buffer);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 
 #include "board/board.h"
 #include "chess960/chess960.h"
@@ -112,4 +113,6 @@ void collect_legal_moves() {
     static_assert(MOVES_PER_PLY_BOUND < LEGAL_MOVE_LIST_SIZE, "a legal list and its end mark must fit");
     Move* const end = std::copy(move_list_start[0], move_list_start[1], legal_move_list);
     end->from = 0;
+    std::copy(std::begin(board), std::end(board), legal_list_board);
+    legal_list_key = current_record().hash_key;
 }

@@ -154,7 +154,7 @@ bool collect_entries(const std::string& input_name) {
     book_position_count = 0;
     std::FILE* input = std::fopen(input_name.c_str(), "r");
     if (input == nullptr) {
-        std::printf("Unable to open %s", input_name.c_str());
+        std::printf("Unable to open %s\n", input_name.c_str());
         return false;
     }
     std::FILE* created = std::fopen(temporary_name(), "wb");

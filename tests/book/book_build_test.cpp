@@ -380,7 +380,7 @@ TEST_F(BookBuildTest, EmptyInputGivesAnEmptyBook) {
 TEST_F(BookBuildTest, ReportsAnInputThatCannotBeOpened) {
     testing::internal::CaptureStdout();
     create_book("missing.pgn\n", 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open missing.pgn");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open missing.pgn\n");
     EXPECT_FALSE(file_present(BOOK_FILE_NAME));
     EXPECT_FALSE(file_present("book.tmp"));
 }

@@ -31,7 +31,7 @@ def check_book_program(label, program, parent, failures):
         failures.append(f"{label}: bk listed {listed!r}, expected {expected!r}")
 
     missing = run(program, directory, "create-book nothing.pgn\n")
-    if missing.returncode != 0 or missing.stdout != "Unable to open nothing.pgn":
+    if missing.returncode != 0 or missing.stdout != "Unable to open nothing.pgn\n":
         failures.append(f"{label}: missing input gave {missing.returncode}, {missing.stdout!r}")
 
 
