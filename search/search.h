@@ -68,6 +68,10 @@ inline int32_t fut_high[4] = {0, NO_SCORE, NO_SCORE, NO_SCORE};
 inline int32_t generation_bumped;
 inline int32_t grain_shift = kRelease043 ? 1 : 2;       // evaluation units to search units
 inline int32_t pawn_score_shift = kRelease043 ? 6 : 5;  // pawn units to search units: 7 - grain_shift
+// The shifts the search uses: release 0.4.3 has no grain, its search counts
+// in 2/128 pawn for good.
+inline int32_t search_eval_shift() { return kRelease043 ? 1 : grain_shift; }
+inline int32_t search_pawn_shift() { return kRelease043 ? 6 : pawn_score_shift; }
 
 // ---------------------------------------------------------------------------
 // Per-ply state of the search
