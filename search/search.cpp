@@ -166,7 +166,8 @@ inline int32_t null_move_plies(const Node& n, int32_t null_ok, int32_t standing,
     } else {
         if (!null_ok) return 0;
         if (n.depth <= NULL_MOVE_DEPTH_LIMIT && reduction > 0 &&
-            (king_safety_at_ply[side_to_move][p] <= NULL_MOVE_KING_DANGER || king_safety_change(p) <= KING_SAFETY_SLIP ||
+            (king_safety_at_ply[side_to_move][p] <= NULL_MOVE_KING_DANGER ||
+             king_safety_change(p) <= KING_SAFETY_SLIP ||
              (previous != nullptr && (is_pawn_push_to_7th(previous) || is_pawn_push_to_6th(previous))) ||
              (p > 1 && threat_flag[p - 2] != 0)))
             --reduction;
