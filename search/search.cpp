@@ -19,7 +19,7 @@ namespace {
 // selectivity level.
 constexpr std::array<int8_t, 61> static_cut_table = [] {
     std::array<int8_t, 61> t{};
-    for (int32_t d = 0; d <= 60; ++d) t[d] = d <= 2 ? 0 : d <= 5 ? 1 : d <= 7 || !kRelease043 ? 2 : 3;
+    for (int32_t d = 0; d <= 60; ++d) t[d] = d <= 2 ? 0 : d <= 5 ? 1 : (d <= 7 || !kRelease043) ? 2 : 3;
     return t;
 }();
 

@@ -120,7 +120,8 @@ void set_time_budget();
 // Stops the search through abort_search once its time is used up.
 void check_time();
 
-// Zero-window search: does the side to move score at least beta?
+// Zero-window search: does the side to move score at least beta? null_ok 0
+// forbids a null move at this node; release 0.4.3 does not read it.
 int32_t search(int32_t beta, int32_t depth, int32_t null_ok);
 int32_t qsearch(int32_t beta, int32_t depth, int32_t check_ply_limit);
 
