@@ -33,10 +33,10 @@ inline void add_attacker_on_board(uint8_t* attacks, int32_t square, int32_t kind
     if (board[square] != OFF_BOARD) add_attacker(attacks, square, kind);
 }
 
-// One side's men: attack bytes, piece counts, mobility and the piece terms
-// that come out of the same walk.
+// The piece walk over one side's men: their attack bytes, and the piece
+// counts, mobility and piece terms that come out of the same walk.
 template <int32_t Side>
-void walk_men(const PawnHashEntry& pawns, PieceCounts& c) {
+void build_attacks_and_counts(const PawnHashEntry& pawns, PieceCounts& c) {
     constexpr int32_t up = forward(Side);
     constexpr int32_t own_pawn = own_piece(Side, WHITE_PAWN);
     constexpr int32_t own_bishop = own_piece(Side, WHITE_BISHOP);
@@ -148,6 +148,26 @@ void walk_men(const PawnHashEntry& pawns, PieceCounts& c) {
     }
 }
 
+// The middlegame and the endgame score, both from the side to move's view.
+struct PhaseScores {
+    int32_t mg;
+    int32_t eg;
+};
+
+// Base: material and piece-square tables; the endgame score takes the
+// endgame king table instead of the kings' middlegame rows.
+inline PhaseScores base_scores(const PositionRecord& r, int32_t s) {
+    const int32_t wk = king_square(WHITE);
+    const int32_t bk = king_square(BLACK);
+    const int32_t mg = r.material[0] - r.material[1] + r.pst_sum[0] - r.pst_sum[1];
+    return {mg, mg + s * ((king_endgame_pst[wk] - pst[WHITE_KING][wk]) - (king_endgame_pst[bk] - pst[BLACK_KING][bk]))};
+}
+
+inline const PawnHashEntry& pawn_entry(const PositionRecord& r) {
+    const PawnHashEntry* entry = pawn_hash_probe(r.pawn_key);
+    return entry != nullptr ? *entry : *evaluate_pawns();
+}
+
 // Material by colour, read from the side-relative pairs of the record.
 struct Material {
     int32_t total[2];
@@ -189,6 +209,192 @@ bool wrong_rook_pawn_draw(int32_t side, const Material& m, const PieceCounts& c,
     return false;
 }
 
+// Special endgames whose evaluator answers alone, in their order; false
+// when none applies. Release 0.4.3 knows no rook endings.
+inline bool special_endgame_score(const PositionRecord& r, const Material& m, const PieceCounts c[2],
+                                  const PawnHashEntry& pawns, int32_t s, int32_t& score) {
+    const int32_t wm = m.total[WHITE];
+    const int32_t bm = m.total[BLACK];
+    const int32_t balance = r.material[0] - r.material[1];
+    if (wm == PAWN_VALUE && bm == 0)
+        score = eval_kpk(WHITE);
+    else if (bm == PAWN_VALUE && wm == 0)
+        score = eval_kpk(BLACK);
+    else if (bm == 0 && m.non_pawn[WHITE] >= ROOK_VALUE)
+        score = s * eval_kxk(BLACK, c[WHITE].queens, c[WHITE].rooks, c[WHITE].bishops, c[WHITE].knights,
+                             m.pawns[WHITE]) + balance;
+    else if (wm == 0 && m.non_pawn[BLACK] >= ROOK_VALUE)
+        score = -s * eval_kxk(WHITE, c[BLACK].queens, c[BLACK].rooks, c[BLACK].bishops, c[BLACK].knights,
+                              m.pawns[BLACK]) + balance;
+    else if (m.pawns[WHITE] + m.pawns[BLACK] == 0 && wm == ROOK_VALUE && bm == MINOR_VALUE)
+        score = eval_krkm(WHITE);
+    else if (m.pawns[WHITE] + m.pawns[BLACK] == 0 && bm == ROOK_VALUE && wm == MINOR_VALUE)
+        score = eval_krkm(BLACK);
+    else if (!kRelease043 && c[WHITE].rooks == 1 && c[BLACK].rooks == 1 && wm == ROOK_VALUE && bm == ROOK_VALUE)
+        score = 0;
+    else if (!kRelease043 && c[WHITE].rooks == 1 && c[BLACK].rooks == 1 &&
+             ((wm == ROOK_AND_PAWN && bm == ROOK_VALUE) || (bm == ROOK_AND_PAWN && wm == ROOK_VALUE)))
+        score = eval_krpkr();
+    else if (wrong_rook_pawn_draw(WHITE, m, c[WHITE], pawns) || wrong_rook_pawn_draw(BLACK, m, c[BLACK], pawns))
+        score = 0;
+    else
+        return false;
+    return true;
+}
+
+// Endings that are hard to win: a side's score shifts right by its scale
+// when that side is ahead, and a side that cannot win never scores ahead.
+struct HardEndings {
+    int32_t scale[2];
+    bool cannot_win[2];
+};
+
+// Scale factors: rook and minor against rook, bishops of opposite colours,
+// and the lone minor. Release 0.4.3 scales the knight like the bishop.
+inline HardEndings hard_endings(const Material& m, const PieceCounts c[2]) {
+    HardEndings h{};
+    const auto rook_and_minor_scale = [](const PieceCounts& own) { return kRelease043 || own.bishops != 0 ? 2 : 4; };
+    if (m.pawns[WHITE] == 0 && m.total[WHITE] == ROOK_AND_MINOR && m.non_pawn[BLACK] == ROOK_VALUE)
+        h.scale[WHITE] = rook_and_minor_scale(c[WHITE]);
+    else if (m.pawns[BLACK] == 0 && m.total[BLACK] == ROOK_AND_MINOR && m.non_pawn[WHITE] == ROOK_VALUE)
+        h.scale[BLACK] = rook_and_minor_scale(c[BLACK]);
+    if (m.non_pawn[WHITE] == MINOR_VALUE && m.non_pawn[BLACK] == MINOR_VALUE && c[WHITE].bishops != 0 &&
+        c[BLACK].bishops != 0 && c[WHITE].bishop_colours != c[BLACK].bishop_colours) {
+        h.scale[WHITE] = 1;
+        h.scale[BLACK] = 1;
+    }
+    for (int32_t side = 0; side < 2; ++side)
+        if (m.non_pawn[side] == MINOR_VALUE && m.pawns[side] == 0 && m.non_pawn[1 - side] == 0)
+            h.cannot_win[side] = true;
+    return h;
+}
+
+// Knights and pawn span: knights are poor with pawns on both wings; an
+// endgame term.
+inline int32_t knights_and_pawn_span(const Material& m, const PieceCounts c[2], const PawnHashEntry& pawns) {
+    if (c[WHITE].queens != 0 || c[BLACK].queens != 0 || m.pawns[WHITE] + m.pawns[BLACK] == 0 ||
+        m.non_pawn[WHITE] + m.non_pawn[BLACK] >= MIDDLEGAME_MATERIAL)
+        return 0;
+    int32_t span;
+    if (m.pawns[WHITE] == 0)
+        span = pawns.max_file_b - pawns.min_file_b;
+    else if (m.pawns[BLACK] == 0)
+        span = pawns.max_file_w - pawns.min_file_w;
+    else
+        span = std::max(pawns.max_file_w, pawns.max_file_b) - std::max(pawns.min_file_w, pawns.min_file_b);
+    const int32_t mover = side_to_move;
+    const int32_t other = 1 - mover;
+    int32_t v = (c[other].knights - c[mover].knights) * knight_pawn_span[std::clamp(span, 0, 7)];
+    if ((v < 0 && c[mover].rooks == 0 && c[mover].bishops == 0) ||
+        (v > 0 && c[other].rooks == 0 && c[other].bishops == 0))
+        v *= 2;
+    return v;
+}
+
+// Bishop pair and heavy pieces, for both scores; release 0.4.3 has only the
+// bishop pair, without the bonus against no minors.
+inline int32_t bishop_pair_and_heavy_pieces(const PieceCounts& own, const PieceCounts& enemy, int32_t centre_type) {
+    int32_t v = 0;
+    if (own.bishop_colours == BOTH_BISHOPS) v += bishop_pair_bonus[centre_type];
+    if constexpr (!kRelease043) {
+        if (own.bishop_colours == BOTH_BISHOPS && enemy.knights == 0 && enemy.bishops == 0) v += 20;
+        if (own.rooks > 0) v -= (own.queens + 2 * own.rooks) * 8 - 16;
+    }
+    return v;
+}
+
+// Material balance by pawns, a middlegame term release 0.4.3 does not have.
+inline int32_t material_balance_by_pawns(const PieceCounts& own, int32_t own_pawns) {
+    if constexpr (kRelease043)
+        return 0;
+    else
+        return 16 * own.rooks * (5 - own_pawns) + own.knights * (8 * own_pawns - 40);
+}
+
+// King safety (0 or less for each king, white's first) and the pawn
+// storms of both sides, white's less black's.
+struct KingTerms {
+    int32_t shelter;  // middlegame shelter, white's less black's
+    int32_t safety[2];
+    int32_t storm;
+};
+
+// King safety and pawn storms, only with enough material left (in release
+// 0.4.3 at any material); the shelter counts in the Normal and Active styles only.
+inline KingTerms king_safety_and_pawn_storms(const PositionRecord& r, const Material& m, const PawnHashEntry& pawns) {
+    KingTerms k{};
+    if (kRelease043 || r.material[0] + r.material[1] > ENDGAME_MATERIAL) {
+        if (playing_style == STYLE_NORMAL || playing_style == STYLE_ACTIVE)
+            k.shelter = king_shelter(WHITE, pawns.centre_type) - king_shelter(BLACK, pawns.centre_type);
+        eval_weights[WEIGHT_KING_SAFETY] = king_safety_weight(playing_style);
+        k.safety[WHITE] = king_attack(WHITE, m.non_pawn[BLACK]);
+        k.safety[BLACK] = king_attack(BLACK, m.non_pawn[WHITE]);
+        k.storm = pawn_storm(WHITE, pawns) - pawn_storm(BLACK, pawns);
+    }
+    return k;
+}
+
+// Seventh rank: a side's rooks and queens there, with the enemy king on its
+// back rank worth more; the middlegame and the endgame term.
+inline PhaseScores seventh_rank(int32_t side, const PieceCounts& own) {
+    const int32_t n = own.seventh_rank;
+    if (n <= 1) return {0, 0};
+    const bool king_on_back_rank = relative_rank(1 - side, king_square(1 - side)) == 0;
+    return {8 * n + (n > 2 ? n * n : 0) + (king_on_back_rank ? 6 * n : 0), 4 * n + (king_on_back_rank ? 15 * n : 0)};
+}
+
+// The terms that the composite sums weigh besides the piece counts and the
+// king terms, each white's less black's but for the passed pawns.
+struct CompositeTerms {
+    int32_t centre;
+    int32_t structure;
+    int32_t develop;
+    PassedPawnScore passed[2];
+};
+
+// Composite terms: the weighted sums of mobility, king safety, pawn storm,
+// centre, development, pawn structure, bad bishops and passed pawns.
+inline void add_composite_terms(PhaseScores& t, const CompositeTerms& x, const KingTerms& k, const PieceCounts c[2],
+                                int32_t s) {
+    const int32_t* w = eval_weights;
+    const int32_t mobility = c[WHITE].mobility - c[BLACK].mobility;
+    const int32_t king = k.safety[WHITE] - k.safety[BLACK];
+    const int32_t bad_bishops = c[BLACK].bad_bishops - c[WHITE].bad_bishops;
+    t.mg += s * (x.centre * w[WEIGHT_CENTRE] + x.structure * w[WEIGHT_PAWN_STRUCTURE] + king * w[WEIGHT_KING_SAFETY] +
+                 mobility * w[WEIGHT_MOBILITY] + k.storm + x.develop * w[WEIGHT_DEVELOPMENT] + bad_bishops +
+                 x.passed[WHITE].value / 2 - x.passed[BLACK].value / 2);
+    t.eg += s * (x.structure * w[WEIGHT_PAWN_STRUCTURE] + mobility * w[WEIGHT_MOBILITY] +
+                 x.develop * w[WEIGHT_DEVELOPMENT] + bad_bishops + x.passed[WHITE].value - x.passed[BLACK].value);
+    if constexpr (kRelease043) {
+        // Shifted from the side to move's view, so that the rounding does
+        // not depend on the colour.
+        t.eg += floor_div_pow2(s * x.centre * w[WEIGHT_CENTRE], 2) +
+                floor_div_pow2(s * king * w[WEIGHT_KING_SAFETY], 3);
+    } else {
+        t.eg += s * (king * w[WEIGHT_KING_SAFETY] / 8);
+    }
+}
+
+// Phase blend by the non-pawn material npm.
+inline int32_t phase_blend(const PhaseScores& t, int32_t npm) {
+    if (npm >= MIDDLEGAME_MATERIAL) return t.mg;
+    if (npm <= ENDGAME_MATERIAL) return t.eg;
+    return (npm - ENDGAME_MATERIAL) * t.mg / 1280 + (MIDDLEGAME_MATERIAL - npm) * t.eg / 1280;
+}
+
+// Scaling of endings that are hard to win, for the side that is ahead.
+inline int32_t scale_hard_endings(int32_t score, const HardEndings& h, int32_t s) {
+    const bool white_ahead = s * score > 0;
+    const bool black_ahead = s * score < 0;
+    const auto shrink = [](int32_t v, int32_t shift) { return v < 0 ? -(-v >> shift) : v >> shift; };
+    if (h.scale[WHITE] != 0 && white_ahead)
+        score = shrink(score, h.scale[WHITE]);
+    else if (h.scale[BLACK] != 0 && black_ahead)
+        score = shrink(score, h.scale[BLACK]);
+    if ((h.cannot_win[WHITE] && white_ahead) || (h.cannot_win[BLACK] && black_ahead)) score = 0;
+    return score;
+}
+
 int32_t store_eval(int32_t ply, int32_t score) {
     eval_at_ply[ply] = score;
     return score;
@@ -201,200 +407,69 @@ int32_t evaluate() {
     const int32_t ply = static_cast<uint32_t>(search_ply) < static_cast<uint32_t>(MAX_PLY) ? search_ply : MAX_PLY - 1;
     const PositionRecord& r = current_record();
     const int32_t s = side_to_move == WHITE ? 1 : -1;
-    const int32_t wk = king_square(WHITE);
-    const int32_t bk = king_square(BLACK);
 
-    // 1. Material and piece-square tables; the endgame score takes the
-    // endgame king table instead of the kings' middlegame rows.
-    int32_t mg = r.material[0] - r.material[1] + r.pst_sum[0] - r.pst_sum[1];
-    base_score_at_ply[ply] = mg;
-    int32_t eg = mg + s * ((king_endgame_pst[wk] - pst[WHITE_KING][wk]) - (king_endgame_pst[bk] - pst[BLACK_KING][bk]));
+    PhaseScores t = base_scores(r, s);
+    base_score_at_ply[ply] = t.mg;
+    const PawnHashEntry& pawns = pawn_entry(r);
 
-    // 2. Pawn structure.
-    const PawnHashEntry* entry = pawn_hash_probe(r.pawn_key);
-    if (entry == nullptr) entry = evaluate_pawns();
-    const PawnHashEntry& pawns = *entry;
-
-    // 3. Attack bytes and piece counts, rebuilt in full every time.
+    // Attack bytes and piece counts, rebuilt in full every time.
     std::memset(white_attacks, 0, sizeof white_attacks);
     std::memset(black_attacks, 0, sizeof black_attacks);
     PieceCounts c[2]{};
-    walk_men<WHITE>(pawns, c[WHITE]);
-    walk_men<BLACK>(pawns, c[BLACK]);
-    mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
+    build_attacks_and_counts<WHITE>(pawns, c[WHITE]);
+    build_attacks_and_counts<BLACK>(pawns, c[BLACK]);
+    t.mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
     // Release 0.4.3 has no separate threat finder: the evaluation fills the
     // record's threat slots from the bytes it has just built.
     if constexpr (kRelease043) find_threatened_pieces();
 
     const Material m = material_by_colour(r);
-    int32_t scale[2] = {0, 0};
-    bool cannot_win[2] = {false, false};
-
-    // 4. Special endgames.
+    HardEndings hard{};
     if (kRelease043 || r.material[0] + r.material[1] < SPECIAL_ENDGAME_MATERIAL) {
-        const int32_t wm = m.total[WHITE];
-        const int32_t bm = m.total[BLACK];
-        if (wm == PAWN_VALUE && bm == 0) return store_eval(ply, eval_kpk(WHITE));
-        if (bm == PAWN_VALUE && wm == 0) return store_eval(ply, eval_kpk(BLACK));
-        const int32_t balance = r.material[0] - r.material[1];
-        if (bm == 0 && m.non_pawn[WHITE] >= ROOK_VALUE) {
-            const PieceCounts& w = c[WHITE];
-            return store_eval(ply, s * eval_kxk(BLACK, w.queens, w.rooks, w.bishops, w.knights, m.pawns[WHITE]) + balance);
-        }
-        if (wm == 0 && m.non_pawn[BLACK] >= ROOK_VALUE) {
-            const PieceCounts& b = c[BLACK];
-            return store_eval(ply, -s * eval_kxk(WHITE, b.queens, b.rooks, b.bishops, b.knights, m.pawns[BLACK]) + balance);
-        }
-        if (m.pawns[WHITE] + m.pawns[BLACK] == 0) {
-            if (wm == ROOK_VALUE && bm == MINOR_VALUE) return store_eval(ply, eval_krkm(WHITE));
-            if (bm == ROOK_VALUE && wm == MINOR_VALUE) return store_eval(ply, eval_krkm(BLACK));
-        }
-        // Release 0.4.3 knows no rook endings.
-        if constexpr (!kRelease043) {
-            const bool one_rook_each = c[WHITE].rooks == 1 && c[BLACK].rooks == 1;
-            if (one_rook_each && wm == ROOK_VALUE && bm == ROOK_VALUE) return store_eval(ply, 0);
-            if (one_rook_each &&
-                ((wm == ROOK_AND_PAWN && bm == ROOK_VALUE) || (bm == ROOK_AND_PAWN && wm == ROOK_VALUE)))
-                return store_eval(ply, eval_krpkr());
-        }
-        if (wrong_rook_pawn_draw(WHITE, m, c[WHITE], pawns) || wrong_rook_pawn_draw(BLACK, m, c[BLACK], pawns))
-            return store_eval(ply, 0);
-
-        // Release 0.4.3 scales the knight like the bishop.
-        const auto rook_and_minor_scale = [](const PieceCounts& own) { return kRelease043 || own.bishops != 0 ? 2 : 4; };
-        if (m.pawns[WHITE] == 0 && wm == ROOK_AND_MINOR && m.non_pawn[BLACK] == ROOK_VALUE)
-            scale[WHITE] = rook_and_minor_scale(c[WHITE]);
-        else if (m.pawns[BLACK] == 0 && bm == ROOK_AND_MINOR && m.non_pawn[WHITE] == ROOK_VALUE)
-            scale[BLACK] = rook_and_minor_scale(c[BLACK]);
-        if (m.non_pawn[WHITE] == MINOR_VALUE && m.non_pawn[BLACK] == MINOR_VALUE && c[WHITE].bishops != 0 &&
-            c[BLACK].bishops != 0 && c[WHITE].bishop_colours != c[BLACK].bishop_colours) {
-            scale[WHITE] = 1;
-            scale[BLACK] = 1;
-        }
-        for (int32_t side = 0; side < 2; ++side)
-            if (m.non_pawn[side] == MINOR_VALUE && m.pawns[side] == 0 && m.non_pawn[1 - side] == 0)
-                cannot_win[side] = true;
+        int32_t score = 0;
+        if (special_endgame_score(r, m, c, pawns, s, score)) return store_eval(ply, score);
+        hard = hard_endings(m, c);
     }
 
-    // 5. Knights are poor with pawns on both wings.
-    if (c[WHITE].queens == 0 && c[BLACK].queens == 0 && m.pawns[WHITE] + m.pawns[BLACK] > 0 &&
-        m.non_pawn[WHITE] + m.non_pawn[BLACK] < MIDDLEGAME_MATERIAL) {
-        int32_t span;
-        if (m.pawns[WHITE] == 0)
-            span = pawns.max_file_b - pawns.min_file_b;
-        else if (m.pawns[BLACK] == 0)
-            span = pawns.max_file_w - pawns.min_file_w;
-        else
-            span = std::max(pawns.max_file_w, pawns.max_file_b) - std::max(pawns.min_file_w, pawns.min_file_b);
-        const int32_t mover = side_to_move;
-        const int32_t other = 1 - mover;
-        int32_t v = (c[other].knights - c[mover].knights) * knight_pawn_span[std::clamp(span, 0, 7)];
-        if ((v < 0 && c[mover].rooks == 0 && c[mover].bishops == 0) ||
-            (v > 0 && c[other].rooks == 0 && c[other].bishops == 0))
-            v *= 2;
-        eg += v;
-    }
-
-    // 6. Non-pawn material of both sides, which sets the phase.
+    t.eg += knights_and_pawn_span(m, c, pawns);
     const int32_t npm = m.non_pawn[WHITE] + m.non_pawn[BLACK];
 
-    // 7-9. Bishop pair, heavy pieces, and material balance by pawns; release
-    // 0.4.3 has only the bishop pair, without the bonus against no minors.
-    int32_t piece_terms[2] = {0, 0};
-    int32_t pawn_balance[2] = {0, 0};
-    for (int32_t side = 0; side < 2; ++side) {
-        const PieceCounts& own = c[side];
-        const PieceCounts& enemy = c[1 - side];
-        if (own.bishop_colours == BOTH_BISHOPS) piece_terms[side] += bishop_pair_bonus[pawns.centre_type];
-        if constexpr (!kRelease043) {
-            if (own.bishop_colours == BOTH_BISHOPS && enemy.knights == 0 && enemy.bishops == 0) piece_terms[side] += 20;
-            if (own.rooks > 0) piece_terms[side] -= (own.queens + 2 * own.rooks) * 8 - 16;
-            pawn_balance[side] = 16 * own.rooks * (5 - m.pawns[side]) + own.knights * (8 * m.pawns[side] - 40);
-        }
-    }
-    mg += s * (piece_terms[WHITE] - piece_terms[BLACK] + pawn_balance[WHITE] - pawn_balance[BLACK]);
-    eg += s * (piece_terms[WHITE] - piece_terms[BLACK]);
+    const int32_t centre_type = pawns.centre_type;
+    const int32_t pieces = bishop_pair_and_heavy_pieces(c[WHITE], c[BLACK], centre_type) -
+                           bishop_pair_and_heavy_pieces(c[BLACK], c[WHITE], centre_type);
+    const int32_t balance =
+        material_balance_by_pawns(c[WHITE], m.pawns[WHITE]) - material_balance_by_pawns(c[BLACK], m.pawns[BLACK]);
+    t.mg += s * (pieces + balance);
+    t.eg += s * pieces;
 
-    // 10. King safety and pawn storms, only with enough material left (in
-    // release 0.4.3 at any material).
-    int32_t safety[2] = {0, 0};
-    int32_t storm = 0;
-    if (kRelease043 || r.material[0] + r.material[1] > ENDGAME_MATERIAL) {
-        if (playing_style == STYLE_NORMAL || playing_style == STYLE_ACTIVE)
-            mg += s * (king_shelter(WHITE, pawns.centre_type) - king_shelter(BLACK, pawns.centre_type));
-        eval_weights[WEIGHT_KING_SAFETY] = king_safety_weight(playing_style);
-        safety[WHITE] = king_attack(WHITE, m.non_pawn[BLACK]);
-        safety[BLACK] = king_attack(BLACK, m.non_pawn[WHITE]);
-        storm = pawn_storm(WHITE, pawns) - pawn_storm(BLACK, pawns);
-    }
-    king_safety_at_ply[WHITE][ply] = safety[WHITE];
-    king_safety_at_ply[BLACK][ply] = safety[BLACK];
+    const KingTerms king = king_safety_and_pawn_storms(r, m, pawns);
+    t.mg += s * king.shelter;
+    king_safety_at_ply[WHITE][ply] = king.safety[WHITE];
+    king_safety_at_ply[BLACK][ply] = king.safety[BLACK];
 
-    // 11. Centre control, pawn structure and passed pawns.
+    // Centre control, pawn structure and passed pawns; release 0.4.3 keeps
+    // the passed-pawn sums whole and has no pawn-ending term.
     const int32_t centre = centre_control(WHITE) - centre_control(BLACK);
-    const int32_t structure = pawn_structure_score(WHITE, pawns, c[BLACK]) - pawn_structure_score(BLACK, pawns, c[WHITE]);
+    const int32_t structure =
+        pawn_structure_score(WHITE, pawns, c[BLACK]) - pawn_structure_score(BLACK, pawns, c[WHITE]);
     PassedPawnScore passed[2] = {passed_pawn_score(WHITE, pawns, c), passed_pawn_score(BLACK, pawns, c)};
-    eg += s * (passed[WHITE].endgame - passed[BLACK].endgame);
-    // Release 0.4.3 keeps the passed-pawn sums whole and has no pawn-ending term.
+    t.eg += s * (passed[WHITE].endgame - passed[BLACK].endgame);
     if constexpr (!kRelease043) {
         for (PassedPawnScore& p : passed) p.value -= p.value / 4;
-        if (m.non_pawn[WHITE] == 0 && m.non_pawn[BLACK] == 0) eg += eval_pawn_ending();
+        if (m.non_pawn[WHITE] == 0 && m.non_pawn[BLACK] == 0) t.eg += eval_pawn_ending();
     }
 
-    // 12. Seventh rank, development, trapped bishops and shut-in rooks.
-    int32_t seventh_mg[2] = {0, 0};
-    int32_t seventh_eg[2] = {0, 0};
-    for (int32_t side = 0; side < 2; ++side) {
-        const int32_t n = c[side].seventh_rank;
-        if (n <= 1) continue;
-        const bool king_on_back_rank = relative_rank(1 - side, king_square(1 - side)) == 0;
-        seventh_mg[side] = 8 * n + (n > 2 ? n * n : 0) + (king_on_back_rank ? 6 * n : 0);
-        seventh_eg[side] = 4 * n + (king_on_back_rank ? 15 * n : 0);
-    }
-    mg += s * (seventh_mg[WHITE] - seventh_mg[BLACK]);
-    eg += s * (seventh_eg[WHITE] - seventh_eg[BLACK]);
+    // Seventh rank, development, trapped bishops and shut-in rooks.
+    const PhaseScores seventh_white = seventh_rank(WHITE, c[WHITE]);
+    const PhaseScores seventh_black = seventh_rank(BLACK, c[BLACK]);
+    t.mg += s * (seventh_white.mg - seventh_black.mg);
+    t.eg += s * (seventh_white.eg - seventh_black.eg);
     const int32_t develop = development(WHITE, pawns) - development(BLACK, pawns);
     const int32_t trapped = trapped_bishops(WHITE) - trapped_bishops(BLACK) + shut_in_rooks(WHITE, pawns) -
                             shut_in_rooks(BLACK, pawns);
-    mg += s * trapped;
-    eg += s * trapped;
+    t.mg += s * trapped;
+    t.eg += s * trapped;
 
-    // 13. Composite terms.
-    const int32_t* w = eval_weights;
-    const int32_t mobility = c[WHITE].mobility - c[BLACK].mobility;
-    const int32_t king = safety[WHITE] - safety[BLACK];
-    const int32_t bad_bishops = c[BLACK].bad_bishops - c[WHITE].bad_bishops;
-    mg += s * (centre * w[WEIGHT_CENTRE] + structure * w[WEIGHT_PAWN_STRUCTURE] + king * w[WEIGHT_KING_SAFETY] +
-               mobility * w[WEIGHT_MOBILITY] + storm + develop * w[WEIGHT_DEVELOPMENT] + bad_bishops +
-               passed[WHITE].value / 2 - passed[BLACK].value / 2);
-    eg += s * (structure * w[WEIGHT_PAWN_STRUCTURE] + mobility * w[WEIGHT_MOBILITY] + develop * w[WEIGHT_DEVELOPMENT] +
-               bad_bishops + passed[WHITE].value - passed[BLACK].value);
-    if constexpr (kRelease043) {
-        // Shifted from the side to move's view, so that the rounding does
-        // not depend on the colour.
-        eg += floor_div_pow2(s * centre * w[WEIGHT_CENTRE], 2) + floor_div_pow2(s * king * w[WEIGHT_KING_SAFETY], 3);
-    } else {
-        eg += s * (king * w[WEIGHT_KING_SAFETY] / 8);
-    }
-
-    // 14. Phase blend by the non-pawn material.
-    int32_t score;
-    if (npm >= MIDDLEGAME_MATERIAL)
-        score = mg;
-    else if (npm <= ENDGAME_MATERIAL)
-        score = eg;
-    else
-        score = (npm - ENDGAME_MATERIAL) * mg / 1280 + (MIDDLEGAME_MATERIAL - npm) * eg / 1280;
-
-    // 15. Scaling of endings that are hard to win.
-    const bool white_ahead = s * score > 0;
-    const bool black_ahead = s * score < 0;
-    const auto shrink = [](int32_t v, int32_t shift) { return v < 0 ? -(-v >> shift) : v >> shift; };
-    if (scale[WHITE] != 0 && white_ahead)
-        score = shrink(score, scale[WHITE]);
-    else if (scale[BLACK] != 0 && black_ahead)
-        score = shrink(score, scale[BLACK]);
-    if ((cannot_win[WHITE] && white_ahead) || (cannot_win[BLACK] && black_ahead)) score = 0;
-
-    return store_eval(ply, score);
+    add_composite_terms(t, {centre, structure, develop, {passed[WHITE], passed[BLACK]}}, king, c, s);
+    return store_eval(ply, scale_hard_endings(phase_blend(t, npm), hard, s));
 }

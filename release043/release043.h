@@ -1,5 +1,5 @@
-// What only release 0.4.3 has: its exchange table read from "data.bin", the
-// command that mirrors the position, and the units of its search.
+// What only release 0.4.3 has: its exchange table read from "data.bin" and
+// the command that mirrors the position.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,3 @@ void rle_decode(const uint8_t* src, std::span<uint8_t> dst);
 // Replaces the position by its colour-reversed image with the other side to
 // move; each side takes over the other's castling rights.
 void mirror_position();
-
-// The release has no grain: its search counts in 2/128 pawn.
-inline constexpr int32_t SEARCH_EVAL_SHIFT = 1;    // evaluation units to search units
-inline constexpr int32_t SEARCH_THREAT_SHIFT = 6;  // pawn units to search units

@@ -1,7 +1,11 @@
 #include <algorithm>
 
 #include "eval/eval.h"
+#include "search/node_steps.h"
 #include "search/search.h"
+
+// The extension rules of both releases: release 0.4.8 adds its rules up,
+// release 0.4.3 takes the first that applies.
 
 namespace {
 
@@ -73,11 +77,22 @@ int32_t king_safety_extension(int32_t b, const PositionRecord& r) {
     return 0;
 }
 
-}  // namespace
+// Release 0.4.3: the first rule that applies decides, and none gives more
+// than a ply. The best score so far plays no part.
+int32_t first_rule_extension(const Move& m, int32_t in_check, int32_t evasion_count, int32_t threat) {
+    if (m.gives_check) return 60;
+    if (in_check && evasion_count == 1) return 45;
+    if (threat != 0) return 45;
+    if (is_pawn_push_to_7th(&m)) return 45;
+    if (is_pawn_push_to_6th(&m)) return 30;
+    if (in_check) return evasion_count == 2 ? 20 : 0;
+    if (king_safety_change(search_ply) < KING_SAFETY_DROP) return 30;
+    return 0;
+}
 
-int32_t move_extension(const Move* move, int32_t best, int32_t in_check, int32_t evasion_count,
-                       int32_t threat) {
-    const Move& m = *move;
+// Release 0.4.8: the rules add up to at most a ply, but for the capture
+// into a pawn ending.
+int32_t summed_extension(const Move& m, int32_t best, int32_t in_check, int32_t evasion_count, int32_t threat) {
     const int32_t p = search_ply;
     const PositionRecord& r = position_stack[game_ply];
     const int32_t b = base_score_at_ply[p];
@@ -97,7 +112,16 @@ int32_t move_extension(const Move* move, int32_t best, int32_t in_check, int32_t
     if (game_ply > 1 && p > 1 && is_recapture(m, r)) e += 45;
     if (is_pawn_push_to_7th(&m)) e += seventh_rank_extension(m);
     if (is_pawn_push_to_6th(&m)) e += sixth_rank_extension(m);
-    if (p >= 1 && king_safety_at_ply[side_to_move][p] - king_safety_at_ply[side_to_move][p - 1] < -64)
-        e += king_safety_extension(b, r);
+    if (king_safety_change(p) < KING_SAFETY_DROP) e += king_safety_extension(b, r);
     return std::min(e, 60);
+}
+
+}  // namespace
+
+int32_t move_extension(const Move* move, int32_t best, int32_t in_check, int32_t evasion_count,
+                       int32_t threat) {
+    if constexpr (kRelease043)
+        return first_rule_extension(*move, in_check, evasion_count, threat);
+    else
+        return summed_extension(*move, best, in_check, evasion_count, threat);
 }

@@ -1,26 +1,62 @@
-// Steps of a search node that the searches of both releases share.
+// Steps and tests that the full-width and the quiescence search share. They
+// sit on the hot path, so they are inline for both searches' files.
 #pragma once
 
 #include <cstdint>
 
 #include "board/board.h"
+#include "eval/eval.h"
+#include "search/search.h"
 #include "search/tt.h"
 
-// Reads the input and the clock between nodes.
-void poll_in_search();
+// A fall of the side to move's king safety from the ply before by more than
+// this counts as a check given, and extends the moves of the node.
+inline constexpr int32_t KING_SAFETY_DROP = -64;
 
-// Takes back every move of the current line after an abort.
-void unwind_to_root();
+// The change of the side to move's king safety from the ply before to ply p;
+// the root has no ply before it.
+inline int32_t king_safety_change(int32_t p) {
+    return p > 0 ? king_safety_at_ply[side_to_move][p] - king_safety_at_ply[side_to_move][p - 1] : 0;
+}
 
-// The move that led to record g, or nullptr after a null move or at the
-// start of the game.
-const Move* previous_real_move(int32_t g);
+// Checks given along the line, by colour, as the ply before left them.
+inline void inherit_check_counts(int32_t p) {
+    for (int32_t c = 0; c < 2; ++c) check_count[p][c] = p > 0 ? check_count[p - 1][c] : 0;
+}
 
-// The quiescence search's checks: generated, ordered, and each that loses
-// no material by exchange searched, raising best and best_move up to beta.
-void search_safe_checks(int32_t beta, int32_t depth, int32_t check_ply_limit, const TTSlot* slot, int32_t& best,
-                   Move& best_move);
+// In check, from the flag of the move that led here: the generators flag
+// every check but those of under-promotions.
+inline bool checked_on_entry() {
+    const int32_t g = game_ply;
+    return g > 0 && position_stack[g - 1].move_played.promotion == EMPTY
+               ? position_stack[g - 1].move_played.gives_check != 0
+               : in_check(side_to_move) != 0;
+}
 
-// A quiescence result goes to the table as an upper bound, or as a lower
-// bound with the move that reached it.
-void store_qsearch_result(int32_t beta, int32_t depth, int32_t best, const Move& best_move);
+// The attack bytes of the last evaluation: the side to move can take the
+// enemy king (the last move was illegal), or its own king is attacked.
+inline bool enemy_king_attacked() { return attacks_of(side_to_move)[king_square(1 - side_to_move)] != 0; }
+inline bool own_king_attacked() { return attacks_of(1 - side_to_move)[king_square(side_to_move)] != 0; }
+
+// Transposition-table cut-off by a bound of the current generation whose
+// draft is deep enough.
+inline bool table_cut_off(const TTSlot* slot, int32_t beta, int32_t depth, int32_t& score) {
+    if (slot->lower_depth >= depth && slot->lower_gen == tt_generation && lower_score_from_tt(slot) >= beta) {
+        score = lower_score_from_tt(slot);
+        return true;
+    }
+    if (slot->upper_depth >= depth && slot->upper_gen == tt_generation && upper_score_from_tt(slot) < beta) {
+        score = upper_score_from_tt(slot);
+        return true;
+    }
+    return false;
+}
+
+// A node's result goes to the table as an upper bound, or as a lower bound
+// with the move that reached it.
+inline void store_result(int32_t beta, int32_t depth, int32_t best, const Move& best_move, int32_t flags) {
+    if (best < beta)
+        tt_store_upper(depth, best, flags);
+    else
+        tt_store_lower(depth, pack_move(&best_move), best, flags);
+}

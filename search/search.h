@@ -68,6 +68,10 @@ inline int32_t fut_high[4] = {0, NO_SCORE, NO_SCORE, NO_SCORE};
 inline int32_t generation_bumped;
 inline int32_t grain_shift = kRelease043 ? 1 : 2;       // evaluation units to search units
 inline int32_t pawn_score_shift = kRelease043 ? 6 : 5;  // pawn units to search units: 7 - grain_shift
+// The shifts the search uses: release 0.4.3 has no grain, its search counts
+// in 2/128 pawn for good.
+inline int32_t search_eval_shift() { return kRelease043 ? 1 : grain_shift; }
+inline int32_t search_pawn_shift() { return kRelease043 ? 6 : pawn_score_shift; }
 
 // ---------------------------------------------------------------------------
 // Per-ply state of the search
@@ -116,7 +120,8 @@ void set_time_budget();
 // Stops the search through abort_search once its time is used up.
 void check_time();
 
-// Zero-window search: does the side to move score at least beta?
+// Zero-window search: does the side to move score at least beta? null_ok 0
+// forbids a null move at this node; release 0.4.3 does not read it.
 int32_t search(int32_t beta, int32_t depth, int32_t null_ok);
 int32_t qsearch(int32_t beta, int32_t depth, int32_t check_ply_limit);
 
