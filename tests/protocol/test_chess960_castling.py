@@ -6,6 +6,8 @@ import sys
 
 import driver
 
+PROGRAMS = ("frc",)
+
 SEPARATOR = "+---+---+---+---+---+---+---+---+"
 
 
@@ -100,7 +102,7 @@ def rights_and_legality(engine, checks):
 
 
 def main():
-    return driver.run((king_beside_rook, king_stays, rights_and_legality), programs=("frc",))
+    return driver.run((king_beside_rook, king_stays, rights_and_legality), programs=PROGRAMS)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ import shutil
 import sys
 import tempfile
 
-from driver import PROGRAMS, Checks, Engine, program_paths
+from driver import Checks, Engine, program_paths
 
 
 def start_up(path, name, ini_text):
@@ -31,18 +31,17 @@ def start_up(path, name, ini_text):
 
 
 def main():
-    paths = program_paths()
     checks = Checks()
-    for name in PROGRAMS:
+    for name, path in program_paths().items():
         has_tablebases = name != "frc"
         try:
-            got = start_up(paths[name], name, "; tables\nTBPATH=tables\nhash 1\n")
+            got = start_up(path, name, "; tables\nTBPATH=tables\nhash 1\n")
             expected = ((1, ["Tablebase file tables/kqk.nbw has an unknown format"]) if has_tablebases
                         else (0, []))
             checks.equal(f"{name}: damaged table in the configured directory", got, expected)
 
             comment = "; " + "." * 77 + "tbpath tables\n"
-            checks.equal(f"{name}: long comment", start_up(paths[name], name, comment), (0, []))
+            checks.equal(f"{name}: long comment", start_up(path, name, comment), (0, []))
         except AssertionError as error:
             checks.failures.append(str(error))
     return checks.report()

@@ -1,22 +1,21 @@
 """veltrun-043 cannot start without its exchange-table file: run from a
 directory without "data.bin" it says so and ends with status 1, whatever the
 command line, before it reads anything."""
-import argparse
 import subprocess
 import sys
 import tempfile
 
+from driver import program_paths
+
+PROGRAMS = ("r043",)
+
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--full")
-    parser.add_argument("--frc")
-    parser.add_argument("--r043", required=True)
-    args = parser.parse_args()
+    program = program_paths(PROGRAMS)["r043"]
     failures = []
     with tempfile.TemporaryDirectory() as empty_dir:
         for argv in ([], ["bench"], ["test", "x.epd", "1"]):
-            result = subprocess.run([args.r043, *argv], cwd=empty_dir, input="quit\n",
+            result = subprocess.run([program, *argv], cwd=empty_dir, input="quit\n",
                                     capture_output=True, text=True, timeout=30)
             if result.returncode != 1 or result.stdout != "data.bin file not found!\n":
                 failures.append(f"{argv}: status {result.returncode}, output {result.stdout!r}")
