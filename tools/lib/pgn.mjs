@@ -107,7 +107,7 @@ export function gamePgn(game, { event, site, date, round, white, black, tc, open
     // every move carries a comment, so Black's moves repeat their number
     const num = side === 'w' ? `${number}.` : `${number}...`;
     const clk = `[%clk ${clockText(game.timings[i].leftMs)}]`;
-    // one comment per move: some readers (chess.js) take no second one
+    // one comment per move: some readers take no second one
     if (i < history.length - 1) units.push(`${num} ${san} {${clk}}`);
     else units.push(`${num} ${san} {${clk}`, ...`${notes}}`.split(' '));
     if (side === 'b') number++;
