@@ -1,7 +1,8 @@
 #!/usr/bin/env node
-// Plays a match between two chess engines (xboard or UCI) with an independent
-// referee. Exit status: 0 when engine1 played cleanly (no illegal move, crash,
-// hang or time loss), 1 otherwise, 2 for usage errors.
+// Plays a match between two chess engines (xboard or UCI), standard chess or
+// Chess960, with an independent referee. Exit status: 0 when engine1 played
+// cleanly (no illegal move, false claim, crash, hang or time loss), 1
+// otherwise, 2 for usage errors.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
