@@ -214,7 +214,8 @@ describe('referee rules', () => {
   });
 });
 
-describe('matches', { concurrency: true }, () => {
+// a few at a time: started all at once, the engines of a loaded machine miss their start-up time
+describe('matches', { concurrency: 4 }, () => {
   it('fairymax vs phalanx over xboard, from the openings', async () => {
     const cwd = fs.mkdtempSync(path.join(tmp, 'cwd-'));
     const log = path.join(tmp, 'fp.log');
