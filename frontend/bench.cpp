@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "search/search.h"
 
 namespace {
@@ -71,7 +72,7 @@ void run_benchmark() {
     infinite_search = 0;
     batch_run = 1;
     const int64_t start_ms = get_time_ms();
-    think();
+    think_seam();
     const int64_t elapsed_ms = get_time_ms() - start_ms;
     batch_run = 0;
     analyze_mode = was_analysing;
@@ -113,7 +114,7 @@ void run_test_suite(const char* file_name, const char* seconds_text) {
         }
         print_board();
         std::printf("%s\n", line);
-        think();
+        think_seam();
         std::printf("\n\n");
         total_nodes += nodes;
     }

@@ -2,12 +2,13 @@
 
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "search/search.h"
 #include "search/tt.h"
 
 void poll_in_search() {
     tt_in_poll = 1;
-    poll_input();
+    poll_seam();
     tt_in_poll = 0;
     check_time();
     nodes_since_poll = 0;

@@ -8,6 +8,7 @@
 
 #include "book/book.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 
@@ -64,7 +65,7 @@ void set_futility_windows(int32_t d) {
 // or, in a ponder search, for the opponent's move.
 void wait_for_stop() {
     while (abort_search == 0 && endless_search() && batch_run == 0) {
-        poll_input();
+        poll_seam();
         if (abort_search == 0 && endless_search()) std::this_thread::sleep_for(IDLE_POLL_INTERVAL);
     }
 }
