@@ -37,8 +37,9 @@ const Move* find_root_move(const Move& wanted) {
     return nullptr;
 }
 
-// A book move, when the book is asked and names a legal one.
-bool play_book_move() {
+// A book move, when the book is asked and names a legal one; only the
+// builds with a book ask.
+[[maybe_unused]] bool play_book_move() {
     if (use_own_book == 0 || book_miss_count > 4 || ponder_state != PONDER_NONE) return false;
     uint32_t moves[BOOK_SEARCH_MOVES];
     int32_t weights[BOOK_SEARCH_MOVES];
