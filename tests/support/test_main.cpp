@@ -26,7 +26,7 @@ void fail_on_exit() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     dprintf(report_fd, "\nFAILED: the program exited during %s.%s; the tests after it did not run\n",
             test != nullptr ? test->test_suite_name() : "(no test)", test != nullptr ? test->name() : "");
-    std::abort();
+    std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace
