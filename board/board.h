@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "variant.h"
 
@@ -218,9 +219,7 @@ uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move);
 // ---------------------------------------------------------------------------
 // Set-up
 
-inline constexpr const char* START_POSITION_FEN =
-    kRelease043 ? "rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR/w"
-                : "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
+inline constexpr const char* START_POSITION_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
 
 int32_t set_position_from_fen(const char* text);
 void new_game();
@@ -230,8 +229,13 @@ void skip_random_numbers();
 // The Chess960 build has its own, which also fixes where each castling
 // starts.
 void read_castling_field(const char* text);
+// The blank-separated field of FEN text that starts at or after text.
+std::string_view fen_field(const char* text);
 // Record 0's castling rights from the letters K, Q, k and q of the field.
 void read_castling_letters(const char* text);
+// The castling rights that no move can use on this board, the king or the
+// rook having left its square: such a right is the same whether held or lost.
+int32_t unusable_castling_rights();
 
 // ---------------------------------------------------------------------------
 // Making and unmaking moves
@@ -308,6 +312,11 @@ enum GameStatus : int32_t {
 
 inline constexpr int32_t LEGAL_MOVE_LIST_SIZE = 512;
 inline Move legal_move_list[LEGAL_MOVE_LIST_SIZE];
+// The board and key of the position whose moves legal_move_list holds: the
+// game position, which a move received while a search runs is read against
+// although the board then stands on a node of the search.
+inline uint8_t legal_list_board[256];
+inline uint64_t legal_list_key;
 
 int32_t is_mate_status(int32_t status);
 int32_t is_threefold_repetition();
@@ -339,6 +348,7 @@ int32_t parse_move(const char* text);
 // board and the hash key.
 void print_illegal_move_report();
 void print_board();
+void print_board_of(const uint8_t* squares);
 char* format_time(int64_t ms, char* buffer);
 
 char* move_to_san(Move move, char* buffer);

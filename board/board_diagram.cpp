@@ -13,11 +13,13 @@ constexpr const char* kManCells[13] = {
 
 }  // namespace
 
-void print_board() {
+void print_board() { print_board_of(board); }
+
+void print_board_of(const uint8_t* squares) {
     for (int32_t rank = 7; rank >= 0; --rank) {
         std::printf("%s\n", kSeparator);
         for (int32_t file = 0; file < 8; ++file) {
-            const int32_t code = board[square_of(file, rank)];
+            const int32_t code = squares[square_of(file, rank)];
             if (is_man(code))
                 std::fputs(kManCells[code], stdout);
             else

@@ -6,10 +6,8 @@
 void read_castling_letters(const char* text) {
     PositionRecord& r = position_stack[0];
     r.castling_lost = LOST_ALL;
-    const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
-    for (; *p != '\0' && *p != ' ' && *p != '\t'; ++p) {
-        switch (*p) {
+    for (const char c : fen_field(text)) {
+        switch (c) {
             case 'K': r.castling_lost &= ~LOST_WHITE_OO; break;
             case 'Q': r.castling_lost &= ~LOST_WHITE_OOO; break;
             case 'k': r.castling_lost &= ~LOST_BLACK_OO; break;

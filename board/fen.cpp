@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "board/board.h"
 #include "frontend/frontend.h"
@@ -38,14 +39,6 @@ bool placement_is_playable(const uint8_t* squares, int32_t to_move) {
     return !capturable;
 }
 
-// The blank-separated field that starts at or after text; its length goes
-// to length.
-const char* next_field(const char* text, size_t& length) {
-    while (*text == ' ' || *text == '\t') ++text;
-    length = std::strcspn(text, " \t");
-    return text;
-}
-
 // The en-passant square and the half-move clock that follow the castling
 // field: without them a position given in the middle of a game would lose
 // a legal capture, or the moves already counted towards the fifty-move draw.
@@ -53,23 +46,27 @@ const char* next_field(const char* text, size_t& length) {
 // its double step; anything that is no number leaves the clock at 0 (EPD
 // text has operations there).
 void read_en_passant_and_clock(const char* after_side) {
-    size_t length = 0;
-    const char* field = next_field(after_side, length);  // castling
-    field = next_field(field + length, length);
+    std::string_view field = fen_field(after_side);  // castling
+    field = fen_field(field.data() + field.size());
     PositionRecord& r = position_stack[0];
-    if (length == 2 && field[0] >= 'a' && field[0] <= 'h' && field[1] == (side_to_move == WHITE ? '6' : '3')) {
+    if (field.size() == 2 && field[0] >= 'a' && field[0] <= 'h' && field[1] == (side_to_move == WHITE ? '6' : '3')) {
         const int32_t ep = square_of(field[0] - 'a', field[1] - '1');
         const int32_t forward = side_to_move == WHITE ? -16 : 16;  // the pawn's direction of travel
         const int32_t pawn = side_to_move == WHITE ? BLACK_PAWN : WHITE_PAWN;
         if (board[ep] == EMPTY && board[ep - forward] == EMPTY && board[ep + forward] == pawn)
             r.ep_square = static_cast<uint8_t>(ep);
     }
-    field = next_field(field + length, length);
-    if (length == 0 || length > 9 || std::strspn(field, "0123456789") != length) return;
-    r.fifty_counter = static_cast<uint8_t>(std::min(std::atoi(field), 255));
+    field = fen_field(field.data() + field.size());
+    if (field.empty() || field.size() > 9 || field.find_first_not_of("0123456789") != std::string_view::npos) return;
+    r.fifty_counter = static_cast<uint8_t>(std::min(std::atoi(field.data()), 255));
 }
 
 }  // namespace
+
+std::string_view fen_field(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    return {text, std::strcspn(text, " \t")};
+}
 
 // The board is read into a scratch copy and taken over only when the whole
 // text was understood, so a rejected text leaves the previous position intact.

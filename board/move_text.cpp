@@ -20,6 +20,6 @@ void print_illegal_move_report() {
     char text[MOVE_TEXT_SIZE];
     for (const Move* m = legal_move_list; m->from != 0; ++m) std::printf("%s\n", move_to_string(*m, text));
     if constexpr (kRelease043) return;
-    print_board();
-    std::printf("Hashkey: %" PRIx64 "\n", current_record().hash_key);
+    print_board_of(legal_list_board);
+    std::printf("Hashkey: %" PRIx64 "\n", legal_list_key);
 }

@@ -35,8 +35,6 @@ void setup_position_state() {
     const TimeControl tc{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
     r.clock[WHITE] = tc;
     r.clock[BLACK] = tc;
-    // Release 0.4.3 reads no castling field, so every set-up there holds all rights.
-    if constexpr (kRelease043) r.castling_lost = 0;
 
     for (int32_t i = 0; i < 2; ++i) {
         r.men[i] = 1;

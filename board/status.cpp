@@ -1,14 +1,11 @@
 #include <algorithm>
+#include <iterator>
 
 #include "board/board.h"
 #include "chess960/chess960.h"
 #include "search/search.h"
 
-namespace {
-
-// Castling rights that no move can use on this board, the king or the rook
-// having left its square: such a right is the same whether held or lost.
-int32_t unusable_rights() {
+int32_t unusable_castling_rights() {
     int32_t unusable = 0;
     if constexpr (kChess960) {
         for (int32_t kind : {KIND_WHITE_OO, KIND_WHITE_OOO, KIND_BLACK_OO, KIND_BLACK_OOO}) {
@@ -26,6 +23,8 @@ int32_t unusable_rights() {
     if (board[E8] != BLACK_KING || board[A8] != BLACK_ROOK) unusable |= LOST_BLACK_OOO;
     return unusable;
 }
+
+namespace {
 
 // An en-passant square makes a position different only when the side to
 // move could really take there; the capture is tried on the board alone.
@@ -82,7 +81,7 @@ int32_t is_threefold_repetition() {
     const int32_t g = game_ply;
     const PositionRecord& now = position_stack[g];
     const int32_t f = now.fifty_counter;
-    const int32_t unusable = unusable_rights();
+    const int32_t unusable = unusable_castling_rights();
     const int32_t rights = now.castling_lost | unusable;
     int32_t ep_now = -1;
     int32_t count = 1;
@@ -114,4 +113,6 @@ void collect_legal_moves() {
     static_assert(MOVES_PER_PLY_BOUND < LEGAL_MOVE_LIST_SIZE, "a legal list and its end mark must fit");
     Move* const end = std::copy(move_list_start[0], move_list_start[1], legal_move_list);
     end->from = 0;
+    std::copy(std::begin(board), std::end(board), legal_list_board);
+    legal_list_key = current_record().hash_key;
 }

@@ -110,6 +110,9 @@ inline int32_t black_result_weight;
 inline int32_t book_build_failed;
 
 void create_book(const char* file_name, int32_t tournament);
+// Turns the temporary file into the book file, replacing an earlier book
+// only with a whole one that holds at least one move.
+void write_book_from_temporary();
 int32_t book_min_weight();
 bool compare_book_entries(const BookEntry& a, const BookEntry& b);
 bool compare_book_weights(const BookEntry& a, const BookEntry& b);
@@ -121,6 +124,8 @@ void flush_book_entries();
 int32_t read_pgn_result(std::FILE* input);
 void read_pgn_game(std::FILE* input);
 int32_t skip_to_move_number(std::FILE* input);
-void read_tbook_line(std::FILE* input);
+// Reads one annotated line, and the ones that follow when a broken line ran
+// into the next line's start; returns how many lines it read.
+int32_t read_tbook_line(std::FILE* input);
 int32_t add_book_move(const char* token);
 int32_t add_tbook_move(const char* token);

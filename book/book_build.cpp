@@ -90,31 +90,36 @@ bool merge_into_temporary(int32_t count) {
     return true;
 }
 
-void write_position(std::FILE* result, int32_t count) {
+// Returns the number of records written.
+int64_t write_position(std::FILE* result, int32_t count) {
     std::stable_sort(book_entries.begin(), book_entries.begin() + count, compare_book_weights);
-    for (int32_t i = 0; i < count && book_entries[i].weight >= book_min_weight(); ++i) {
+    int32_t i = 0;
+    for (; i < count && book_entries[i].weight >= book_min_weight(); ++i) {
         write_record_bytes(result, book_entries[i].key_hi, 4);
         write_record_bytes(result, book_entries[i].move, 4);
         if (book_tournament) write_record_bytes(result, static_cast<uint32_t>(book_entries[i].weight), 4);
     }
+    return i;
 }
 
 // The temporary file is in key order, so its positions come as runs. A run
 // that fills the buffer (only a damaged file has one) is written in parts.
-void write_book(std::FILE* saved, std::FILE* result) {
+// Returns the number of records written.
+int64_t write_book(std::FILE* saved, std::FILE* result) {
     BookEntry entry{};
-    if (!read_entry(saved, &entry)) return;
+    if (!read_entry(saved, &entry)) return 0;
     const int32_t capacity = static_cast<int32_t>(book_entries.size());
+    int64_t records = 0;
     int32_t count = 0;
     book_entries[count++] = entry;
     while (read_entry(saved, &entry)) {
         if (!same_position(book_entries[0], entry) || count == capacity) {
-            write_position(result, count);
+            records += write_position(result, count);
             count = 0;
         }
         book_entries[count++] = entry;
     }
-    write_position(result, count);
+    return records + write_position(result, count);
 }
 
 void remove_temporary_files() {
@@ -122,14 +127,17 @@ void remove_temporary_files() {
     std::remove("tbook.tmp");
 }
 
+// Says so when a book file of an earlier build stays in force.
+void report_book_kept() {
+    if (file_exists(result_name())) std::printf("%s left as it was\n", result_name());
+}
+
 void read_input(std::FILE* input) {
     int64_t count = 0;
     if (book_tournament) {
-        while (!book_build_failed && skip_to_move_number(input)) {
-            ++count;
-            read_tbook_line(input);
-            if (count % 100 == 0) std::printf("%" PRId64 " lines processed\n", count);
-        }
+        while (!book_build_failed && skip_to_move_number(input))
+            for (int32_t lines = read_tbook_line(input); lines > 0; --lines)
+                if (++count % 100 == 0) std::printf("%" PRId64 " lines processed\n", count);
     } else {
         while (!book_build_failed && read_pgn_result(input)) {
             ++count;
@@ -139,18 +147,20 @@ void read_input(std::FILE* input) {
     }
 }
 
-// Reads the games into the temporary file; false when the build cannot go on.
+// Reads the games into a temporary file started afresh, whatever an earlier
+// build left there; false when the build cannot go on.
 bool collect_entries(const std::string& input_name) {
     book_entry_count = 0;
     book_position_count = 0;
     std::FILE* input = std::fopen(input_name.c_str(), "r");
     if (input == nullptr) {
-        std::printf("Unable to open %s", input_name.c_str());
+        std::printf("Unable to open %s\n", input_name.c_str());
         return false;
     }
     std::FILE* created = std::fopen(temporary_name(), "wb");
     if (created == nullptr || std::fclose(created) != 0) {
         std::printf("Unable to create %s\n", temporary_name());
+        report_book_kept();
         std::fclose(input);
         return false;
     }
@@ -159,39 +169,48 @@ bool collect_entries(const std::string& input_name) {
     std::printf("%" PRId64 " positions\n", book_position_count);
     flush_book_entries();
     if (book_build_failed) {
-        // What is saved is incomplete; left behind, the next build would
-        // write it as the whole book.
         std::printf("Unable to write %s\n", temporary_name());
+        report_book_kept();
         std::remove(temporary_name());
         return false;
     }
     return true;
 }
 
-// Turns the temporary file into the book file.
-void write_result() {
+}  // namespace
+
+// The book is written beside the old one under the merge partner's name,
+// which no merge needs any more, and takes the old one's place only when it
+// is whole and holds a move; an empty book is kept only where there was none.
+void write_book_from_temporary() {
     std::printf("Writing book file ...\n");
     std::FILE* saved = std::fopen(temporary_name(), "rb");
-    std::FILE* result = std::fopen(result_name(), "wb");
+    std::FILE* result = std::fopen(merge_partner_name(), "wb");
     if (saved == nullptr || result == nullptr) {
         std::printf("Unable to create %s\n", result_name());
+        report_book_kept();
         if (saved != nullptr) std::fclose(saved);
         if (result != nullptr) std::fclose(result);
+        std::remove(merge_partner_name());
         return;
     }
-    write_book(saved, result);
+    const int64_t records = write_book(saved, result);
     std::fclose(saved);
     const bool written = std::ferror(result) == 0;
     if (std::fclose(result) != 0 || !written) {
-        // The temporary file stays, so the next build can write the book again.
         std::printf("Unable to write %s\n", result_name());
-        return;
+        report_book_kept();
+    } else if (records == 0 && file_exists(result_name())) {
+        std::printf("The new book is empty\n");
+        report_book_kept();
+    } else if (std::rename(merge_partner_name(), result_name()) != 0) {
+        std::printf("Unable to write %s\n", result_name());
+        report_book_kept();
+    } else {
+        std::printf("%s created!\n", result_name());
     }
-    std::printf("%s created!\n", result_name());
-    remove_temporary_files();
+    std::remove(merge_partner_name());
 }
-
-}  // namespace
 
 int32_t book_min_weight() { return book_tournament ? annotation_weights[2] : 0; }
 
@@ -220,8 +239,10 @@ void create_book(const char* file_name, int32_t tournament) {
     if (!input_name.empty() && input_name.back() == '\r') input_name.pop_back();
 
     book_entries.assign(BOOK_ENTRY_CAPACITY, BookEntry{});
-    // A temporary file left by an interrupted build already holds its games.
-    if (file_exists(temporary_name()) || collect_entries(input_name)) write_result();
+    if (collect_entries(input_name)) {
+        write_book_from_temporary();
+        remove_temporary_files();
+    }
     book_entries.clear();
     book_entries.shrink_to_fit();
     book_entry_count = 0;

@@ -34,8 +34,9 @@ int skip_to_token(std::FILE* input) {
 
 enum TokenEnd { TOKEN_AT_SPACE, TOKEN_AT_END };
 
-// Reads a token that starts with `first` up to the next white space. A token
-// too long for the buffer is read to its end and left empty: it is no move.
+// Reads a token that starts with `first` up to the next white space, which
+// is left unread: a line end there may matter to what follows. A token too
+// long for the buffer is read to its end and left empty: it is no move.
 TokenEnd read_token(std::FILE* input, int first, char* token) {
     int32_t length = 0;
     bool too_long = false;
@@ -48,7 +49,9 @@ TokenEnd read_token(std::FILE* input, int first, char* token) {
         c = std::fgetc(input);
     }
     token[too_long ? 0 : length] = '\0';
-    return c == EOF ? TOKEN_AT_END : TOKEN_AT_SPACE;
+    if (c == EOF) return TOKEN_AT_END;
+    std::ungetc(c, input);
+    return TOKEN_AT_SPACE;
 }
 
 void add_entry(int32_t weight) {
@@ -75,9 +78,25 @@ int32_t annotation_weight(const char* token) {
 
 // A line that ended before its "*" is skipped to it: every move of it holds
 // digits, which would otherwise start false lines from the initial position.
-void skip_rest_of_line(std::FILE* input) {
-    for (int c = std::fgetc(input); c != EOF && c != '*'; c = std::fgetc(input))
-        if (c == '{' && !skip_past(input, '}')) return;
+// A text line that begins with the move number 1 begins the next line even
+// so, or a broken line that lost its "*" would take good lines with it; true
+// when that happened, the "1" read and the dot next.
+bool skip_rest_of_line(std::FILE* input) {
+    bool at_line_start = false;
+    for (int c = std::fgetc(input); c != EOF && c != '*'; c = std::fgetc(input)) {
+        if (c == '{' && !skip_past(input, '}')) return false;
+        if (c == '\n' || c == '\r') {
+            at_line_start = true;
+        } else if (c != ' ' && c != '\t') {
+            if (at_line_start && c == '1') {
+                const int next = std::fgetc(input);
+                std::ungetc(next, input);
+                if (next == '.') return true;
+            }
+            at_line_start = false;
+        }
+    }
+    return false;
 }
 
 enum LineEnd { LINE_DONE, LINE_BROKEN };
@@ -214,8 +233,10 @@ int32_t skip_to_move_number(std::FILE* input) {
     return 0;
 }
 
-void read_tbook_line(std::FILE* input) {
-    if (read_line_moves(input) == LINE_BROKEN) skip_rest_of_line(input);
+int32_t read_tbook_line(std::FILE* input) {
+    int32_t lines = 1;
+    while (read_line_moves(input) == LINE_BROKEN && skip_rest_of_line(input)) ++lines;
+    return lines;
 }
 
 // An empty token (one too long, or a NUL byte) is no move; the SAN reader

@@ -3,48 +3,80 @@
 
 namespace {
 
-// The nearest rook of the king's colour beside the king, towards the h-file
-// (step 1) or the a-file (step -1). The walk stays on the king's rank, and
-// a king off its first rank has no rook to castle with.
-int32_t nearest_rook(int32_t king, int32_t step) {
-    const int32_t side = colour_of(board[king]);
-    if (rank_of(king) != (side == WHITE ? 0 : 7)) return NO_ROOK_ORIGIN;
-    const int32_t rook = side == WHITE ? WHITE_ROOK : BLACK_ROOK;
+struct NamedRight {
+    int32_t kind;  // 0: the letter names no right
+    int32_t rook;  // the rook's square, NO_ROOK_ORIGIN when none stands there
+};
+
+int32_t first_rank(int32_t side) { return side == WHITE ? 0 : 7; }
+int32_t rook_of(int32_t side) { return side == WHITE ? WHITE_ROOK : BLACK_ROOK; }
+
+// K, Q, k and q name the rook furthest out on that side of the king, as
+// X-FEN has it; a rook nearer the king is named by its file instead. The
+// walk stays on the king's rank, and a king off its first rank has no rook
+// to castle with.
+NamedRight right_of_side_letter(int32_t side, bool short_side) {
+    const int32_t king = king_square(side);
+    const int32_t kind = side == WHITE ? (short_side ? KIND_WHITE_OO : KIND_WHITE_OOO)
+                                       : (short_side ? KIND_BLACK_OO : KIND_BLACK_OOO);
+    if (rank_of(king) != first_rank(side)) return {kind, NO_ROOK_ORIGIN};
+    int32_t rook = NO_ROOK_ORIGIN;
+    const int32_t step = short_side ? 1 : -1;
     for (int32_t s = king + step; board[s] != OFF_BOARD; s += step)
-        if (board[s] == rook) return s;
-    return NO_ROOK_ORIGIN;
+        if (board[s] == rook_of(side)) rook = s;
+    return {kind, rook};
+}
+
+// A file letter (Shredder-FEN, or X-FEN for an inner rook) names the rook
+// on that file of the king's first rank; the side of the king it stands on
+// tells the castling.
+NamedRight right_of_file_letter(int32_t side, int32_t file) {
+    const int32_t king = king_square(side);
+    if (file == file_of(king)) return {0, NO_ROOK_ORIGIN};
+    const int32_t kind = side == WHITE ? (file > file_of(king) ? KIND_WHITE_OO : KIND_WHITE_OOO)
+                                       : (file > file_of(king) ? KIND_BLACK_OO : KIND_BLACK_OOO);
+    const int32_t square = square_of(file, first_rank(side));
+    if (rank_of(king) != first_rank(side) || board[square] != rook_of(side)) return {kind, NO_ROOK_ORIGIN};
+    return {kind, square};
+}
+
+NamedRight right_named_by(char c) {
+    switch (c) {
+        case 'K': return right_of_side_letter(WHITE, true);
+        case 'Q': return right_of_side_letter(WHITE, false);
+        case 'k': return right_of_side_letter(BLACK, true);
+        case 'q': return right_of_side_letter(BLACK, false);
+        default: break;
+    }
+    if (c >= 'A' && c <= 'H') return right_of_file_letter(WHITE, c - 'A');
+    if (c >= 'a' && c <= 'h') return right_of_file_letter(BLACK, c - 'a');
+    return {0, NO_ROOK_ORIGIN};
+}
+
+int32_t& rook_origin(int32_t kind) {
+    switch (kind) {
+        case KIND_WHITE_OO: return rook_origin_white_short;
+        case KIND_WHITE_OOO: return rook_origin_white_long;
+        case KIND_BLACK_OO: return rook_origin_black_short;
+        default: return rook_origin_black_long;
+    }
 }
 
 }  // namespace
 
-// The letters K, Q, k and q grant the rights as in the standard reader; each
-// granted right then takes its king's square and the nearest rook on its
-// side as the squares its castling starts from.
+// Each letter of the field names a right and the rook it castles with; the
+// right takes its king's square and that rook's square as the squares its
+// castling starts from. A right without a rook to castle with is no right,
+// and a right once granted is not taken back by a later letter.
 void read_castling_field(const char* text) {
-    read_castling_letters(text);
-    const int32_t lost = position_stack[0].castling_lost;
-    const int32_t white_king = king_square(WHITE);
-    const int32_t black_king = king_square(BLACK);
-    if ((lost & LOST_WHITE_OO) == 0) {
-        king_origin_white = white_king;
-        rook_origin_white_short = nearest_rook(white_king, 1);
-    }
-    if ((lost & LOST_WHITE_OOO) == 0) {
-        king_origin_white = white_king;
-        rook_origin_white_long = nearest_rook(white_king, -1);
-    }
-    if ((lost & LOST_BLACK_OO) == 0) {
-        king_origin_black = black_king;
-        rook_origin_black_short = nearest_rook(black_king, 1);
-    }
-    if ((lost & LOST_BLACK_OOO) == 0) {
-        king_origin_black = black_king;
-        rook_origin_black_long = nearest_rook(black_king, -1);
-    }
-    // A right without a rook to castle with is no right.
     PositionRecord& r = position_stack[0];
-    if ((lost & LOST_WHITE_OO) == 0 && rook_origin_white_short == NO_ROOK_ORIGIN) r.castling_lost |= LOST_WHITE_OO;
-    if ((lost & LOST_WHITE_OOO) == 0 && rook_origin_white_long == NO_ROOK_ORIGIN) r.castling_lost |= LOST_WHITE_OOO;
-    if ((lost & LOST_BLACK_OO) == 0 && rook_origin_black_short == NO_ROOK_ORIGIN) r.castling_lost |= LOST_BLACK_OO;
-    if ((lost & LOST_BLACK_OOO) == 0 && rook_origin_black_long == NO_ROOK_ORIGIN) r.castling_lost |= LOST_BLACK_OOO;
+    r.castling_lost = LOST_ALL;
+    for (const char c : fen_field(text)) {
+        const NamedRight right = right_named_by(c);
+        if (right.kind == 0 || (r.castling_lost & right.kind) == 0) continue;
+        const bool white = castles_white(right.kind);
+        (white ? king_origin_white : king_origin_black) = king_square(white ? WHITE : BLACK);
+        rook_origin(right.kind) = right.rook;
+        if (right.rook != NO_ROOK_ORIGIN) r.castling_lost &= static_cast<uint8_t>(~right.kind);
+    }
 }

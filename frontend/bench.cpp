@@ -17,8 +17,6 @@ float per_second(uint64_t count, int64_t elapsed_ms) {
     return static_cast<float>(count) / (static_cast<float>(std::max<int64_t>(elapsed_ms, 1)) / 1000.0f);
 }
 
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
 // A line of blanks alone ends a suite, as an empty one does; this also
 // covers the empty line of a file written with carriage returns.
 bool is_blank_line(const char* line) {
@@ -37,21 +35,7 @@ bool is_blank_line(const char* line) {
 int32_t test_suite_time_ms(const char* seconds_text) {
     const char* p = seconds_text;
     int64_t ms = 0;
-    bool any_digit = false;
-    for (; is_digit(*p); ++p) {
-        ms = ms * 10 + (*p - '0') * 1000;
-        if (ms > INT32_MAX) return 0;
-        any_digit = true;
-    }
-    if (*p == '.') {
-        ++p;
-        // Digits below a millisecond are dropped.
-        for (int64_t unit = 100; is_digit(*p); ++p, unit /= 10) {
-            ms += (*p - '0') * unit;
-            any_digit = true;
-        }
-    }
-    if (!any_digit || *p != '\0' || ms < 1 || ms > INT32_MAX) return 0;
+    if (!read_seconds_ms(p, ms) || *p != '\0' || ms < 1 || ms > INT32_MAX) return 0;
     return static_cast<int32_t>(ms);
 }
 
@@ -70,11 +54,9 @@ void run_benchmark() {
     const int32_t was_infinite = infinite_search;
     analyze_mode = 0;
     infinite_search = 0;
-    batch_run = 1;
     const int64_t start_ms = get_time_ms();
     think_seam();
     const int64_t elapsed_ms = get_time_ms() - start_ms;
-    batch_run = 0;
     analyze_mode = was_analysing;
     infinite_search = was_infinite;
 

@@ -78,9 +78,9 @@ void hold_command(const char* line);
 // Moves the oldest held command into line; 0 when none is held.
 int32_t take_held_command(char* line);
 
-// 1 while the benchmark or a test suite runs: their searches leave standard
-// input alone, so its end cannot cut them short and lines typed meanwhile
-// wait for the command loop.
+// 1 while the benchmark of the command line or a test suite runs: their
+// searches leave standard input alone, so its end cannot cut them short and
+// lines typed meanwhile wait for the command loop.
 inline int32_t batch_run;
 
 // Reads the next line of a text file into line (size characters), with its
@@ -98,6 +98,10 @@ inline constexpr int64_t DECIMAL_LIMIT = int64_t{1} << 40;
 // Reads a decimal integer as "%d" does (leading white space, an optional
 // sign) and moves p past it; 0 when there are no digits, and then p stays.
 int32_t read_decimal(const char*& p, int64_t& value);
+// Reads a number of seconds, whole or decimal ("10", "0.1", ".5", "5."), as
+// milliseconds, dropping digits below a millisecond, and moves p past it;
+// no white space or sign. 0 when there are no digits, and then p stays.
+int32_t read_seconds_ms(const char*& p, int64_t& ms);
 int32_t clamp_to_int32(int64_t value, int32_t low, int32_t high);
 
 // ---------------------------------------------------------------------------
@@ -151,6 +155,10 @@ enum CommandId : int32_t {
 int32_t find_command(const char* line);
 void xboard_handle_command(const char* line);
 int32_t has_colon(const char* text);
+// Prints head and text, a command's argument as received: the text's own line
+// end ends the line, and one is added when it has none, so that no answer
+// runs into the next.
+void print_with_argument(const char* head, const char* text);
 
 // ---------------------------------------------------------------------------
 // Clocks

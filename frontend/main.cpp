@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     init_engine();
     if (argc > 1 && std::strncmp(argv[1], "bench", 5) == 0) {
         post_mode = 1;
+        // From the command line the benchmark is a batch job; from the command
+        // loop it listens to input like any search.
+        batch_run = 1;
         run_benchmark();
         return 0;
     }

@@ -33,9 +33,7 @@ constexpr UciWord uci_words[] = {
 };
 
 void echo_command(const char* line) {
-    if (uci_debug != 1) return;
-    const size_t length = std::strlen(line);
-    std::printf("engine recieved command: %s%s", line, length > 0 && line[length - 1] == '\n' ? "" : "\n");
+    if (uci_debug == 1) print_with_argument("engine recieved command: ", line);
 }
 
 enum class InSearch { RUN, HOLD, HOLD_AND_STOP_BACKGROUND };

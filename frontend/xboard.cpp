@@ -90,15 +90,31 @@ bool to_milliseconds(int64_t count, int64_t unit_ms, int32_t& ms) {
 
 int32_t engine_colour() { return engine_white == 1 ? WHITE : BLACK; }
 
+// Records from 0 up to the one after the current position: the ones whose
+// clocks the clock commands write.
+int32_t last_clock_record() { return std::min(game_ply + 1, POSITION_STACK_SIZE - 1); }
+
 // "time" and "otim": the remaining time of one colour in every record up to
-// the one after the current position.
+// the one after the current position. A GUI sends a negative time once the
+// engine has overstepped: no time is left, and the engine moves at once.
 void set_remaining_time(const char* line, int32_t colour) {
     const char* p = argument(line, 5);
     int64_t centiseconds = 0;
-    int32_t ms = 0;
-    if (!read_number(p, centiseconds) || !to_milliseconds(centiseconds, 10, ms)) return;
-    const int32_t last = std::min(game_ply + 1, POSITION_STACK_SIZE - 1);
-    for (int32_t r = 0; r <= last; ++r) position_stack[r].clock[colour].time_ms = ms;
+    if (!read_decimal(p, centiseconds) || centiseconds > std::numeric_limits<int32_t>::max() / 10) return;
+    const int32_t ms = clamp_to_int32(centiseconds * 10, std::numeric_limits<int32_t>::min(),
+                                      std::numeric_limits<int32_t>::max());
+    for (int32_t r = 0; r <= last_clock_record(); ++r) position_stack[r].clock[colour].time_ms = ms;
+}
+
+// "time" always sets the engine's clock and "otim" the opponent's, whatever
+// colour the engine plays, so a clock stays with its player when the engine
+// changes colour.
+void set_engine_colour(int32_t colour) {
+    if (colour != engine_colour())
+        for (int32_t r = 0; r <= last_clock_record(); ++r)
+            std::swap(position_stack[r].clock[WHITE], position_stack[r].clock[BLACK]);
+    engine_white = colour == WHITE ? 1 : 0;
+    engine_black = 1 - engine_white;
 }
 
 // A new time control applies to the game in progress: every record of the
@@ -112,28 +128,37 @@ void apply_time_control() {
     }
 }
 
-// "level moves minutes[:seconds] increment". A control that cannot be read
-// whole, or does not fit the clocks, leaves the one in force.
+// Seconds, whole or decimal as GUIs send them, to the millisecond; false
+// unless the clocks can hold them.
+bool read_seconds(const char*& p, int32_t& ms) {
+    while (*p == ' ' || *p == '\t') ++p;
+    int64_t value = 0;
+    if (!read_seconds_ms(p, value) || value > std::numeric_limits<int32_t>::max()) return false;
+    ms = static_cast<int32_t>(value);
+    return true;
+}
+
+// "level moves minutes[:seconds] increment", the increment in seconds. A
+// control that cannot be read whole, or does not fit the clocks, leaves the
+// one in force.
 void set_level(const char* line) {
     const char* arg = argument(line, 6);
     const char* p = arg;
     int64_t moves = 0;
     int64_t minutes = 0;
     int64_t seconds = 0;
-    int64_t increment = 0;
+    int32_t increment_ms = 0;
     if (!read_number(p, moves) || !read_number(p, minutes)) return;
-    if (!kRelease043 && has_colon(arg)) {
+    if (has_colon(arg)) {
         if (*p != ':') return;
         ++p;
         if (!read_number(p, seconds)) return;
     }
-    if (!read_number(p, increment)) return;
+    if (!read_seconds(p, increment_ms)) return;
     // Moves count twice as plies in the time allocation.
     if (moves < 0 || moves > std::numeric_limits<int32_t>::max() / 2 || minutes < 0 || seconds < 0) return;
     int32_t time_ms = 0;
-    int32_t increment_ms = 0;
-    if (!to_milliseconds(minutes * 60 + seconds, 1000, time_ms) || !to_milliseconds(increment, 1000, increment_ms))
-        return;
+    if (!to_milliseconds(minutes * 60 + seconds, 1000, time_ms)) return;
     tc_moves = static_cast<int32_t>(moves);
     tc_time_ms = time_ms;
     tc_increment_ms = increment_ms;
@@ -145,9 +170,8 @@ void set_level(const char* line) {
 
 void set_fixed_time(const char* line) {
     const char* p = argument(line, 3);
-    int64_t seconds = 0;
     int32_t ms = 0;
-    if (!read_number(p, seconds) || !to_milliseconds(seconds, 1000, ms)) return;
+    if (!read_seconds(p, ms)) return;
     tc_mode = TC_FIXED_TIME;
     tc_time_ms = ms;
     apply_time_control();
@@ -212,7 +236,7 @@ bool no_room_for_move() {
 void receive_move(const char* line) {
     const char* text = argument(line, 9);
     if (no_room_for_move() || !parse_move(text)) {
-        std::printf("Illegal move: %s", text);
+        print_with_argument("Illegal move: ", text);
         return;
     }
     if (command_in_search == 1 && ponder_state == PONDER_ACTIVE) {
@@ -280,12 +304,16 @@ void set_side_to_move(int32_t side) {
         search_ply = 0;
         side_to_move = side;
     }
-    engine_white = side == WHITE ? 0 : 1;
-    engine_black = 1 - engine_white;
+    set_engine_colour(1 - side);
     engine_active = 0;
 }
 
 }  // namespace
+
+void print_with_argument(const char* head, const char* text) {
+    const size_t length = std::strlen(text);
+    std::printf("%s%s%s", head, text, length > 0 && text[length - 1] == '\n' ? "" : "\n");
+}
 
 int32_t has_colon(const char* text) { return std::strchr(text, ':') != nullptr ? 1 : 0; }
 
@@ -357,8 +385,7 @@ void xboard_handle_command(const char* line) {
         case CMD_GO:
             force_mode = 0;
             engine_active = 1;
-            engine_white = side_to_move == WHITE ? 1 : 0;
-            engine_black = 1 - engine_white;
+            set_engine_colour(side_to_move);
             break;
         case CMD_TIME: set_remaining_time(line, engine_colour()); break;
         case CMD_OTIM: set_remaining_time(line, 1 - engine_colour()); break;
@@ -369,7 +396,7 @@ void xboard_handle_command(const char* line) {
             if (take_back(2)) ponder_state = PONDER_NONE;
             break;
         case CMD_USERMOVE: receive_move(line); break;
-        case CMD_PING: std::printf("pong %s", argument(line, 5)); break;
+        case CMD_PING: print_with_argument("pong ", argument(line, 5)); break;
         case CMD_COMPUTER:
             if (ics_mode == 1) ics_computer = 1;
             break;

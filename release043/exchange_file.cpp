@@ -1,5 +1,10 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "eval/eval.h"
@@ -10,6 +15,23 @@ namespace {
 constexpr uint8_t END_MARKER = 255;
 constexpr size_t TABLE_BYTES = sizeof exchange_table;
 constexpr size_t WORK_BUFFER_BYTES = 2 * TABLE_BYTES;
+constexpr const char* DATA_FILE_NAME = "data.bin";
+
+// The working directory's file, or else the one the build puts beside the
+// program; empty when there is neither.
+std::string data_file_path() {
+    std::error_code error;
+    if (std::filesystem::exists(DATA_FILE_NAME, error)) return DATA_FILE_NAME;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    const std::filesystem::path beside = program.parent_path() / DATA_FILE_NAME;
+    return std::filesystem::exists(beside, error) ? beside.string() : "";
+}
+
+[[noreturn]] void refuse_data_file(const std::string& path, const char* fault) {
+    std::printf("Cannot load %s: %s\n", path.c_str(), fault);
+    std::exit(1);
+}
 
 }  // namespace
 
@@ -22,18 +44,28 @@ void rle_decode(const uint8_t* src, std::span<uint8_t> dst) {
     }
 }
 
+// A table read only in part would leave the rest of it zero, so any file
+// that does not read whole up to its end marker is refused.
 void load_exchange_table() {
-    std::vector<uint8_t> buffer(WORK_BUFFER_BYTES);
-    std::FILE* file = std::fopen("data.bin", "rb");
-    if (file == nullptr) {
+    const std::string path = data_file_path();
+    if (path.empty()) {
         std::printf("data.bin file not found!\n");
         std::exit(1);
     }
-    // A file without its end marker is read only as far as the buffer holds.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) refuse_data_file(path, "it is a directory");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) refuse_data_file(path, std::strerror(errno));
+    std::vector<uint8_t> buffer(WORK_BUFFER_BYTES);
     size_t stored = 0;
-    for (int c; stored < WORK_BUFFER_BYTES - 2 && (c = std::fgetc(file)) != EOF && c != END_MARKER;)
+    int c = 0;
+    while (stored < WORK_BUFFER_BYTES - 2 && (c = std::fgetc(file)) != EOF && c != END_MARKER)
         buffer[stored++] = static_cast<uint8_t>(c);
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (failed) refuse_data_file(path, "it cannot be read");
+    if (c == EOF) refuse_data_file(path, "it ends before its end marker");
+    if (c != END_MARKER) refuse_data_file(path, "it has no end marker");
     // An odd byte count leaves a count without value: close the last pair too.
     buffer[stored] = END_MARKER;
     buffer[stored + 1] = END_MARKER;

@@ -43,7 +43,9 @@ const char* bound_word(int32_t bound) {
     return bound == BOUND_UPPER ? "upperbound " : bound == BOUND_LOWER ? "lowerbound " : "";
 }
 
+// A root without a legal move has no move being searched to name.
 void print_root_move_words() {
+    if (root_current_move.from == 0) return;
     char text[MOVE_TEXT_SIZE];
     std::printf("currmovenumber %d currmove %s ", root_moves_searched, move_text(root_current_move, text));
 }

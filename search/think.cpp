@@ -130,9 +130,10 @@ void think() {
     search_start_ms = get_time_ms();
     reset_search();
     if constexpr (!kRelease043) init_search_margins();
-    // Nothing of an earlier search may be played here: pv fills from this
-    // root's reports only.
+    // Nothing of an earlier search may be played or shown here: pv fills
+    // from this root's reports only, and the root move from its own moves.
     pv_length = 0;
+    root_current_move = Move{};
     run_iterations();
     settle_move_to_play();
 }

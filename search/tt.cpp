@@ -41,9 +41,14 @@ void tt_allocate() {
                     static_cast<unsigned long long>(wanted * sizeof(TTBucket) >> 10),
                     static_cast<unsigned long long>(count * sizeof(TTBucket) >> 10));
     tt_bucket_count = count;
+    tt_written = 0;
 }
 
-void tt_clear() { std::memset(tt_table, 0, tt_bucket_count * sizeof(TTBucket)); }
+void tt_clear() {
+    if (tt_written == 0) return;
+    std::memset(tt_table, 0, tt_bucket_count * sizeof(TTBucket));
+    tt_written = 0;
+}
 
 namespace {
 
@@ -72,6 +77,7 @@ void tt_store_lower(int32_t depth, PackedMove move, int32_t value, int32_t flags
         s.upper_depth = 0;
     }
     write_key(s, key);
+    tt_written = 1;
     s.lower_depth = d;
     if (move != 0) s.move = move;
     s.gen = tt_generation;
@@ -94,6 +100,7 @@ void tt_store_upper(int32_t depth, int32_t value, int32_t flags) {
         s.lower_depth = 0;
     }
     write_key(s, key);
+    tt_written = 1;
     s.upper_value = static_cast<int16_t>(value);
     s.upper_depth = d;
     s.gen = tt_generation;

@@ -43,6 +43,9 @@ inline constexpr uint64_t TT_MIN_BUCKETS = 16384;
 
 inline TTBucket* tt_table;
 inline uint64_t tt_bucket_count;
+// 0 while the table is all zero bytes, as allocated or cleared: clearing it
+// then costs nothing, not even the first touch of its pages.
+inline int32_t tt_written;
 // A resize asked for from inside the search's input poll waits for the next
 // root node, so that no search node holds a slot of a freed table.
 inline int32_t tt_in_poll;

@@ -1,7 +1,8 @@
 // Finding the table files in the directory list and registering those whose
-// header and size are right. A file that carries a table's name but cannot be
-// used ends the program: playing on with a part of the tables missing would
-// hide the damage.
+// header and size are right. A file of another format that only carries a
+// table's name (a Nalimov table, say) is reported and passed over. A file of
+// ours that cannot be used ends the program: playing on with a part of the
+// tables missing would hide the damage.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +46,8 @@ void close_all() {
         }
 }
 
-// Opens and checks one candidate; false when there is no such file.
+// Opens and checks one candidate; false when there is no such file or it is
+// not one of ours.
 bool register_file(int32_t id, int32_t side, const char* path) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
@@ -58,16 +60,16 @@ bool register_file(int32_t id, int32_t side, const char* path) {
     struct stat status;
     const uint64_t entries = tb_index_count(id);
     const size_t got = std::fread(header, 1, TB_HEADER_SIZE, file);
-    const char* fault = nullptr;
-    if (got < 4 || std::memcmp(header, expected, 4) != 0)
-        fault = "has an unknown format";
-    else if (got != TB_HEADER_SIZE || std::memcmp(header, expected, TB_HEADER_SIZE) != 0 ||
-             fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) ||
-             static_cast<uint64_t>(status.st_size) != TB_HEADER_SIZE + 2 * entries)
-        fault = "is damaged";
-    if (fault != nullptr) {
+    if (got < 4 || std::memcmp(header, expected, 4) != 0) {
         std::fclose(file);
-        tb_fatal(fault, path);
+        std::printf("Tablebase file %s has an unknown format: not used\n", path);
+        return false;
+    }
+    if (got != TB_HEADER_SIZE || std::memcmp(header, expected, TB_HEADER_SIZE) != 0 ||
+        fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<uint64_t>(status.st_size) != TB_HEADER_SIZE + 2 * entries) {
+        std::fclose(file);
+        tb_fatal("is damaged", path);
     }
     TbFile& f = tb_files[id][side];
     f.file = file;

@@ -35,8 +35,7 @@ TEST(Fen, SideAndCastlingField) {
     for (const CastlingCase& c : cases) {
         setup(c.fen);
         EXPECT_EQ(side_to_move, c.side) << c.fen;
-        // Release 0.4.3 reads no castling field: all rights are held.
-        EXPECT_EQ(position_stack[0].castling_lost, kRelease043 ? 0 : c.castling_lost) << c.fen;
+        EXPECT_EQ(position_stack[0].castling_lost, c.castling_lost) << c.fen;
     }
 }
 

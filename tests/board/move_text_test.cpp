@@ -94,6 +94,19 @@ TEST(CoordinateText, ReaderListsTheLegalMovesOnFailure) {
     EXPECT_NE(expected_listing().find("\ne7e8Q\ne7e8R\ne7e8B\ne7e8N\n"), std::string::npos);
 }
 
+// While a search runs the board stands on a node of it; a move read against
+// the collected list is reported with the position of that list.
+TEST(CoordinateText, FailureShowsThePositionOfTheLegalList) {
+    setup("k7/4P3/8/8/8/8/8/4K3 w");
+    collect_legal_moves();
+    const std::string listing = expected_listing();
+    make_move(legal_move_list[0]);
+    generate_legal_moves();
+    make_move(*move_list_start[search_ply]);
+    EXPECT_EQ(printed_by([] { parse_move("e2e5"); }), listing);
+    search_ply = 0;
+}
+
 TEST(BoardDiagram, StartPosition) {
     setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
     const std::string separator = "+---+---+---+---+---+---+---+---+\n";

@@ -259,6 +259,47 @@ TEST_F(BookBuildTest, SkipsTheRestOfABrokenLine) {
     EXPECT_EQ(entries.size(), 6u);
 }
 
+// A broken line that has lost its "*" ends where a text line begins with
+// the move number 1: the lines after it are read, while the moves of its
+// own other text lines start no line from the initial position.
+TEST_F(BookBuildTest, ABrokenLineKeepsTheLinesAfterIt) {
+    std::string long_line;
+    for (int32_t i = 1; i <= 30; ++i) long_line += std::to_string(i) + (i % 2 ? ". Nf3 Nf6 " : ". Ng1 Ng8 ");
+    const struct {
+        std::string text;
+        std::vector<const char*> first_moves;  // the moves read from the initial position
+    } cases[] = {
+        {"1. e4 Qh9\n1. d4 d5 *\n", {"e4", "d4"}},
+        {"1. e4 e5 2. Qh9\n1. d4 d5 *\n", {"e4", "d4"}},
+        {"1. e4 e5 2. Qh9 d6 3. d4\n  1.d4 d5 *\n", {"e4", "d4"}},
+        {"1. e4 Qh9\r\n1. d4 d5 *\r\n", {"e4", "d4"}},
+        {"1. Qh9\n1. d4 d5 *\n", {"d4"}},
+        {"1. e4 e5 2. Qh9 d6\n3. Nf3 Nc6\n4. d4 *\n", {"e4"}},
+        {"1. e4 Qh9\n11. d4 d5 *\n", {"e4"}},
+        {"1. e4 Qh9 {a comment\n1. d4 d5} c5 *\n", {"e4"}},
+        {long_line + "\n1. d4 d5 *\n", {"Nf3", "d4"}},
+    };
+    for (const auto& c : cases) {
+        collect(c.text + "1. g3 g6 *\n", true, 1000);
+        const std::vector<BookEntry> entries = read_temporary_entries("tbook.tmp");
+        std::vector<uint32_t> from_start;
+        const uint64_t start = key_after({});
+        for (const BookEntry& e : entries)
+            if (e.key_hi == book_key(start) && e.key_lo == static_cast<uint32_t>(start)) from_start.push_back(e.move);
+        std::vector<uint32_t> expected{code_after({}, "g3")};
+        for (const char* m : c.first_moves) expected.push_back(code_after({}, m));
+        std::sort(from_start.begin(), from_start.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(from_start, expected) << c.text.substr(0, 60);
+        EXPECT_NE(find_entry(entries, key_after({"g3"}), code_after({"g3"}, "g6")), nullptr) << c.text.substr(0, 60);
+    }
+    // Every line is counted, those read right after a broken one too.
+    std::string lines;
+    for (int32_t i = 0; i < 100; ++i) lines += i % 2 ? "1. d4 d5 *\n" : "1. e4 Qh9\n";
+    EXPECT_EQ(build(lines, true), "Creating tournament book.\n100 lines processed\n150 positions\n"
+                                  "Writing to disk ...\nWriting book file ...\ntbook.bin created!\n");
+}
+
 // A game whose tags hold no dot must not take the next game's moves: the
 // next game's tags end it.
 TEST_F(BookBuildTest, KeepsGamesApartWithoutDateTags) {
@@ -339,7 +380,7 @@ TEST_F(BookBuildTest, EmptyInputGivesAnEmptyBook) {
 TEST_F(BookBuildTest, ReportsAnInputThatCannotBeOpened) {
     testing::internal::CaptureStdout();
     create_book("missing.pgn\n", 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open missing.pgn");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open missing.pgn\n");
     EXPECT_FALSE(file_present(BOOK_FILE_NAME));
     EXPECT_FALSE(file_present("book.tmp"));
 }
@@ -355,17 +396,54 @@ TEST_F(BookBuildTest, AcceptsNamesEndedByEitherLineEnd) {
     }
 }
 
-// An interrupted build left its temporary file: the next build writes the
-// book from it without reading any input, and removes both temporary files.
-TEST_F(BookBuildTest, WritesTheBookFromALeftoverTemporaryFile) {
-    collect(pgn_game("1-0", "1. e4 e5 1-0") + pgn_game("0-1", "1. d4 d5 0-1"), false, 100);
-    write_file("tbook.tmp", "");
-    testing::internal::CaptureStdout();
-    create_book("missing.pgn\n", 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Writing book file ...\nbook.bin created!\n");
-    EXPECT_EQ(read_book_records(BOOK_FILE_NAME, false).size(), 4u);
-    EXPECT_FALSE(file_present("book.tmp"));
+// A temporary file that an earlier build left behind, whatever it holds,
+// has no say: the build starts it afresh from the games.
+TEST_F(BookBuildTest, StartsAfreshOverALeftoverTemporaryFile) {
+    const std::string games = pgn_game("1-0", "1. e4 e5 1-0") + pgn_game("0-1", "1. d4 d5 0-1");
+    for (const bool tournament : {false, true}) {
+        const char* temporary = tournament ? "tbook.tmp" : "book.tmp";
+        const char* result = tournament ? TBOOK_FILE_NAME : BOOK_FILE_NAME;
+        collect(pgn_game("1-0", "1. c4 c5 1-0"), tournament, 100);  // an earlier build's entries
+        for (const std::string& leftover : {std::string("\x01\x02\x03"), read_file(temporary)}) {
+            write_file(temporary, leftover);
+            write_file(result, "old book");
+            const std::string printed = build(tournament ? "1. e4 e5 *\n1. d4 d5 *\n" : games, tournament);
+            EXPECT_EQ(printed, std::string(tournament ? "Creating tournament book.\n" : "") +
+                                   "4 positions\nWriting to disk ...\nWriting book file ...\n" + result +
+                                   " created!\n");
+            EXPECT_EQ(read_book_records(result, tournament).size(), 4u);
+            EXPECT_FALSE(file_present("book.tmp"));
+            EXPECT_FALSE(file_present("tbook.tmp"));
+            EXPECT_FALSE(file_present("book.tmp.tmp"));
+            EXPECT_FALSE(file_present("tbook.tmp.tmp"));
+        }
+    }
+}
+
+// Only a whole book that holds a move replaces the one there is; an empty
+// book is written only where there was none, and every build says which.
+TEST_F(BookBuildTest, ReplacesABookOnlyWithAWholeNonEmptyOne) {
+    write_file(BOOK_FILE_NAME, "old book");
+    EXPECT_EQ(build("no games here\n", false),
+              "0 positions\nWriting to disk ...\nWriting book file ...\nThe new book is empty\nbook.bin left as it was\n");
+    EXPECT_EQ(read_file(BOOK_FILE_NAME), "old book");
+    // Every move of the tournament book annotated "?": nothing reaches the book.
+    write_file(TBOOK_FILE_NAME, "old tbook");
+    EXPECT_EQ(build("1. e4? *\n", true), "Creating tournament book.\n1 positions\nWriting to disk ...\n"
+                                         "Writing book file ...\nThe new book is empty\ntbook.bin left as it was\n");
+    EXPECT_EQ(read_file(TBOOK_FILE_NAME), "old tbook");
+    EXPECT_FALSE(file_present("book.tmp.tmp"));
     EXPECT_FALSE(file_present("tbook.tmp"));
+
+    // A book that cannot take the old one's place leaves it there.
+    std::filesystem::remove(BOOK_FILE_NAME);
+    std::filesystem::create_directory(BOOK_FILE_NAME);
+    EXPECT_EQ(build(pgn_game("1-0", "1. e4 e5 1-0"), false),
+              "2 positions\nWriting to disk ...\nWriting book file ...\nUnable to write book.bin\n"
+              "book.bin left as it was\n");
+    EXPECT_TRUE(std::filesystem::is_directory(BOOK_FILE_NAME));
+    EXPECT_FALSE(file_present("book.tmp"));
+    EXPECT_FALSE(file_present("book.tmp.tmp"));
 }
 
 // A temporary file with a trailing part of an entry and a run longer than
@@ -382,9 +460,11 @@ TEST_F(BookBuildTest, WritesADamagedTemporaryFileSoundly) {
     }
     bytes += "partial";
     write_file("book.tmp", bytes);
+    book_tournament = 0;
+    book_entries.assign(BOOK_ENTRY_CAPACITY, BookEntry{});
     testing::internal::CaptureStdout();
-    create_book("missing.pgn", 0);
-    testing::internal::GetCapturedStdout();
+    write_book_from_temporary();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Writing book file ...\nbook.bin created!\n");
     EXPECT_EQ(read_file(BOOK_FILE_NAME).size(), static_cast<size_t>(n) * BOOK_RECORD_SIZE);
 }
 
@@ -412,6 +492,13 @@ TEST_F(BookBuildTest, StopsWhenTheTemporaryFileCannotBeWritten) {
     EXPECT_EQ(printed.find("created!"), std::string::npos) << printed;
     EXPECT_FALSE(file_present(BOOK_FILE_NAME));
     EXPECT_FALSE(file_present("book.tmp"));
+
+    // A book there is stays, and the build says so.
+    write_file(BOOK_FILE_NAME, "old book");
+    book_build_failed = 0;
+    EXPECT_EQ(build(pgn_game("1-0", "1. e4 e5 1-0"), false),
+              "2 positions\nWriting to disk ...\nUnable to write book.tmp\nbook.bin left as it was\n");
+    EXPECT_EQ(read_file(BOOK_FILE_NAME), "old book");
 }
 
 TEST_F(BookBuildTest, PrintsProgressEveryHundredGamesOrLines) {

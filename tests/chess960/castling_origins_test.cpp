@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "board/board.h"
 #include "chess960/chess960.h"
@@ -44,10 +45,20 @@ TEST(Chess960Origins, ReadFromTheCastlingLettersOfTheFen) {
         {"bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w Kq", LOST_WHITE_OOO | LOST_BLACK_OO, {F1, G1, A1, F8, H8, E8}},
         {"bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w -", LOST_ALL, kStandardOrigins},
         {"bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w", LOST_ALL, kStandardOrigins},
-        // Rook files named by letter grant nothing.
-        {"bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w GEge", LOST_ALL, kStandardOrigins},
-        // Of two rooks on one side the inner one castles.
-        {"rr2k3/8/8/8/8/8/8/4KRR1 w Kq", LOST_WHITE_OOO | LOST_BLACK_OO, {E1, F1, A1, E8, H8, B8}},
+        // Shredder-FEN: a file letter names the rook on that file of the
+        // king's rank, upper case White's, lower case Black's.
+        {"bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w GEge", 0, {F1, G1, E1, F8, G8, E8}},
+        {"qrkbnrbn/pppppppp/8/8/8/8/PPPPPPPP/QRKBNRBN w FBfb - 0 1", 0, {C1, F1, B1, C8, F8, B8}},
+        {"qrkbnrbn/pppppppp/8/8/8/8/PPPPPPPP/QRKBNRBN b Ffb - 6 17", LOST_WHITE_OOO, {C1, F1, A1, C8, F8, B8}},
+        {"bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w Gq", LOST_WHITE_OOO | LOST_BLACK_OO, {F1, G1, A1, F8, H8, E8}},
+        // Of two rooks on one side K and Q name the outer one, as in X-FEN;
+        // the inner one is named by its file.
+        {"rr2k3/8/8/8/8/8/8/4KRR1 w Kq", LOST_WHITE_OOO | LOST_BLACK_OO, {E1, G1, A1, E8, H8, A8}},
+        {"rr2k3/8/8/8/8/8/8/4KRR1 w Fb", LOST_WHITE_OOO | LOST_BLACK_OO, {E1, F1, A1, E8, H8, B8}},
+        // A letter that names no rook of the king's colour on the king's
+        // rank, or the king's own file, grants nothing.
+        {"bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w HAfd", LOST_ALL,
+         {F1, NONE, NONE, F8, H8, NONE}},
         {"k7/8/8/8/8/8/8/RK5R b KQ", LOST_BLACK_OO | LOST_BLACK_OOO, {B1, H1, A1, E8, H8, A8}},
         // A granted right without a rook on its side of the king's rank, or
         // with the king off its first rank, has no rook to castle with: it is
@@ -73,6 +84,19 @@ TEST(Chess960Origins, RightsWithoutARookGiveNoCastling) {
                             "8/8/8/8/r3K2R/8/7R/k7 w KQq", "8/8/8/8/4K3/8/8/k4r2 b k",
                             "4k3/8/8/8/8/8/8/4K2r w KQ", "7k/8/8/8/8/8/8/RK4r1 w K"}) {
         setup(fen);
+        EXPECT_TRUE(castlings_in(generated_by(generate_moves)).empty()) << fen;
+        EXPECT_TRUE(castlings_in(generated_by(generate_legal_moves)).empty()) << fen;
+    }
+}
+
+// King and rooks stand where an earlier set-up put the origins, but the
+// field grants nothing: no castling of that game comes back.
+TEST(Chess960Origins, NoGrantedRightNoCastlingOfAnEarlierGame) {
+    for (const char* field : {"-", "", "HAha", "Ff", "x"}) {
+        setup("bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w KQkq");
+        const std::string fen = std::string("4rkr1/8/8/8/8/8/8/4RKR1 w ") + field;
+        setup(fen.c_str());
+        EXPECT_EQ(position_stack[0].castling_lost, LOST_ALL) << fen;
         EXPECT_TRUE(castlings_in(generated_by(generate_moves)).empty()) << fen;
         EXPECT_TRUE(castlings_in(generated_by(generate_legal_moves)).empty()) << fen;
     }

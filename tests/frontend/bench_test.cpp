@@ -98,7 +98,6 @@ TEST_F(BatchTest, BenchmarkSearchesItsPositionForFiveMinutes) {
         EXPECT_EQ(side_to_move, BLACK);
         EXPECT_EQ(current_record().clock[BLACK].mode, TC_FIXED_TIME);
         EXPECT_EQ(current_record().clock[BLACK].time_ms, 300000);
-        EXPECT_EQ(batch_run, 1);
         nodes = 1200000;
         fake_clock_ms += 4000;
     };
@@ -106,13 +105,12 @@ TEST_F(BatchTest, BenchmarkSearchesItsPositionForFiveMinutes) {
               "Running benchmark.  This will take 5 minutes.\n"
               "1200000 nodes searched, 300000.000000 nodes per second.\n");
     EXPECT_EQ(searches, 1);
-    EXPECT_EQ(batch_run, 0);
 }
 
-// The end of input while the benchmark or a suite searches neither ends the
-// program nor is lost: the line waits for the command loop. The jobs run in
-// a child whose status tells whether it got that far, since a "quit" read
-// by a poll would end it with status 0.
+// The end of input while the benchmark of the command line or a suite
+// searches neither ends the program nor is lost: the line waits for the
+// command loop. The jobs run in a child whose status tells whether it got
+// that far, since a "quit" read by a poll would end it with status 0.
 TEST_F(BatchTest, BatchSearchesReadNoInput) {
     const std::string path = suite_file(std::string(AFTER_E4) + "\n");
     const auto jobs_then_input = [&] {
@@ -122,6 +120,7 @@ TEST_F(BatchTest, BatchSearchesReadNoInput) {
         think_hook = [] {
             for (int32_t i = 0; i < 3; ++i) poll_input();
         };
+        batch_run = 1;  // as the command line runs it
         output_of(run_benchmark);
         output_of([&] { run_test_suite(path.c_str(), "1"); });
         char line[INPUT_LINE_SIZE];
@@ -148,6 +147,23 @@ TEST_F(BatchTest, BenchCommandRunsATimedSearchAndWaits) {
     EXPECT_EQ(force_mode, 1);
     EXPECT_EQ(engine_active, 0);
     EXPECT_EQ(current_record().hash_key, key_of(BENCH_FEN));
+}
+
+// From the command loop the benchmark's search listens to input: "?" ends
+// the run with its report, "quit" and the end of input end the program.
+TEST_F(BatchTest, BenchCommandListensToInput) {
+    const auto bench_then = [](const char* input, bool ends) {
+        StdinPipe pipe;
+        pipe.send(input);
+        if (ends) pipe.end();
+        think_hook = [] { poll_input(); };
+        const std::string out = output_of([] { xboard_handle_command("bench\n"); });
+        const bool stopped = abort_search == 1 && out.find("nodes searched") != std::string::npos;
+        std::exit(stopped ? 3 : 4);
+    };
+    EXPECT_EXIT(bench_then("?\n", false), testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(bench_then("quit\n", false), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(bench_then("", true), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BatchTest, SuiteSearchesEveryPositionForItsTime) {

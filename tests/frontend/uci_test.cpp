@@ -151,13 +151,14 @@ TEST_F(UciTest, SimpleCommands) {
 }
 
 TEST_F(UciTest, NewGameClearsTheTableAndShowposShowsTheBoard) {
-    tt_table[0].slot[0].key_lo = 77;
+    tt_store_lower(60, 0, 5, 0);
+    const uint64_t key = current_record().hash_key;
     const std::string out = run("ucinewgame\n");
-    EXPECT_EQ(tt_table[0].slot[0].key_lo, kRelease043 ? 77u : 0u);
+    EXPECT_EQ(tt_probe_key(key) != nullptr, kRelease043);
     EXPECT_EQ(out, "");
     const std::string board_text = run("showpos\n");
     EXPECT_EQ(board_text.empty(), !kRelease043);
-    tt_table[0].slot[0].key_lo = 0;
+    tt_clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,14 +83,78 @@ TEST_F(XboardCommandTest, TimeAndOtimSetOneColourUpToTheNextRecord) {
 // A number that cannot be read, or that the clocks cannot hold, changes nothing.
 TEST_F(XboardCommandTest, UnreadableOrOutOfRangeTimesAreIgnored) {
     engine_white = 1;
-    for (const char* line : {"time\n", "time", "time x\n", "time -5\n", "time 214748365\n",
-                             "time 99999999999999999999\n", "otim\n", "otim -1\n"}) {
+    for (const char* line :
+         {"time\n", "time", "time x\n", "time 214748365\n", "time 99999999999999999999\n", "otim\n"}) {
         EXPECT_EQ(run(line), "") << line;
         EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, 300000) << line;
         EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, 300000) << line;
     }
     run("time 214748364\n");
     EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, 2147483640);
+}
+
+// A GUI sends a negative time once a side has overstepped: it is read, not
+// ignored, so the engine's budget says there is no time left.
+TEST_F(XboardCommandTest, NegativeTimesMeanNoTimeLeft) {
+    engine_white = 1;
+    engine_black = 0;
+    struct Case {
+        const char* line;
+        int32_t colour;
+        int32_t ms;
+    };
+    const Case cases[] = {
+        {"time -500\n", WHITE, -5000},
+        {"otim -1\n", BLACK, -10},
+        {"time -0\n", WHITE, 0},
+        {"time -99999999999\n", WHITE, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.line), "") << c.line;
+        EXPECT_EQ(position_stack[0].clock[c.colour].time_ms, c.ms) << c.line;
+        EXPECT_EQ(position_stack[1].clock[c.colour].time_ms, c.ms) << c.line;
+    }
+    run("time -500\n");
+    set_time_budget();
+    EXPECT_LT(hard_limit_ms, 0);
+    EXPECT_LE(target_time_ms, hard_limit_ms);
+}
+
+// "time" is the engine's clock and "otim" the opponent's whatever colour the
+// engine plays; GUIs send both before "go" gives the engine its colour.
+TEST_F(XboardCommandTest, ClocksStayWithTheirPlayerWhenTheEngineChangesColour) {
+    run("force\n");
+    for (const Move& m : {move_from(E2, E4), move_from(E7, E5)}) {
+        make_move(m);
+        search_ply = 0;
+        charge_clock(0);
+    }
+    ASSERT_EQ(engine_black, 1);
+    run("time 100\n");
+    run("otim 30000\n");
+    run("go\n");
+    ASSERT_EQ(engine_white, 1);
+    for (int32_t r = 0; r <= 3; ++r) {
+        EXPECT_EQ(position_stack[r].clock[WHITE].time_ms, 1000) << r;
+        EXPECT_EQ(position_stack[r].clock[BLACK].time_ms, 300000) << r;
+    }
+    // The same colour again moves nothing.
+    run("go\n");
+    EXPECT_EQ(current_record().clock[WHITE].time_ms, 1000);
+    run("otim 2000\n");
+    EXPECT_EQ(current_record().clock[BLACK].time_ms, 20000);
+    set_time_budget();
+    EXPECT_LT(hard_limit_ms, 1000);
+    if constexpr (kRelease043) {
+        // "black" gives the engine White: its clock was White's already.
+        run("black\n");
+        EXPECT_EQ(current_record().clock[WHITE].time_ms, 1000);
+        // "white" gives it Black, and its clock goes along.
+        run("white\n");
+        EXPECT_EQ(engine_black, 1);
+        EXPECT_EQ(current_record().clock[BLACK].time_ms, 1000);
+        EXPECT_EQ(current_record().clock[WHITE].time_ms, 20000);
+    }
 }
 
 TEST_F(XboardCommandTest, LevelSetsTheControlOfEveryRecord) {
@@ -99,9 +166,15 @@ TEST_F(XboardCommandTest, LevelSetsTheControlOfEveryRecord) {
         {"level 40 5 0\n", {TC_MOVES_PER_CONTROL, 40, 300000, 0, 0}},
         {"level 0 2 12\n", {TC_TIME_INCREMENT, 0, 120000, 0, 12000}},
         {"level 1 0 0\n", {TC_MOVES_PER_CONTROL, 1, 0, 0, 0}},
+        {"level 40 0:30 0\n", {TC_MOVES_PER_CONTROL, 40, 30000, 0, 0}},
+        {"level 0 1:05 3\n", {TC_TIME_INCREMENT, 0, 65000, 0, 3000}},
+        // Increments in decimal seconds, to the millisecond.
+        {"level 0 0:10 0.1\n", {TC_TIME_INCREMENT, 0, 10000, 0, 100}},
+        {"level 0 2 1.5\n", {TC_TIME_INCREMENT, 0, 120000, 0, 1500}},
+        {"level 0 2 .25\n", {TC_TIME_INCREMENT, 0, 120000, 0, 250}},
+        {"level 0 2 0.0005\n", {TC_TIME_INCREMENT, 0, 120000, 0, 0}},
+        {"level 0 2 3.\n", {TC_TIME_INCREMENT, 0, 120000, 0, 3000}},
     };
-    if constexpr (!kRelease043) cases.push_back({"level 40 0:30 0\n", {TC_MOVES_PER_CONTROL, 40, 30000, 0, 0}});
-    if constexpr (!kRelease043) cases.push_back({"level 0 1:05 3\n", {TC_TIME_INCREMENT, 0, 65000, 0, 3000}});
     for (const Case& c : cases) {
         SetUp();
         make_move(move_from(E2, E4));
@@ -125,10 +198,8 @@ TEST_F(XboardCommandTest, LevelThatCannotBeReadWholeIsIgnored) {
     std::vector<const char*> lines = {
         "level\n", "level", "level 40\n", "level 40 5\n", "level x 5 0\n", "level -1 5 0\n",
         "level 40 -5 0\n", "level 40 5 -1\n", "level 40 35792 0\n", "level 1073741824 5 0\n",
-        "level 0 1 2147484\n", "level 40 5:x 0\n", "level 40 5: \n",
+        "level 0 1 2147484\n", "level 40 5:x 0\n", "level 40 5: \n", "level 0 1 .\n", "level 0 1 -0.5\n",
     };
-    // Release 0.4.3 reads no seconds, so its increment is missing here.
-    if constexpr (kRelease043) lines.push_back("level 40 0:30 0\n");
     for (const char* line : lines) {
         SetUp();
         EXPECT_EQ(run(line), "") << line;
@@ -148,10 +219,16 @@ TEST_F(XboardCommandTest, StSetsFixedTimeAndIgnoresBadNumbers) {
     EXPECT_EQ(position_stack[0].clock[BLACK].mode, TC_FIXED_TIME);
     EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, 10000);
     EXPECT_EQ(position_stack[0].clock[BLACK].increment_ms, 500);
-    for (const char* line : {"st\n", "st", "st -1\n", "st x\n", "st 2147484\n"}) {
+    for (const char* line : {"st\n", "st", "st -1\n", "st x\n", "st 2147484\n", "st .\n", "st -0.5\n"}) {
         EXPECT_EQ(run(line), "") << line;
         EXPECT_EQ(tc_time_ms, 10000) << line;
     }
+    // Decimal seconds, to the millisecond.
+    run("st 0.5\n");
+    EXPECT_EQ(tc_time_ms, 500);
+    EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, 500);
+    run("st 2.25\n");
+    EXPECT_EQ(tc_time_ms, 2250);
 }
 
 TEST_F(XboardCommandTest, UndoAndRemoveNeedTheMovesTheyTakeBack) {
@@ -197,9 +274,19 @@ TEST_F(XboardCommandTest, MovesBeyondTheRecordStackAreRefused) {
 }
 
 TEST_F(XboardCommandTest, ArgumentsNeverReadPastTheLine) {
-    EXPECT_EQ(run("ping"), "pong ");
-    EXPECT_EQ(run("ping\n"), "pong ");
+    // Every answer ends its line, also without an argument to end it.
+    EXPECT_EQ(run("ping"), "pong \n");
+    EXPECT_EQ(run("ping\n"), "pong \n");
     EXPECT_EQ(run("ping 7\n"), "pong 7\n");
+    EXPECT_EQ(run("ping 7"), "pong 7\n");
+    EXPECT_EQ(run("ping 7\r\n"), "pong 7\r\n");
+    collect_legal_moves();
+    for (const char* line : {"usermove", "usermove\n", "usermove e2e5", "usermove e2e5\n"}) {
+        const std::string out = run(line);
+        const std::string text = std::string(line).substr(std::min<size_t>(9, std::strlen(line)));
+        const std::string tail = "\nIllegal move: " + (text.empty() || text.back() != '\n' ? text + "\n" : text);
+        EXPECT_EQ(out.substr(out.size() - std::min(out.size(), tail.size())), tail) << line;
+    }
     EXPECT_EQ(run("ics"), "");
     EXPECT_EQ(ics_mode, 0);
     EXPECT_EQ(run("setboard"), "Error in EPD line1\n");

@@ -99,8 +99,48 @@ def rights_and_legality(engine, checks):
                  diagram("rnbq1rk1/ppppppbp/5np1/8/8/5NP1/PPPPPPBP/RNBQ1RK1"))
 
 
+def shredder_fen(engine, checks):
+    """Castling fields that name the rooks' files, after a game that left the
+    standard castling squares in force."""
+    engine.answer("xboard", "new", "force", "usermove e2e4", "usermove e7e5")
+    fen = "qrkbnrbn/pppppppp/8/8/8/8/PPPPPPPP/QRKBNRBN w FBfb - 0 1"
+    checks.equal("both long castlings of a Shredder-FEN start",
+                 engine.answer(f"setboard {fen}", "usermove e2e3", "usermove e7e6", "usermove d1e2",
+                               "usermove d8e7", "usermove O-O-O", "usermove O-O-O", "diagram"),
+                 sum((made(m) for m in ("e2e3", "e7e6", "d1e2", "d8e7", "O-O-O", "O-O-O")), []) +
+                 diagram("q1krnrbn/ppppbppp/4p3/8/8/4P3/PPPPBPPP/Q1KRNRBN"))
+    # Later in a game, with one of White's rights gone.
+    fen = "1r1k1r2/pppppppp/8/8/8/8/PPPPPPPP/1R1K1R2 b Ffb - 6 17"
+    checks.equal("Black castles short, then White",
+                 engine.answer(f"setboard {fen}", "usermove O-O", "usermove O-O", "diagram"),
+                 made("O-O") + made("O-O") + diagram("1r3rk1/pppppppp/8/8/8/8/PPPPPPPP/1R3RK1"))
+    answer = engine.answer(f"setboard {fen}", "usermove O-O", "usermove O-O-O")
+    checks.true(f"the right the field left out: {answer}", refused(answer[2:], "O-O-O"))
+    # The same men without the field's rights: nothing of the earlier set-up castles.
+    for field in ("-", "Ha", "Dd"):
+        answer = engine.answer(f"setboard 1r1k1r2/pppppppp/8/8/8/8/PPPPPPPP/1R1K1R2 w {field} - 0 1",
+                               "usermove O-O")
+        checks.true(f"castling field {field}: {answer}", refused(answer, "O-O"))
+
+
+def x_fen(engine, checks):
+    """K and Q name the outermost rook; an inner rook that castles is named by its file."""
+    engine.answer("xboard", "force")
+    checks.equal("the inner rook named by its file castles",
+                 engine.answer("setboard 4k3/pppppppp/8/8/8/8/8/4K1RR w G - 0 1", "usermove O-O", "diagram"),
+                 made("O-O") + diagram("4k3/pppppppp/8/8/8/8/8/5RKR"))
+    answer = engine.answer("setboard 4k3/pppppppp/8/8/8/8/8/4K1RR w K - 0 1", "usermove O-O")
+    checks.true(f"K: the outer rook's castling is blocked by the inner one: {answer}", refused(answer, "O-O"))
+    checks.equal("K: once the inner rook has gone the outer one castles",
+                 engine.answer("usermove g1g4", "usermove a7a6", "usermove O-O", "diagram"),
+                 made("g1g4") + made("a7a6") + made("O-O") + diagram("4k3/1ppppppp/p7/8/6R1/8/8/5RK1"))
+    answer = engine.answer("setboard 4k3/pppppppp/8/8/8/8/8/4K1RR w G - 0 1", "usermove g1g4", "usermove a7a6",
+                           "usermove O-O")
+    checks.true(f"G: the inner rook's right goes with it: {answer}", refused(answer[4:], "O-O"))
+
+
 def main():
-    return driver.run((king_beside_rook, king_stays, rights_and_legality), programs=("frc",))
+    return driver.run((king_beside_rook, king_stays, rights_and_legality, shredder_fen, x_fen), programs=("frc",))
 
 
 if __name__ == "__main__":

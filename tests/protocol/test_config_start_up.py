@@ -2,7 +2,12 @@
 a directory list naming a damaged table ends the programs that have
 tablebases at once, with status 1, while the Chess960 build, which has none,
 starts as usual. A long comment line stays one comment: its end is no
-setting of its own."""
+setting of its own.
+
+A file that carries a table's name but is not one of the engine's tables
+(another engine's compressed table, junk, a directory) is reported at
+start-up and passed over: the program goes on and its other tables load, in
+the working directory and in the directories of "tbpath" alike."""
 import os
 import shutil
 import sys
@@ -18,8 +23,9 @@ def start_up(path, name, ini_text):
     with tempfile.TemporaryDirectory() as cwd:
         shutil.copy("data.bin", cwd)
         os.mkdir(os.path.join(cwd, "tables"))
+        # Our table's magic, but nothing of a table after it.
         with open(os.path.join(cwd, "tables", "kqk.nbw"), "wb") as f:
-            f.write(b"not a table")
+            f.write(b"VLTB damaged")
         with open(os.path.join(cwd, "veltrun.ini"), "w") as f:
             f.write(ini_text)
         engine = Engine(path, name, cwd=cwd)
@@ -30,6 +36,53 @@ def start_up(path, name, ini_text):
             engine.kill()
 
 
+# King and rook against king: the table knows the mate in 14 that a search
+# of this depth cannot see by itself.
+KRK_FEN = "8/8/8/4k3/8/8/8/R3K3 w - - 0 1"
+KRK_MATE = "score mate 14"
+
+
+def compressed_table(path):
+    """Bytes of some other engine's table file: no header of ours."""
+    with open(path, "wb") as f:
+        f.write(bytes((i * 37 + 11) & 0xFF for i in range(5000)))
+
+
+def junk(path):
+    with open(path, "w") as f:
+        f.write("not a table\n")
+
+
+def lay_out(table_dir, foreign):
+    """Puts the king-and-rook tables and the foreign files into table_dir."""
+    os.makedirs(table_dir, exist_ok=True)
+    for name in ("krk.nbw", "krk.nbb"):
+        shutil.copy(os.path.join("tb", name), table_dir)
+    for name, make in foreign:
+        make(os.path.join(table_dir, name))
+
+
+def start_up_and_probe(path, name, cwd, checks, label, expected_messages, has_tablebases):
+    """The messages come in the order of the tables the engine looks for."""
+    engine = Engine(path, f"{name}/{label}", cwd=cwd)
+    try:
+        engine.send_lines("uci")
+        out = engine.read_until(lambda line: line == "uciok")
+        checks.equal(f"{name}, {label}: start-up messages", [line for line in out if line.startswith("Tablebase")],
+                     expected_messages if has_tablebases else [])
+        checks.equal(f"{name}, {label}: nothing else before the UCI answer",
+                     [line for line in out if not line.startswith(("Tablebase", "id ", "option ", "uciok"))], [])
+        engine.send_lines(f"position fen {KRK_FEN}", "go depth 6")
+        lines = engine.read_until(lambda line: line.startswith("bestmove"))
+        found = any(KRK_MATE in line for line in lines)
+        checks.equal(f"{name}, {label}: the king-and-rook table answers", found, has_tablebases)
+        engine.send_lines("quit")
+        status, rest = engine.finish()
+        checks.equal(f"{name}, {label}: exit", (status, rest), (0, []))
+    finally:
+        engine.kill()
+
+
 def main():
     paths = program_paths()
     checks = Checks()
@@ -37,12 +90,27 @@ def main():
         has_tablebases = name != "frc"
         try:
             got = start_up(paths[name], name, "; tables\nTBPATH=tables\nhash 1\n")
-            expected = ((1, ["Tablebase file tables/kqk.nbw has an unknown format"]) if has_tablebases
+            expected = ((1, ["Tablebase file tables/kqk.nbw is damaged"]) if has_tablebases
                         else (0, []))
             checks.equal(f"{name}: damaged table in the configured directory", got, expected)
 
             comment = "; " + "." * 77 + "tbpath tables\n"
             checks.equal(f"{name}: long comment", start_up(paths[name], name, comment), (0, []))
+            with tempfile.TemporaryDirectory() as cwd:
+                lay_out(cwd, [("kqk.nbw.emd", compressed_table), ("kbk.nbb", junk)])
+                os.mkdir(os.path.join(cwd, "kpk.nbw"))
+                start_up_and_probe(paths[name], name, cwd, checks, "working directory",
+                                   ["Tablebase file ./kpk.nbw has an unknown format: not used",
+                                    "Tablebase file ./kbk.nbb has an unknown format: not used",
+                                    "Tablebase file ./kqk.nbw.emd has an unknown format: not used"], has_tablebases)
+            with tempfile.TemporaryDirectory() as cwd:
+                lay_out(os.path.join(cwd, "tables"), [("kqk.nbw", junk), ("kqk.nbb.emd", compressed_table)])
+                with open(os.path.join(cwd, "veltrun.ini"), "w") as f:
+                    f.write("tbpath tables\n")
+                start_up_and_probe(paths[name], name, cwd, checks, "tbpath",
+                                   ["Tablebase file tables/kqk.nbw has an unknown format: not used",
+                                    "Tablebase file tables/kqk.nbb.emd has an unknown format: not used"],
+                                   has_tablebases)
         except AssertionError as error:
             checks.failures.append(str(error))
     return checks.report()

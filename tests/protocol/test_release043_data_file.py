@@ -1,27 +1,66 @@
-"""veltrun-043 cannot start without its exchange-table file: run from a
-directory without "data.bin" it says so and ends with status 1, whatever the
-command line, before it reads anything."""
-import argparse
+"""veltrun-043 reads its exchange table from "data.bin" in the working
+directory, or else from the one the build puts beside the program. Without
+either it says so and ends with status 1, whatever the command line, before
+it reads anything; a data.bin that does not read whole up to its end marker
+is refused the same way, with a message naming the file and the fault, even
+when a sound one lies beside the program."""
+import os
+import shutil
 import subprocess
 import sys
 import tempfile
 
+from driver import program_paths
+
+
+def run(program, cwd, argv=(), commands="quit\n"):
+    result = subprocess.run([program, *argv], cwd=cwd, input=commands, capture_output=True, text=True, timeout=60)
+    return result.returncode, result.stdout
+
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--full")
-    parser.add_argument("--frc")
-    parser.add_argument("--r043", required=True)
-    args = parser.parse_args()
+    program = program_paths()["r043"]
+    sound = open(os.path.join(os.path.dirname(program), "data.bin"), "rb").read()
     failures = []
+
+    def check(what, got, expected):
+        if got != expected:
+            failures.append(f"{what}: expected {expected!r}, got {got!r}")
+
     with tempfile.TemporaryDirectory() as empty_dir:
+        # From any directory: the file beside the program serves.
+        check("beside the program", run(program, empty_dir, commands="ping 7\nquit\n"), (0, "pong 7\n"))
+
+        # A copy of the program with no data.bin anywhere.
+        alone = os.path.join(empty_dir, "alone")
+        os.mkdir(alone)
+        shutil.copy(program, alone)
+        lonely = os.path.join(alone, os.path.basename(program))
         for argv in ([], ["bench"], ["test", "x.epd", "1"]):
-            result = subprocess.run([args.r043, *argv], cwd=empty_dir, input="quit\n",
-                                    capture_output=True, text=True, timeout=30)
-            if result.returncode != 1 or result.stdout != "data.bin file not found!\n":
-                failures.append(f"{argv}: status {result.returncode}, output {result.stdout!r}")
+            check(f"no data.bin, {argv}", run(lonely, empty_dir, argv), (1, "data.bin file not found!\n"))
+        with open(os.path.join(empty_dir, "data.bin"), "wb") as f:
+            f.write(sound)
+        check("data.bin in the working directory", run(lonely, empty_dir, commands="ping 8\nquit\n"),
+              (0, "pong 8\n"))
+
+    faults = [
+        ("a directory", lambda path: os.mkdir(path), "it is a directory"),
+        ("empty", lambda path: open(path, "wb").close(), "it ends before its end marker"),
+        ("cut short", lambda path: open(path, "wb").write(sound[:len(sound) // 2]), "it ends before its end marker"),
+        ("without its end marker", lambda path: open(path, "wb").write(sound[:-1]), "it ends before its end marker"),
+        ("no end marker in two tables' worth", lambda path: open(path, "wb").write(bytes(2 * 851968)),
+         "it has no end marker"),
+        ("a read that fails", lambda path: os.symlink("/proc/self/mem", path), "it cannot be read"),
+    ]
+    for what, make, fault in faults:
+        with tempfile.TemporaryDirectory() as cwd:
+            make(os.path.join(cwd, "data.bin"))
+            for argv in ([], ["bench"]):
+                check(f"data.bin {what}, {argv}", run(program, cwd, argv), (1, f"Cannot load data.bin: {fault}\n"))
+
     for failure in failures:
         print("FAIL", failure)
+    print(f"{'FAILED' if failures else 'OK'}: {len(failures)} failure(s)")
     return 1 if failures else 0
 
 

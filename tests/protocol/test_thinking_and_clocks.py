@@ -81,6 +81,64 @@ def time_controls(path, name, checks):
     play_on_clock(path, name, checks, ("level 40 0:05 0",), 500, 10, charge=True)
 
 
+# A middlegame far from any book line, Black to move.
+MIDDLEGAME = "r1b2rk1/pp1n1ppp/2p1pn2/q7/1bPP4/2N1PN2/PPQ2PPP/R1B1KB1R b - - 3 8"
+
+
+def timed_move(engine, *lines):
+    """Sends lines that end in "go"; returns the engine's move, the lines before
+    it and the seconds it took."""
+    engine.send_lines(*lines)
+    sent = time.monotonic()
+    move, before = read_move(engine, 60)
+    return move, before, time.monotonic() - sent
+
+
+def own_clock(path, name, checks):
+    """"time" is the engine's clock and "otim" the opponent's, whatever colour
+    the engine plays when they arrive: a "go" that changes its colour takes
+    its clock along, and a large clock of the opponent's is not spent. A
+    negative "time" means the engine is over its time: it moves at once."""
+    engine = Engine(path, f"{name}/own_clock")
+    referee = Referee(path, engine.name)
+    try:
+        referee.engine.answer(f"setboard {MIDDLEGAME}")
+        engine.answer("xboard", "protover 2", "easy", "level 0 5 0", f"setboard {MIDDLEGAME}")
+        steps = (("Black with no time left", 2, ("time -500", "otim 30000", "go")),
+                 ("White, taken with 3 s", 3, ("time 300", "otim 30000", "go")),
+                 ("Black again, taken with 2.5 s", 2.5, ("force", "time 250", "otim 30000", "go")))
+        for what, seconds, lines in steps:
+            move, _, used = timed_move(engine, *lines)
+            checks.true(f"{engine.name}: {what}: {move} took {used:.1f} s", used < seconds)
+            checks.true(f"{engine.name}: {what}: {move} is not legal", referee.accepts(move))
+    finally:
+        engine.kill()
+        referee.close()
+
+
+def fractional_seconds(path, name, checks):
+    """Increments and fixed times in decimal seconds are used, to the
+    millisecond: a whole-number reading would make them 0 and the engine
+    would move at once."""
+    engine = Engine(path, f"{name}/fractional_seconds")
+    try:
+        engine.answer("xboard", "protover 2", "easy", "level 0 0:10 0.1", f"setboard {MIDDLEGAME}")
+        _, before, _ = timed_move(engine, "time 1000", "otim 1000", "go")
+        if name == "r043":
+            checks.true(f"{engine.name}: increment announced: {before[:2]!r}",
+                        "Playing with increment: 100" in before)
+        # 1 s and 0.9 s a move: a quarter of a second is planned at least.
+        engine.answer("level 0 0:01 0.9", f"setboard {MIDDLEGAME}")
+        _, _, used = timed_move(engine, "time 100", "otim 100", "go")
+        checks.true(f"{engine.name}: with 1 s + 0.9 s the move took {used:.2f} s", 0.25 <= used < 1)
+        # Half a second a move: the engine thinks for it.
+        engine.answer("st 0.5", f"setboard {MIDDLEGAME}")
+        _, _, used = timed_move(engine, "go")
+        checks.true(f"{engine.name}: st 0.5 took {used:.2f} s", 0.3 <= used < 5)
+    finally:
+        engine.kill()
+
+
 def start_game(engine):
     """The engine plays White's first move and ponders; returns its move and
     the reply it expects."""
@@ -177,7 +235,8 @@ def main():
     paths = program_paths()
     checks = Checks()
     for name in PROGRAMS:
-        for scenario in (time_controls, ponder_hit, ponder_miss, analysis, console_lines):
+        for scenario in (time_controls, own_clock, fractional_seconds, ponder_hit, ponder_miss,
+                         analysis, console_lines):
             try:
                 scenario(paths[name], name, checks)
             except AssertionError as error:

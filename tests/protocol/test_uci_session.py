@@ -56,8 +56,9 @@ def info_patterns(engine):
     bound = r"(?:upperbound |lowerbound )?"
     root = r"currmovenumber \d+ currmove \S+ "
     pv = r"nps \d+ pv (?:\S+ )*"
-    cp_root = root if r043(engine) else ""
-    patterns = [rf"{head}cp -?\d+ {bound}{cp_root}{pv}", rf"{head}mate -?\d+ {bound}{root}{pv}",
+    # A root without a legal move has no root move to name.
+    cp_root = f"(?:{root})?" if r043(engine) else ""
+    patterns = [rf"{head}cp -?\d+ {bound}{cp_root}{pv}", rf"{head}mate -?\d+ {bound}(?:{root})?{pv}",
                 r"info depth \d+ seldepth \d+", r"info nodes \d+ nps \d+"]
     if r043(engine):
         patterns += [r"info nodes \d+ currmove \S+ currmovenumber \d+ nps \d+", r"Yes!",
@@ -180,6 +181,53 @@ def session(engine, checks):
     checks.equal(f"{engine.name} quit", engine.finish(), (0, []))
 
 
+def no_root_move(engine, checks):
+    """Mate and stalemate at the root: "bestmove 0000", and the result lines
+    name no root move, not even the last one of the search before."""
+    start(engine, checks)
+    search(engine, checks, "a search before", "position startpos", "go depth 3")
+    for fen, score in (("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "mate -0"), ("k7/8/1Q6/8/8/8/8/7K b - - 0 1", "cp 0")):
+        engine.send_lines(f"position fen {fen}", "go depth 2")
+        # Release 0.4.3 says "Yes!" when the table holds no move of the root.
+        out = [line for line in engine.read_until(lambda line: line.startswith("bestmove")) if line != "Yes!"]
+        result = re.compile(rf"^info depth [12] seldepth 1 time \d+ nodes \d+ score {score} nps \d+ pv $")
+        checks.equal(f"{engine.name} {fen}: lines", [line for line in out if not result.match(line)],
+                     ["info depth 2 seldepth 1", "bestmove 0000"])
+        checks.equal(f"{engine.name} {fen}: result lines", len([line for line in out if result.match(line)]), 2)
+    engine.send_lines("quit")
+    checks.equal(f"{engine.name} quit", engine.finish(), (0, []))
+
+
+def resident_mb(engine):
+    with open(f"/proc/{engine.process.pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) // 1024
+    return -1
+
+
+def large_hash_new_game(engine, checks):
+    """A table fresh from allocation is zero already: the first "ucinewgame"
+    after a large Hash leaves its memory untouched (clearing it again took
+    seconds), and a table that has been used is cleared. Release 0.4.3 has
+    no "ucinewgame"."""
+    if r043(engine):
+        return
+    start(engine, checks)
+    checks.equal(f"{engine.name} Hash 800 and a new game",
+                 engine.ready("setoption name Hash value 800", "ucinewgame"), [])
+    used = resident_mb(engine)
+    checks.true(f"{engine.name} memory touched by the first new game: {used} MB", 0 < used < 200)
+    position = "position startpos moves e2e4"
+    best, ponder = search(engine, checks, "a search on the large table", position, "go depth 5")
+    check_move(engine, checks, "a search on the large table", position, best, ponder)
+    checks.equal(f"{engine.name} a new game after the search", engine.ready("ucinewgame"), [])
+    best, ponder = search(engine, checks, "a search on the cleared table", position, "go depth 5")
+    check_move(engine, checks, "a search on the cleared table", position, best, ponder)
+    engine.send_lines("quit")
+    checks.equal(f"{engine.name} quit", engine.finish(), (0, []))
+
+
 def during_a_search(engine, checks):
     start(engine, checks)
     position = "position startpos moves d2d4"
@@ -225,4 +273,4 @@ def during_a_search(engine, checks):
 
 
 if __name__ == "__main__":
-    sys.exit(driver.run([session, during_a_search]))
+    sys.exit(driver.run([session, no_root_move, large_hash_new_game, during_a_search]))

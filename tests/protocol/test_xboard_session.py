@@ -54,9 +54,12 @@ def session(engine, checks):
                  engine.answer("setboard 4k3/4p3/8/8/8/8/8/4K3 b", "usermove e7e5"), made("e7e5"))
 
     checks.equal(f"{engine.name} ping with its number", engine.answer("ping 7"), ["pong 7"])
-    # Without an argument the reply has no line end of its own.
-    engine.send_lines("ping", "ping 5")
-    checks.equal(f"{engine.name} ping without an argument", engine.read_line(), "pong pong 5")
+    # Every answer ends its line, also when there is no argument to end it.
+    checks.equal(f"{engine.name} ping without an argument", engine.answer("ping"), ["pong "])
+    refused = engine.answer("usermove")
+    checks.true(f"{engine.name} usermove without a move: {refused[:1]} ... {refused[-2:]}",
+                refused[:1] == ["Legal moves:"] and refused[-1:] == ["Illegal move: "])
+    checks.equal(f"{engine.name} a blank after usermove", engine.answer("usermove ")[-1:], ["Illegal move: "])
 
     checks.equal(f"{engine.name} ics off", engine.answer("ics -", "ics"), [])
     checks.equal(f"{engine.name} ics on", engine.answer("ics chessclub.com"),

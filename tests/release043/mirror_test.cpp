@@ -28,7 +28,7 @@ TEST(Mirror, MenChangeColourAndRank) {
     EXPECT_EQ(side_to_move, WHITE);
     EXPECT_EQ(game_ply, 0);
     EXPECT_EQ(incremental_state_mismatch(), "");
-    EXPECT_EQ(position_stack[0].castling_lost, 0);
+    EXPECT_EQ(position_stack[0].castling_lost, LOST_ALL);
     const uint64_t key = current_record().hash_key;
     setup("4k3/8/5n2/8/8/8/4P3/4K3 w");
     EXPECT_EQ(current_record().hash_key, key);
@@ -45,6 +45,46 @@ TEST(Mirror, TwiceGivesBackThePosition) {
     EXPECT_EQ(side_to_move, BLACK);
     EXPECT_EQ(current_record().hash_key, key);
     EXPECT_EQ(current_record().fifty_counter, 0);
+}
+
+// The kinds of the castlings in the legal moves of both sides.
+int32_t castling_kinds() {
+    int32_t kinds = 0;
+    for (int32_t side = 0; side < 2; ++side) {
+        collect_legal_moves();
+        for (const Move* m = legal_move_list; m->from != 0; ++m)
+            if (is_castling(*m)) kinds |= m->kind;
+        side_to_move ^= 1;
+        setup_position_state();
+    }
+    return kinds;
+}
+
+// Each side takes over the other's rights; a right whose rook has left
+// its square during the game stays lost, and no right comes from nowhere.
+TEST(Mirror, MirrorsTheCastlingRights) {
+    const struct {
+        const char* fen;
+        const char* move;  // played before the mirroring, or nullptr
+        uint8_t lost_after;
+    } cases[] = {
+        {"r3k3/8/8/8/8/8/8/R3K2R w KQq", nullptr, LOST_WHITE_OO},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq", nullptr, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "h1h4", LOST_BLACK_OO},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq", "e8d8", LOST_WHITE_OO | LOST_WHITE_OOO},
+        {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", nullptr, LOST_ALL},
+        {"r3k2r/8/8/8/8/8/8/4K3 w kq", nullptr, LOST_BLACK_OO | LOST_BLACK_OOO},
+    };
+    for (const auto& c : cases) {
+        setup(c.fen);
+        if (c.move != nullptr) make_move(move_from(sq(std::string(c.move, 2).c_str()), sq(c.move + 2)));
+        const uint8_t before = current_record().castling_lost;
+        mirror_position();
+        EXPECT_EQ(position_stack[0].castling_lost, c.lost_after) << c.fen;
+        EXPECT_EQ(castling_kinds(), LOST_ALL & ~c.lost_after) << c.fen;
+        mirror_position();
+        EXPECT_EQ(position_stack[0].castling_lost, before) << c.fen;
+    }
 }
 
 }  // namespace

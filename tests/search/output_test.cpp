@@ -87,6 +87,12 @@ TEST_F(OutputLines, UciScoresAndRates) {
             expected.insert(expected.find("nps"), "currmovenumber 3 currmove g1f3 ");
         EXPECT_EQ(line(7, c.score, c.time, 100000, c.bound), expected + pv) << c.score;
     }
+    // A root without a legal move (mate, stalemate) has no root move to name.
+    root_current_move = Move{};
+    root_moves_searched = 0;
+    pv_length = 0;
+    EXPECT_EQ(line(1, -30000, 0, 1, BOUND_EXACT), "info depth 1 seldepth 9 time 0 nodes 1 score mate -0 nps 1 pv \n");
+    EXPECT_EQ(line(1, 0, 0, 1, BOUND_EXACT), "info depth 1 seldepth 9 time 0 nodes 1 score cp 0 nps 1000 pv \n");
 }
 
 TEST_F(OutputLines, XboardValuesAndBounds) {

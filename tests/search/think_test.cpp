@@ -97,6 +97,9 @@ TEST_F(Think, TimeBudgetOfEveryClock) {
         {TC_TIME_INCREMENT, 0, 500, 5000, 0, 0, 400, 400},
         {TC_TIME_INCREMENT, 0, 10000, 30000, 0, 0, 7750, 9900},
         {TC_TIME_INCREMENT, 0, 0, 0, 0, 0, -100, -100},
+        // A clock over its time, with or without an increment to come.
+        {TC_TIME_INCREMENT, 0, -5000, 0, 0, 0, -5100, -5100},
+        {TC_TIME_INCREMENT, 0, -5000, 2000, 0, 0, -5100, -5100},
     };
     for (const Case& c : cases) {
         setup(MIDDLEGAME_FEN);
@@ -189,6 +192,22 @@ TEST_F(Think, FixedDepthEndsAfterItsIterations) {
     EXPECT_EQ(iteration_depth, 3);
     ASSERT_GE(pv_length, 1);
     EXPECT_TRUE(is_legal_here(pv[0]));
+}
+
+// Mate and stalemate at the root: no move to play, and the UCI lines name no
+// root move, not even one left from the search before.
+TEST_F(Think, RootWithoutALegalMove) {
+    uci_mode = 1;
+    for (const char* fen : {"k7/1Q6/1K6/8/8/8/8/8 b", "k7/8/1Q6/8/8/8/8/7K b"}) {
+        root_current_move = move_from(E2, E4);
+        setup(fen);
+        set_clock(TC_FIXED_DEPTH, 0, 0, 2, 0);
+        const std::string out = run_think();
+        EXPECT_NE(out.find("info depth 1 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("currmove"), std::string::npos) << out;
+        EXPECT_EQ(root_current_move.from, 0) << fen;
+        EXPECT_EQ(pv_length, 0) << fen;
+    }
 }
 
 // A single legal move is searched to iteration 2, which is not reported.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "frontend/settings.h"
 #include "search/search.h"
@@ -51,6 +55,40 @@ TEST(TranspositionTableSize, NewTableIsZeroFilled) {
     uint64_t nonzero = 0;
     for (uint64_t i = 0; i < tt_bucket_count * sizeof(TTBucket); ++i) nonzero += bytes[i] != 0;
     EXPECT_EQ(nonzero, 0u);
+    hash_mb = saved;
+    tt_allocate();
+}
+
+// The pages of the table that are resident in memory.
+uint64_t resident_table_pages() {
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(tt_table) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(tt_table) + tt_bucket_count * sizeof(TTBucket);
+    std::vector<unsigned char> in_core((end - begin + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, in_core.data()) != 0) return UINT64_MAX;
+    uint64_t resident = 0;
+    for (const unsigned char c : in_core) resident += c & 1;
+    return resident;
+}
+
+// A table fresh from allocation is all zero already: clearing it must not
+// touch its memory (a first "ucinewgame" after a large Hash took seconds).
+// Once written, it is cleared in full.
+TEST(TranspositionTableSize, ClearingWritesOnlyATableThatWasWritten) {
+    const int32_t saved = hash_mb;
+    hash_mb = 256;
+    tt_allocate();
+    const uint64_t pages = tt_bucket_count * sizeof(TTBucket) / static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    tt_clear();
+    EXPECT_LT(resident_table_pages(), pages / 100);
+    setup(START_POSITION_FEN);
+    tt_store_lower(60, 0, 5, 0);
+    const uint64_t key = current_record().hash_key;
+    ASSERT_NE(tt_probe_key(key), nullptr);
+    tt_clear();
+    EXPECT_EQ(tt_probe_key(key), nullptr);
+    const TTBucket& b = tt_table[static_cast<uint32_t>(key) & (tt_bucket_count - 1)];
+    EXPECT_EQ(b.slot[0].lower_value, 0);
     hash_mb = saved;
     tt_allocate();
 }

@@ -152,10 +152,51 @@ TEST_F(TableFiles, DamagedValuesReadAsNoValue) {
     }
 }
 
-// A file with a table's name that cannot be registered ends the program.
+// A file of another format under a table's name is reported and passed
+// over: the other tables load, and the table itself is still found further on.
+TEST_F(TableFiles, ForeignFilesArePassedOver) {
+    const int32_t kqk = table_id("kqk");
+    const std::string other = path_ + "/other";
+    std::filesystem::create_directory(other);
+    std::filesystem::copy_file(std::string(TABLE_DIRECTORY) + "/kqk.nbw", other + "/kqk.nbw");
+    copy_table("krk.nbw");
+    const struct {
+        const char* what;
+        const char* name;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"junk", "kqk.nbw", [](const std::string& p) { std::ofstream(p) << "not a table"; }},
+        {"empty", "kqk.nbw", [](const std::string& p) { std::ofstream f(p); }},
+        {"short", "kqk.nbw", [](const std::string& p) { std::ofstream(p) << "VLT"; }},
+        {"compressed table of another engine", "kqk.nbw.emd",
+         [](const std::string& p) {
+             std::ofstream f(p, std::ios::binary);
+             for (int32_t i = 0; i < 5000; ++i) f.put(static_cast<char>((i * 37 + 11) & 0xFF));
+         }},
+        {"directory", "kqk.nbw", [](const std::string& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = path_ + "/" + c.name;
+        c.make(path);
+        testing::internal::CaptureStdout();
+        use_tables(path_.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tablebase file " + path + " has an unknown format: not used\n");
+        EXPECT_EQ(tb_max_men, 3);
+        EXPECT_EQ(tb_is_registered(kqk, 0), 0);
+        EXPECT_NE(tb_is_registered(table_id("krk"), 0), 0);
+
+        testing::internal::CaptureStdout();
+        use_tables((path_ + ";" + other).c_str());
+        testing::internal::GetCapturedStdout();
+        EXPECT_NE(tb_is_registered(kqk, 0), 0);
+        std::filesystem::remove_all(path);
+    }
+}
+
+// A file of our format that cannot be registered ends the program.
 TEST_F(TableFiles, DamagedFilesEndTheProgram) {
     const char* damaged = "Tablebase file .*kqk.nbw is damaged";
-    const char* unknown = "Tablebase file .*kqk.nbw has an unknown format";
     const std::string path = path_ + "/kqk.nbw";
     const uint64_t size = std::filesystem::file_size(copy_table("kqk.nbw"));
     const struct {
@@ -170,14 +211,7 @@ TEST_F(TableFiles, DamagedFilesEndTheProgram) {
         {"side", [](const std::string& p, uint64_t) { patch(p, 6, {1}); }, damaged},
         {"entry count", [](const std::string& p, uint64_t) { patch(p, 24, {0x01}); }, damaged},
         {"material", [](const std::string& p, uint64_t) { patch(p, 8 + 3, {1}); }, damaged},
-        {"empty", [](const std::string& p, uint64_t) { std::filesystem::resize_file(p, 0); }, unknown},
-        {"magic", [](const std::string& p, uint64_t) { patch(p, 0, {'X'}); }, unknown},
-        {"directory",
-         [](const std::string& p, uint64_t) {
-             std::filesystem::remove(p);
-             std::filesystem::create_directory(p);
-         },
-         unknown},
+        {"version", [](const std::string& p, uint64_t) { patch(p, 4, {2}); }, damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
