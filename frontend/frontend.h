@@ -63,6 +63,9 @@ inline int32_t held_count;
 // once when no whole line has arrived yet. Every reader of standard input
 // goes through here, so nothing already taken from the descriptor is lost.
 int32_t read_input_line(char* line, int32_t wait);
+// Forgets what the reader has taken from standard input and that the input
+// had ended, for a reader given a new standard input.
+void reset_input_reader();
 
 // Waits for one line and runs it.
 void xboard_read_and_handle();
@@ -161,6 +164,9 @@ void print_with_argument(const char* head, const char* text);
 // Clocks
 
 // Milliseconds of a monotonic clock; 64-bit so that no difference can wrap.
+int64_t steady_clock_ms();
+// The clock that the engine reads: steady_clock_ms unless a test has set
+// its own (frontend/seams.h).
 int64_t get_time_ms();
 
 // Carries both clocks into the record of the move just made and charges the

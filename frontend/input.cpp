@@ -140,6 +140,13 @@ int32_t read_input_line(char* line, int32_t wait) {
     }
 }
 
+void reset_input_reader() {
+    raw_begin = 0;
+    raw_end = 0;
+    pending_length = 0;
+    input_ended = false;
+}
+
 void xboard_read_and_handle() {
     static char line[INPUT_LINE_SIZE];
     read_input_line(line, 1);

@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "frontend/uci.h"
 #include "search/search.h"
 
@@ -115,7 +116,7 @@ void uci_print_best_move() {
 
 void uci_go(const char* line) {
     uci_read_go_words(line);
-    think();
+    think_seam();
     wait_for_stop();
     uci_print_best_move();
 }

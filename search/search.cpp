@@ -3,6 +3,7 @@
 
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "frontend/settings.h"
 #include "search/egtb.h"
 #include "search/node_steps.h"
@@ -92,7 +93,7 @@ inline void count_node(int32_t p) {
 // Reads the input and the clock between nodes.
 void poll_in_search() {
     tt_in_poll = 1;
-    poll_input();
+    poll_seam();
     tt_in_poll = 0;
     check_time();
     nodes_since_poll = 0;

@@ -10,7 +10,7 @@ jobs=$(nproc)
 run_build() {
   local dir=$1
   shift
-  cmake -S "$root" -B "$dir" -DVELTRUN_WERROR=ON "$@"
+  cmake -S "$root" -B "$dir" -DVELTRUN_WERROR=ON -DVELTRUN_TESTS=ON "$@"
   cmake --build "$dir" -j"$jobs"
   (cd "$dir" && ctest --output-on-failure -j"$jobs")
 }
