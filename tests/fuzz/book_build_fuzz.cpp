@@ -1,8 +1,12 @@
 // The book builder: "create-book" reads PGN games, "create-tbook" annotated
 // move lines; the input's first byte chooses which (bit 0: annotated lines),
-// the rest is the file. Whatever it reads, the book written is a whole
-// number of records in key order, and every record found along the book's
-// own lines from the start position names a legal move.
+// the rest is the file. With bit 1 the whole build runs: whatever it reads,
+// the book written is a whole number of records in key order, and every
+// record found along the book's own lines from the start position names a
+// legal move. Without it only the reading runs, into a buffer small enough
+// to be merged into the temporary file again and again (a whole build first
+// clears a buffer of a million entries, which would take most of the time):
+// the temporary file stays in order without a repeated entry.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -16,6 +20,7 @@
 namespace {
 
 constexpr const char* INPUT_NAME = "input.txt";
+constexpr int32_t SMALL_BUFFER_ENTRIES = 16;
 constexpr int32_t BOOK_WALK_PLIES = BOOK_MAX_PLIES;
 
 void remove_book_files() {
@@ -67,6 +72,41 @@ void walk_book() {
     }
 }
 
+void read_into_small_buffer(int32_t tournament) {
+    book_tournament = tournament;
+    book_build_failed = 0;
+    book_entry_count = 0;
+    book_entries.assign(SMALL_BUFFER_ENTRIES, BookEntry{});
+    const char* temporary = tournament ? "tbook.tmp" : "book.tmp";
+    std::FILE* created = std::fopen(temporary, "wb");
+    std::FILE* input = std::fopen(INPUT_NAME, "r");
+    if (created == nullptr || std::fclose(created) != 0 || input == nullptr) fuzz_fail("cannot start a book build");
+    if (tournament)
+        while (!book_build_failed && skip_to_move_number(input)) read_tbook_line(input);
+    else
+        while (!book_build_failed && read_pgn_result(input)) read_pgn_game(input);
+    std::fclose(input);
+    flush_book_entries();
+    if (book_build_failed) fuzz_fail("a book build cannot write its temporary file");
+
+    std::FILE* saved = std::fopen(temporary, "rb");
+    if (saved == nullptr) fuzz_fail("a book build loses its temporary file");
+    BookEntry previous{};
+    bool first = true;
+    for (;;) {
+        BookEntry entry{};
+        uint32_t weight = 0;
+        if (!read_record_bytes(saved, &entry.key_lo, 4)) break;
+        if (!read_record_bytes(saved, &entry.key_hi, 4) || !read_record_bytes(saved, &entry.move, 4) ||
+            !read_record_bytes(saved, &weight, 4))
+            fuzz_fail("a temporary book file is no whole number of entries");
+        if (!first && !compare_book_entries(previous, entry)) fuzz_fail("a temporary book file out of order");
+        previous = entry;
+        first = false;
+    }
+    std::fclose(saved);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     remove_book_files();
     const int32_t tournament = data[0] & 1;
     write_file(INPUT_NAME, data + 1, size - 1);
+    if ((data[0] & 2) == 0) {
+        read_into_small_buffer(tournament);
+        return 0;
+    }
     create_book(INPUT_NAME, tournament);
     check_file_order(BOOK_FILE_NAME, BOOK_RECORD_SIZE);
     check_file_order(TBOOK_FILE_NAME, TBOOK_RECORD_SIZE);

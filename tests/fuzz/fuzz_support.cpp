@@ -97,7 +97,7 @@ void make_paths_absolute(int argc, char** argv) {
         for (const char* flag : path_flags) {
             const size_t length = std::strlen(flag);
             if (std::strncmp(argv[i], flag, length) != 0 || argv[i][length] == '\0') continue;
-            const std::string absolute = std::string(flag) + absolute_path(argv[i] + length);
+            const std::string absolute = std::string(flag) + std::filesystem::absolute(argv[i] + length).string();
             argv[i] = strdup(absolute.c_str());
         }
     }
@@ -133,6 +133,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 void restart_engine_state() {
     castling_rights_checked = true;
     set_default_settings();
+    // Clearing the default table would cost more than most runs; no input
+    // depends on its size.
+    hash_mb = 1;
     force_mode = 0;
     engine_white = 0;
     engine_black = 1;

@@ -1,5 +1,6 @@
 // Move text: the coordinate reader of xboard and UCI (with the Chess960
-// build's castling words) and the SAN reader of the book builder. The input
+// build's castling words) and the SAN reader of the book builder, in the
+// programs that build books. The input
 // is a FEN line, then the move text; a FEN that does not set up leaves the
 // start position. Whatever the text, a move read is a legal move of the
 // position; and every legal move, written by the engine's own writers, reads
@@ -48,11 +49,13 @@ void check_round_trips() {
                 fuzz_fail("a move's coordinate text does not read back as the move");
         }
         uci_mode = 0;
-        move_to_san(m, text);
-        collect_legal_moves();
-        if (play_san_move(text) == 0 || !same_move(take_back_san_move(key), m))
-            fuzz_fail("a move's SAN text does not read back as the move");
-        collect_legal_moves();
+        if constexpr (kHasBook) {
+            move_to_san(m, text);
+            collect_legal_moves();
+            if (play_san_move(text) == 0 || !same_move(take_back_san_move(key), m))
+                fuzz_fail("a move's SAN text does not read back as the move");
+            collect_legal_moves();
+        }
     }
 }
 
@@ -69,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     collect_legal_moves();
     if (parse_move(move_text.c_str()) != 0 && !is_legal(user_move)) fuzz_fail("a coordinate text read as no legal move");
-    if (play_san_move(move_text.c_str()) != 0) take_back_san_move(key);
+    if (kHasBook && play_san_move(move_text.c_str()) != 0) take_back_san_move(key);
     collect_legal_moves();
     check_round_trips();
     return 0;
