@@ -204,7 +204,10 @@ void run_session(const std::string& input) {
         session_input = fds[1];
     }
     if (kRelease043 && input.find("mirror") != std::string::npos) castling_rights_checked = false;
-    const std::string text = input + "\nquit\n";
+    // Until the session sets a time control of its own, a search ends at
+    // its first poll after the first iteration: the searches' length depends
+    // on the input, not on a clock.
+    const std::string text = "st 0\n" + input + "\nquit\n";
     // The pipe holds 64 KB: the session is all there before the engine starts.
     if (text.size() > 60000 || write(session_input, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         fuzz_fail("session input does not fit the pipe");

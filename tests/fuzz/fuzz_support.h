@@ -19,8 +19,9 @@ void restart_engine_state();
 bool ends_program(const std::function<void()>& f, int& status);
 
 // Runs the game loop on the given input, fed through standard input as a
-// GUI would send it, until the engine ends the program; it must end with
-// status 0 and leave a sound game position.
+// GUI would send it, after "st 0" (so that searches are short unless the
+// input asks for long ones), until the engine ends the program; it must end
+// with status 0 and leave a sound game position.
 void run_session(const std::string& input);
 // Whether a session input can be run to its end in bounded time; see
 // session_fits.
