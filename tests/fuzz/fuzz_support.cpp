@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -176,6 +178,25 @@ void restart_engine_state() {
     new_game();
 }
 
+namespace {
+
+// A table of hundreds of megabytes takes seconds to clear under the
+// sanitizers; "setoption name Hash value N" above this stays out.
+constexpr int64_t SESSION_HASH_MB_MAX = 64;
+
+bool asks_for_large_table(std::string_view line) {
+    constexpr std::string_view prefix = "setoption name ";
+    constexpr std::string_view option = "hash value";
+    if (!line.starts_with(prefix) || line.size() < prefix.size() + option.size()) return false;
+    for (size_t i = 0; i < option.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[prefix.size() + i])) != option[i]) return false;
+    // The engine passes over one character after the option's name, as here.
+    const std::string value(line.substr(std::min(line.size(), prefix.size() + option.size() + 1)));
+    return std::strtoll(value.c_str(), nullptr, 10) > SESSION_HASH_MB_MAX;
+}
+
+}  // namespace
+
 // A search reads one line of its input a poll and ends the session once the
 // input is all read, which bounds every search by the input's length, as long
 // as no search holds so many lines that it stops reading. The benchmark reads
@@ -188,7 +209,9 @@ bool session_fits(const std::string& input) {
         size_t end = input.find('\n', start);
         if (end == std::string::npos) end = input.size();
         const std::string_view line(input.data() + start, end - start);
-        if (line.starts_with("bench") || (line.starts_with("create-") && line.find('/') != line.npos)) return false;
+        if (line.starts_with("bench") || (line.starts_with("create-") && line.find('/') != line.npos) ||
+            asks_for_large_table(line))
+            return false;
         start = end + 1;
     }
     return lines < HELD_COMMAND_SLOTS - 2;
