@@ -19,7 +19,6 @@
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
-#include "search/node_steps.h"
 #include "search/search.h"
 #include "search/tt.h"
 #include "variant.h"
@@ -238,9 +237,14 @@ void run_session(const std::string& input) {
     ends_program(game_loop, status);
     if (status != 0) fuzz_fail("a session ends the program with a failure status");
     // The engine may have ended inside a search, on a node whose last move
-    // was not yet found illegal.
-    unwind_to_root();
-    search_ply = 0;
+    // was not yet found illegal: back to the root, as an abort does.
+    while (search_ply > 0) {
+        const Move m = position_stack[game_ply - 1].move_played;
+        if (m.from != 0)
+            unmake_move(m);
+        else
+            unmake_null_move();
+    }
     check_position();
     // A "quit" before the end leaves the rest unread; the next session
     // starts on an empty pipe.
