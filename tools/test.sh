@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds all three programs with their tests twice, optimised and with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test in both.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test in both;
+# then builds the fuzz targets with clang and runs each for a few seconds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -17,4 +18,7 @@ run_build() {
 
 run_build "$root/build/release" -DCMAKE_BUILD_TYPE=Release
 run_build "$root/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRUN_SANITIZE=ON
-echo "All tests passed in both builds."
+# The g++ builds hold the warnings to account; this one only fuzzes.
+run_build "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DVELTRUN_FUZZ=ON -DVELTRUN_TESTS=OFF -DVELTRUN_WERROR=OFF
+echo "All tests passed in all builds."
