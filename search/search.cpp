@@ -77,8 +77,8 @@ inline void clear_ply_state(int32_t p) {
 }
 
 // This node has not evaluated yet: its king safety is the last one recorded
-// at this ply.
-inline void count_checks(int32_t p) {
+// at this ply. Release 0.4.8 only.
+[[maybe_unused]] inline void count_checks(int32_t p) {
     inherit_check_counts(p);
     if (p > 0 && (position_stack[game_ply - 1].move_played.gives_check || king_safety_change(p) < KING_SAFETY_DROP))
         ++check_count[p][1 - side_to_move];

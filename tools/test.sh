@@ -18,7 +18,7 @@ run_build() {
 
 run_build "$root/build/release" -DCMAKE_BUILD_TYPE=Release
 run_build "$root/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRUN_SANITIZE=ON
-# The g++ builds hold the warnings to account; this one only fuzzes.
+# clang holds the engine to its warnings too; its tests are the g++ builds' job.
 run_build "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELTRUN_FUZZ=ON -DVELTRUN_TESTS=OFF -DVELTRUN_WERROR=OFF
+  -DVELTRUN_FUZZ=ON -DVELTRUN_TESTS=OFF
 echo "All tests passed in all builds."
