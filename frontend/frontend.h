@@ -38,6 +38,10 @@ inline int32_t command_in_search;
 
 enum PonderState : int32_t { PONDER_NONE = 0, PONDER_ACTIVE = 1, PONDER_HIT = 2 };
 
+// Pondering, analysis and infinite searches have no move of their own to
+// finish: they end only when told.
+inline bool search_is_endless() { return ponder_state == PONDER_ACTIVE || analyze_mode == 1 || infinite_search == 1; }
+
 // Texts of the result lines, by game status.
 inline constexpr const char* result_text[9] = {
     "", "50 moves", "Repetition", "Material", "Stalemate", "Agreement", "Mate", "Time", "Resign",
@@ -72,6 +76,20 @@ void xboard_read_and_handle();
 
 // Looks for input without blocking while a search runs.
 void poll_input();
+
+// What a line that arrives during a search does, by the rules of its
+// protocol: it runs at once, or waits for the end of the search, and may stop
+// the search.
+enum class InSearch : int32_t {
+    RUN,
+    HOLD,
+    HOLD_AND_STOP,
+    HOLD_AND_STOP_ENDLESS,  // the engine's own search is let finish
+    MOVE_NOW,               // stops the search; the line itself is done
+};
+// Holds the line and stops the search as the rule says; true when instead
+// the line is to run at once, by the protocol's own handler.
+bool hold_or_stop(InSearch rule, const char* line);
 
 // Puts a line behind the held ones; the caller makes sure a slot is free.
 void hold_command(const char* line);
