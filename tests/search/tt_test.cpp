@@ -102,11 +102,15 @@ TEST(TranspositionTableSize, NegativeSettingGivesTheSmallestTable) {
     tt_allocate();
 }
 
+// g++ tells of the address sanitizer by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
-TEST(TranspositionTableSize, FailedAllocationFallsBackToASmallerTable) {
-    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
-}
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
 #else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // In a child process whose address space is capped, a 1 GB table cannot be
 // had: the engine takes the largest power of two that fits, and says so.
 [[noreturn]] void allocate_under_a_memory_cap() {
@@ -128,9 +132,9 @@ TEST(TranspositionTableSize, FailedAllocationFallsBackToASmallerTable) {
 }
 
 TEST(TranspositionTableSize, FailedAllocationFallsBackToASmallerTable) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
     EXPECT_EXIT(allocate_under_a_memory_cap(), testing::ExitedWithCode(0), "buckets");
 }
-#endif
 
 TEST_F(TranspositionTable, ProbeNeedsBothKeyHalves) {
     at(KEY_A);
