@@ -225,14 +225,11 @@ int32_t set_position_from_fen(const char* text);
 void new_game();
 void skip_random_numbers();
 // The castling step of the FEN reader, given the text after the side
-// letter: grants the rights and drops those whose men are not in place.
-// The Chess960 build has its own, which also fixes where each castling
-// starts.
+// letter: grants the rights and drops those whose men are not in place; the
+// Chess960 build also fixes where each castling starts.
 void read_castling_field(const char* text);
 // The blank-separated field of FEN text that starts at or after text.
 std::string_view fen_field(const char* text);
-// Record 0's castling rights from the letters K, Q, k and q of the field.
-void read_castling_letters(const char* text);
 // The castling rights that no move can use on this board, the king or the
 // rook having left its square: such a right is the same whether held or lost.
 int32_t unusable_castling_rights();
@@ -295,7 +292,7 @@ void generate_evasions();
 void generate_legal_moves();
 // The castling moves of the side to move, with their check flags, written
 // from out on; returns the end. A caller that has found the side to move
-// not in check says so and spares the test. The Chess960 build has its own.
+// not in check says so and spares the test.
 Move* generate_castling_moves(Move* out, bool known_not_in_check);
 
 // ---------------------------------------------------------------------------
@@ -335,13 +332,7 @@ inline constexpr int32_t PV_SAN_TEXT_SIZE = 4096;
 inline char pv_san_text[PV_SAN_TEXT_SIZE];
 
 char* square_name(int32_t square, char* buffer);
-// The Chess960 build has its own move_to_string and parse_move.
 char* move_to_string(Move move, char* buffer);
-// The coordinate text of a move that both move writers share: the null move,
-// or the two squares and a promotion letter.
-char* write_square_move(Move move, char* buffer);
-// The first move of legal_move_list that a coordinate text names, or nullptr.
-const Move* find_square_move(const char* text);
 void print_move(Move move);
 int32_t parse_move(const char* text);
 // What parse_move prints when no legal move matches: the legal moves, the

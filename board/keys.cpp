@@ -1,5 +1,5 @@
 #include "board/board.h"
-#include "chess960/chess960.h"
+#include "board/chess960.h"
 
 uint32_t random32() {
     RandomState& g = rng_state;

@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "board/board.h"
-#include "chess960/chess960.h"
+#include "board/chess960.h"
 #include "search/search.h"
 
 int32_t unusable_castling_rights() {

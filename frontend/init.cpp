@@ -4,7 +4,7 @@
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "release043/release043.h"
-#include "search/egtb.h"
+#include "tablebases/egtb.h"
 #include "search/tt.h"
 
 // The order matters: the keys are the generator's first values (books depend

@@ -5,7 +5,7 @@
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
 #include "frontend/settings.h"
-#include "search/egtb.h"
+#include "tablebases/egtb.h"
 #include "search/node_steps.h"
 #include "search/search.h"
 

@@ -5,7 +5,7 @@
 
 #include "board/board.h"
 #include "search/tt.h"
-#include "chess960/chess960.h"
+#include "board/chess960.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 

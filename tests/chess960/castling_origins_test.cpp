@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "chess960/chess960.h"
+#include "board/chess960.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "chess960/chess960.h"
+#include "board/chess960.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"

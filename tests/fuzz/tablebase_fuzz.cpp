@@ -15,7 +15,7 @@
 #include "board/board.h"
 #include "frontend/settings.h"
 #include "fuzz_support.h"
-#include "search/egtb.h"
+#include "tablebases/egtb.h"
 #include "search/search.h"
 #include "tablebases/tablebases.h"
 

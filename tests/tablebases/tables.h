@@ -14,7 +14,7 @@
 
 #include "board/board.h"
 #include "frontend/settings.h"
-#include "search/egtb.h"
+#include "tablebases/egtb.h"
 #include "search/search.h"
 #include "support/positions.h"
 
