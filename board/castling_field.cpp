@@ -1,5 +1,6 @@
 #include "board/board.h"
 #include "board/chess960.h"
+#include "board/fen.h"
 
 namespace {
 

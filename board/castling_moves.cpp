@@ -1,8 +1,10 @@
 #include <algorithm>
 
+#include "board/attack.h"
 #include "board/board.h"
 #include "board/chess960.h"
 #include "board/generation.h"
+#include "board/movegen.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/move_text.h"
+#include "board/status.h"
 #include "frontend/frontend.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/keys.h"
 #include "eval/eval.h"
 
 namespace make_steps {

@@ -5,6 +5,8 @@
 
 #include "board/board.h"
 #include "board/chess960.h"
+#include "board/fen.h"
+#include "board/movegen.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 
