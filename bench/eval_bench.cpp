@@ -10,6 +10,9 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "board/make.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 

@@ -17,6 +17,11 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "frontend/frontend.h"
 
 namespace {

@@ -13,6 +13,9 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "board/move_text.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"

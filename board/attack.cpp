@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/attack.h"
 #include "board/board.h"
 
 namespace {

@@ -1,12 +1,11 @@
-// The one position the engine works on: the 16x16 mailbox board, the
-// square-linked piece lists, the stack of per-half-move records, the Zobrist
-// keys, move generation, making and unmaking moves, game status and move text.
+// The one position the engine works on: squares and men, the move record,
+// the 16x16 mailbox board, the square-linked piece lists and the stack of
+// per-half-move records. Keys, attacks, move generation, making moves, FEN,
+// game status and text each have a header of their own beside this one.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 #include "variant.h"
 
@@ -146,10 +145,6 @@ inline constexpr uint8_t LIST_END = 255;
 // variation walk of the thinking lines a few more; the front ends refuse game
 // moves once game_record_full(), so the stack can never be overrun.
 inline constexpr int32_t POSITION_STACK_SIZE = MAX_GAME_PLIES + 4 * MAX_PLY;
-// Room for the longest pseudo-legal list at every ply, plus the slot a
-// generator writes before deciding to keep it.
-inline constexpr int32_t MOVES_PER_PLY_BOUND = 320;
-inline constexpr int32_t MOVE_STACK_SIZE = (MAX_PLY + 1) * MOVES_PER_PLY_BOUND;
 
 inline uint8_t board[256];
 inline uint8_t piece_list[256][2];  // [square][0] previous, [square][1] next
@@ -157,8 +152,6 @@ inline int32_t side_to_move;
 inline PositionRecord position_stack[POSITION_STACK_SIZE];
 inline int32_t game_ply;
 inline int32_t search_ply;
-inline Move move_stack[MOVE_STACK_SIZE];
-inline Move* move_list_start[MAX_PLY + 1];
 
 // The xboard time control, copied into both clocks of record 0 by a set-up.
 inline int32_t tc_mode;
@@ -179,178 +172,6 @@ void setup_position_state();
 void build_piece_lists();
 int32_t root_side();
 
-// ---------------------------------------------------------------------------
-// Random numbers and hash keys
-
-inline constexpr uint32_t rng_seed_table[55] = {
-    0x5414D5F4, 0xB3935330, 0xD0773E27, 0xAC62A182, 0x5DB20C92, 0xC1E618AC, 0xD003926A,
-    0x171FA3B3, 0x9AD12101, 0x762172C1, 0xBC5D9DC3, 0x07B72A70, 0x6E5AC890, 0xF7BE54D1,
-    0x0D6332FA, 0x56BA8FBE, 0xEBA585EC, 0x571421C5, 0x96B3C079, 0x12EB9B92, 0xC07C0978,
-    0x0700C5BD, 0x31A43513, 0x74EBA4AA, 0x4EC55DB5, 0x2C91C2E9, 0x208771F6, 0x304EE204,
-    0x1E004673, 0xF3AC22F9, 0xA8561FEB, 0xDED13435, 0xD03E7513, 0xDAE66BC2, 0x01C20BE1,
-    0x46638997, 0xFB26CE62, 0x01F87FC3, 0xC0016099, 0x44429270, 0xB04F4481, 0xF31B8AD7,
-    0x86DD7A46, 0x03E72091, 0x96A22589, 0x74DCB7D4, 0x12D0FC03, 0x474A16E8, 0x2FF5717C,
-    0x54BDED92, 0x783A9487, 0xE767978C, 0x3052D5CD, 0x16ECA191, 0x8EAF6D15,
-};
-
-struct RandomState {
-    uint32_t words[55];
-    int32_t read_index;
-    int32_t write_index;
-    bool loaded;
-};
-
-inline RandomState rng_state;
-inline uint64_t zobrist_side;
-// Rows 13-15 stay zero, so a 4-bit piece field of a packed move can index it.
-inline uint64_t zobrist_piece[16][256];
-inline uint32_t zobrist_pawn[2][256];
-
-uint32_t random32();
-uint64_t random64();
-void init_zobrist();
-uint64_t compute_hash_key();
-uint32_t compute_pawn_key();
-// A null pointer stands for the null move.
-uint64_t update_key_for_move(uint64_t key, const Move* move);
-uint64_t update_key_for_packed_move(uint64_t key, uint32_t packed);
-uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move);
-
-// ---------------------------------------------------------------------------
-// Set-up
-
-inline constexpr const char* START_POSITION_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
-
-int32_t set_position_from_fen(const char* text);
-void new_game();
-void skip_random_numbers();
-// The castling step of the FEN reader, given the text after the side
-// letter: grants the rights and drops those whose men are not in place.
-// The Chess960 build has its own, which also fixes where each castling
-// starts.
-void read_castling_field(const char* text);
-// The blank-separated field of FEN text that starts at or after text.
-std::string_view fen_field(const char* text);
-// Record 0's castling rights from the letters K, Q, k and q of the field.
-void read_castling_letters(const char* text);
-// The castling rights that no move can use on this board, the king or the
-// rook having left its square: such a right is the same whether held or lost.
-int32_t unusable_castling_rights();
-
-// ---------------------------------------------------------------------------
-// Making and unmaking moves
-
-void make_move(const Move& move);
-void unmake_move(const Move& move);
-void make_null_move();
-void unmake_null_move();
-void push_packed_move_key(uint32_t packed);
-void pop_packed_move_key();
-
-// ---------------------------------------------------------------------------
-// Attacks and check maps
-
-inline constexpr int32_t knight_dirs[8] = {14, -14, 18, -18, 31, -31, 33, -33};
-inline constexpr int32_t king_dirs[8] = {1, -1, 16, -16, 15, -15, 17, -17};
-inline constexpr std::span<const int32_t> rook_dirs{king_dirs, 4};
-inline constexpr std::span<const int32_t> bishop_dirs{king_dirs + 4, 4};
-inline constexpr std::span<const int32_t> queen_dirs{king_dirs, 8};
-
-// Line tables indexed by a difference of two squares. They cover every
-// difference of two board indices, not only of playing squares, so no
-// lookup can leave them.
-inline constexpr int32_t LINE_TABLE_OFFSET = 256;
-inline int8_t line_table_storage[4][2 * LINE_TABLE_OFFSET];
-inline int8_t* const knight_delta = line_table_storage[0] + LINE_TABLE_OFFSET;
-inline int8_t* const bishop_step = line_table_storage[1] + LINE_TABLE_OFFSET;
-inline int8_t* const rook_step = line_table_storage[2] + LINE_TABLE_OFFSET;
-inline int8_t* const queen_step = line_table_storage[3] + LINE_TABLE_OFFSET;
-
-enum CheckSquareBit : uint8_t {
-    CHECK_BY_PAWN = 1,
-    CHECK_BY_KNIGHT = 2,
-    CHECK_BY_BISHOP = 4,
-    CHECK_BY_ROOK = 8,
-    CHECK_BY_QUEEN = 16,
-};
-
-inline uint8_t check_squares[256];
-inline uint8_t discovery_dir[256];
-
-void init_direction_tables();
-void compute_check_squares();
-int32_t square_attacked_by(int32_t square, int32_t side);
-int32_t in_check(int32_t side);
-int32_t move_gives_check(const Move* move);
-
-// ---------------------------------------------------------------------------
-// Move generation
-
-// Each generator fills the list of ply search_ply (which must be below
-// MAX_PLY) and sets the start of the next one.
-void generate_moves();
-void generate_captures();
-void generate_checks();
-void generate_evasions();
-void generate_legal_moves();
-// The castling moves of the side to move, with their check flags, written
-// from out on; returns the end. A caller that has found the side to move
-// not in check says so and spares the test. The Chess960 build has its own.
-Move* generate_castling_moves(Move* out, bool known_not_in_check);
-
-// ---------------------------------------------------------------------------
-// Game status and the legal-move list
-
-enum GameStatus : int32_t {
-    STATUS_RUNNING = 0,
-    STATUS_FIFTY_MOVES = 1,
-    STATUS_REPETITION = 2,
-    STATUS_INSUFFICIENT_MATERIAL = 3,
-    STATUS_STALEMATE = 4,
-    STATUS_MATE = 6,
-};
-
-inline constexpr int32_t LEGAL_MOVE_LIST_SIZE = 512;
-inline Move legal_move_list[LEGAL_MOVE_LIST_SIZE];
-// The board and key of the position whose moves legal_move_list holds: the
-// game position, which a move received while a search runs is read against
-// although the board then stands on a node of the search.
-inline uint8_t legal_list_board[256];
-inline uint64_t legal_list_key;
-
-int32_t is_mate_status(int32_t status);
-int32_t is_threefold_repetition();
-int32_t game_status();
-void collect_legal_moves();
-
-// ---------------------------------------------------------------------------
-// Move text
-
-inline Move user_move;
-// Buffer sizes of the text writers: a move in coordinates or SAN, a clock
-// text, and a principal variation in SAN (pv_to_san never writes more).
-inline constexpr int32_t MOVE_TEXT_SIZE = 8;
-inline constexpr int32_t TIME_TEXT_SIZE = 32;
-inline constexpr int32_t PV_SAN_TEXT_SIZE = 4096;
-inline char pv_san_text[PV_SAN_TEXT_SIZE];
-
-char* square_name(int32_t square, char* buffer);
-// The Chess960 build has its own move_to_string and parse_move.
-char* move_to_string(Move move, char* buffer);
-// The coordinate text of a move that both move writers share: the null move,
-// or the two squares and a promotion letter.
-char* write_square_move(Move move, char* buffer);
-// The first move of legal_move_list that a coordinate text names, or nullptr.
-const Move* find_square_move(const char* text);
-void print_move(Move move);
-int32_t parse_move(const char* text);
-// What parse_move prints when no legal move matches: the legal moves, the
-// board and the hash key.
-void print_illegal_move_report();
+// The board diagram, of the board or of another 256-square array.
 void print_board();
 void print_board_of(const uint8_t* squares);
-char* format_time(int64_t ms, char* buffer);
-
-char* move_to_san(Move move, char* buffer);
-char* pv_to_san(char* buffer);
-int32_t play_san_move(const char* text);

@@ -1,7 +1,9 @@
 #include <cstdlib>
 
+#include "board/attack.h"
 #include "board/board.h"
 #include "board/generation.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 
 // Captures and queen promotions for the quiescence search. A capture of a

@@ -1,8 +1,14 @@
+#include <algorithm>
+
+#include "board/attack.h"
 #include "board/board.h"
+#include "board/chess960.h"
 #include "board/generation.h"
+#include "board/movegen.h"
 
 namespace {
 
+using generation::make_for_flag;
 using generation::make_record;
 
 struct Castling {
@@ -45,12 +51,10 @@ bool rook_checks_after(const Castling& c) {
     return true;
 }
 
-}  // namespace
-
 // The king may not castle out of, through or into check; the king's own
 // square is asked about once for both castlings, and not at all when the
 // caller already knows it is not in check.
-Move* generate_castling_moves(Move* out, bool known_not_in_check) {
+Move* standard_castling_moves(Move* out, bool known_not_in_check) {
     const Castling(&side_castlings)[2] = castlings[side_to_move];
     if (board[side_castlings[0].king_from] != side_castlings[0].king) return out;
     const int32_t lost = current_record().castling_lost;
@@ -64,4 +68,62 @@ Move* generate_castling_moves(Move* out, bool known_not_in_check) {
         *out++ = make_record(c.king_from, c.king_to, c.king, EMPTY, EMPTY, c.kind, rook_checks_after(c));
     }
     return out;
+}
+
+// Every square from the king's origin to its destination holds nothing but
+// the castling king and rook, and none is attacked. The rook is lifted off
+// for the attack test: on b1 it would hide the king's destination c1 from a
+// rook or queen on a1, and the king would castle into check.
+bool king_path_free(int32_t king_from, int32_t king_to, int32_t rook_from, int32_t enemy) {
+    const int32_t low = std::min(king_from, king_to);
+    const int32_t high = std::max(king_from, king_to);
+    for (int32_t s = low; s <= high; ++s)
+        if (board[s] != EMPTY && s != king_from && s != rook_from) return false;
+    const uint8_t rook = board[rook_from];
+    board[rook_from] = EMPTY;
+    bool attacked = false;
+    for (int32_t s = low; s <= high && !attacked; ++s) attacked = square_attacked_by(s, enemy) != 0;
+    board[rook_from] = rook;
+    return !attacked;
+}
+
+// Every square from the rook's origin to its destination is empty or holds
+// the castling king or rook.
+bool rook_path_free(int32_t king_from, int32_t rook_from, int32_t rook_to) {
+    const int32_t low = std::min(rook_from, rook_to);
+    const int32_t high = std::max(rook_from, rook_to);
+    for (int32_t s = low; s <= high; ++s)
+        if (board[s] != EMPTY && s != king_from && s != rook_from) return false;
+    return true;
+}
+
+// Short castling before long, each from the origins of the last set-up. The
+// king path test covers the king's own square with the rook lifted, so it is
+// made whatever the caller knows about checks.
+[[maybe_unused]] Move* chess960_castling_moves(Move* out) {
+    const int32_t side = side_to_move;
+    const int32_t king = side == WHITE ? WHITE_KING : BLACK_KING;
+    const int32_t rook = side == WHITE ? WHITE_ROOK : BLACK_ROOK;
+    const int32_t king_from = side == WHITE ? king_origin_white : king_origin_black;
+    if (board[king_from] != king) return out;
+    const int32_t lost = current_record().castling_lost;
+    const int32_t kinds[2] = {side == WHITE ? KIND_WHITE_OO : KIND_BLACK_OO,
+                              side == WHITE ? KIND_WHITE_OOO : KIND_BLACK_OOO};
+    for (int32_t kind : kinds) {
+        const CastlingOrigins c = castling_origins(kind);
+        if (board[c.rook_from] != rook || (lost & kind) != 0) continue;
+        if (!king_path_free(c.king_from, c.king_to, c.rook_from, side ^ 1)) continue;
+        if (!rook_path_free(c.king_from, c.rook_from, c.rook_to)) continue;
+        Move m = make_record(c.king_from, c.king_to, king, EMPTY, EMPTY, kind, false);
+        make_for_flag(m);
+        *out++ = m;
+    }
+    return out;
+}
+
+}  // namespace
+
+Move* generate_castling_moves(Move* out, bool known_not_in_check) {
+    if constexpr (kChess960) return chess960_castling_moves(out);
+    return standard_castling_moves(out, known_not_in_check);
 }

@@ -1,7 +1,9 @@
 #include <cstdlib>
 
+#include "board/attack.h"
 #include "board/board.h"
 #include "board/generation.h"
+#include "board/movegen.h"
 
 // Quiet moves that give check, for the quiescence search: moves onto empty
 // squares whose destination carries the man's check bit, or that take a man

@@ -5,7 +5,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "board/attack.h"
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "board/move_text.h"
 #include "frontend/frontend.h"
 #include "search/search.h"
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "board/attack.h"
 #include "board/board.h"
+#include "board/make.h"
 
 namespace generation {
 

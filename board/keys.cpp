@@ -1,5 +1,6 @@
 #include "board/board.h"
-#include "chess960/chess960.h"
+#include "board/chess960.h"
+#include "board/keys.h"
 
 uint32_t random32() {
     RandomState& g = rng_state;

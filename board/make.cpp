@@ -1,4 +1,5 @@
 #include "board/board.h"
+#include "board/make.h"
 #include "board/make_steps.h"
 
 void make_move(const Move& move_in) {

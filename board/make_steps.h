@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/keys.h"
 #include "eval/eval.h"
 
 namespace make_steps {
@@ -44,8 +45,7 @@ struct CastlingSquares {
     uint8_t lost_bits;  // both rights of the castling side
 };
 
-// Each build's own castling geometry (board/castling_squares.cpp, or its
-// Chess960 counterpart).
+// The castling geometry of the build (board/castling_squares.cpp).
 CastlingSquares castling_squares(int32_t kind);
 uint8_t castling_rights_lost(int32_t from, int32_t to);
 

@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "board/board.h"
+#include "board/move_text.h"
+#include "board/status.h"
 
 char* square_name(int32_t square, char* buffer) {
     buffer[0] = static_cast<char>('a' + file_of(square));

@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/attack.h"
 #include "board/board.h"
 #include "board/generation.h"
+#include "board/movegen.h"
 
 // One walk serves the pseudo-legal, legal and evasion generators: the men in
 // piece-list order, each man's destinations in the fixed order, all four

@@ -1,5 +1,8 @@
 #include "board/board.h"
+#include "board/keys.h"
+#include "board/make.h"
 #include "board/make_steps.h"
+#include "board/movegen.h"
 
 void make_null_move() {
     move_list_start[search_ply + 1] = move_list_start[search_ply];

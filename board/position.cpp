@@ -1,4 +1,6 @@
 #include "board/board.h"
+#include "board/keys.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 
 void build_piece_lists() {

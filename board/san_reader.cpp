@@ -2,6 +2,9 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 
 namespace {
 

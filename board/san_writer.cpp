@@ -1,7 +1,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "board/attack.h"
 #include "board/board.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
+#include "board/status.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "search/search.h"

@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "board/attack.h"
 #include "board/board.h"
-#include "chess960/chess960.h"
+#include "board/chess960.h"
+#include "board/fen.h"
+#include "board/movegen.h"
+#include "board/status.h"
 #include "search/search.h"
 
 int32_t unusable_castling_rights() {

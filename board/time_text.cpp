@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "board/board.h"
+#include "board/time_text.h"
 
 // Clock text: s.cc under a minute, m:ss under an hour, h:mm:ss beyond.
 char* format_time(int64_t ms, char* buffer) {

@@ -1,5 +1,9 @@
 #include <cstdlib>
 
+#include "board/board.h"
+#include "board/keys.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "book/book.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "board/board.h"
+#include "board/fen.h"
+#include "board/move_text.h"
 #include "book/book.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include "board/board.h"
 #include "book/book.h"
 #include "frontend/settings.h"
 

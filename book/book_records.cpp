@@ -1,3 +1,4 @@
+#include "board/board.h"
 #include "book/book.h"
 
 uint32_t pack_book_move(const Move& move) {

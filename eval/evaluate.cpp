@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/attack.h"
+#include "board/board.h"
 #include "eval/eval.h"
 #include "frontend/settings.h"
 

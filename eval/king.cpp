@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 
+#include "board/board.h"
 #include "eval/eval.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "board/board.h"
 #include "eval/eval.h"
 
 namespace {

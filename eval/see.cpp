@@ -1,3 +1,5 @@
+#include "board/attack.h"
+#include "board/board.h"
 #include "eval/eval.h"
 
 namespace {

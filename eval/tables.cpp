@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board/board.h"
 #include "eval/eval.h"
 
 namespace {

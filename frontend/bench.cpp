@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "board/fen.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
 #include "search/search.h"

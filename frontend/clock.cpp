@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "board/board.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
 

@@ -2,6 +2,11 @@
 #include <cstdio>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
+#include "board/status.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"

@@ -1,11 +1,12 @@
-#include "board/board.h"
+#include "board/attack.h"
+#include "board/fen.h"
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "release043/release043.h"
-#include "search/egtb.h"
 #include "search/tt.h"
+#include "tablebases/egtb.h"
 
 // The order matters: the keys are the generator's first values (books depend
 // on them), and the configuration must be read before the tablebases and the

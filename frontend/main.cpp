@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/board.h"
+#include "board/keys.h"
 #include "frontend/frontend.h"
 
 int main(int argc, char** argv) {

@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "board/board.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
 #include "frontend/uci.h"

@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/status.h"
 #include "frontend/frontend.h"
 #include "frontend/keywords.h"
 #include "frontend/uci.h"

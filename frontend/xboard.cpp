@@ -6,6 +6,10 @@
 #include <limits>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "board/make.h"
+#include "board/move_text.h"
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"

@@ -1,4 +1,5 @@
 #include "board/board.h"
+#include "board/fen.h"
 #include "eval/eval.h"
 #include "release043/release043.h"
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "board/board.h"
 #include "eval/eval.h"
 #include "search/node_steps.h"
 #include "search/search.h"

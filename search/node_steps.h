@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/attack.h"
 #include "board/board.h"
 #include "eval/eval.h"
 #include "search/search.h"

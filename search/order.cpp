@@ -1,6 +1,8 @@
 #include <array>
 #include <cstdio>
 
+#include "board/board.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "search/search.h"
 

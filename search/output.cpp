@@ -2,6 +2,10 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "board/board.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/time_text.h"
 #include "book/book.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"

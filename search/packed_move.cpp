@@ -1,3 +1,4 @@
+#include "board/board.h"
 #include "search/tt.h"
 
 namespace {

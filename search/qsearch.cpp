@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <array>
 
+#include "board/attack.h"
+#include "board/board.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/settings.h"
 #include "search/node_steps.h"

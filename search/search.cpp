@@ -1,13 +1,17 @@
 #include <algorithm>
 #include <array>
 
+#include "board/attack.h"
+#include "board/board.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
 #include "frontend/settings.h"
-#include "search/egtb.h"
 #include "search/node_steps.h"
 #include "search/search.h"
+#include "tablebases/egtb.h"
 
 // One node of the zero-window search, for both releases: `search` walks the
 // steps in order, and where release 0.4.3 differs the step says so with

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <thread>
 
+#include "board/board.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "book/book.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"

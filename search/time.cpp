@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/board.h"
 #include "frontend/frontend.h"
 #include "search/search.h"
 

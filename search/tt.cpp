@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/board.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 

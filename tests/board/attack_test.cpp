@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/attack.h"
 #include "board/board.h"
 #include "support/positions.h"
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/make.h"
 #include "frontend/frontend.h"
 #include "support/positions.h"
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board/keys.h"
+#include "board/make.h"
 #include "search/tt.h"
 #include "support/positions.h"
 

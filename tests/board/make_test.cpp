@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/keys.h"
+#include "board/make.h"
+#include "board/movegen.h"
+#include "board/status.h"
 #include "support/positions.h"
 
 namespace {

@@ -5,6 +5,11 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
+#include "board/status.h"
+#include "board/time_text.h"
 #include "frontend/frontend.h"
 #include "support/positions.h"
 

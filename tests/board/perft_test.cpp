@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "board/attack.h"
 #include "board/board.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
+#include "board/status.h"
 #include "eval/eval.h"
 #include "support/positions.h"
 

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "search/search.h"

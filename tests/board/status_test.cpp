@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
+#include "board/status.h"
 #include "support/positions.h"
 
 namespace {

@@ -2,6 +2,9 @@
 #include <random>
 #include <string>
 
+#include "board/board.h"
+#include "board/fen.h"
+#include "board/move_text.h"
 #include "support/positions.h"
 #include "tests/book/book_files.h"
 

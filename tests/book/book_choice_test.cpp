@@ -2,6 +2,10 @@
 #include <set>
 #include <string>
 
+#include "board/board.h"
+#include "board/keys.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "support/positions.h"
 #include "tests/book/book_files.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "book/book.h"
 #include "frontend/settings.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/board.h"
 #include "frontend/frontend.h"
 #include "search/poll_hook.h"
 #include "search/search.h"

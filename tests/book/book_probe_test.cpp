@@ -1,5 +1,6 @@
 #include <random>
 
+#include "board/board.h"
 #include "support/positions.h"
 #include "tests/book/book_files.h"
 

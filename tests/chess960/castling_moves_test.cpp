@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "board/attack.h"
 #include "board/board.h"
+#include "board/chess960.h"
+#include "board/keys.h"
+#include "board/make.h"
+#include "board/movegen.h"
+#include "board/status.h"
 #include "search/tt.h"
-#include "chess960/chess960.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 

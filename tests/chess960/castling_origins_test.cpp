@@ -4,7 +4,9 @@
 #include <string>
 
 #include "board/board.h"
-#include "chess960/chess960.h"
+#include "board/chess960.h"
+#include "board/fen.h"
+#include "board/movegen.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 

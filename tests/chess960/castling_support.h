@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/movegen.h"
 
 // The moves of the list that the generator leaves for the current ply.
 inline std::vector<Move> generated_by(void (*generator)()) {

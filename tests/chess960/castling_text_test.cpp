@@ -4,6 +4,8 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/move_text.h"
+#include "board/status.h"
 #include "frontend/frontend.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "board/attack.h"
 #include "board/board.h"
+#include "board/keys.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "search/tt.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"

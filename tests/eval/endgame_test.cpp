@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/board.h"
 #include "eval/eval.h"
 #include "eval_support.h"
 #include "support/positions.h"

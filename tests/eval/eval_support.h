@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/make.h"
 #include "eval/eval.h"
 #include "frontend/settings.h"
 #include "support/positions.h"

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "board/fen.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "eval_support.h"
 #include "frontend/settings.h"

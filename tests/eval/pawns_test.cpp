@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "board/keys.h"
+#include "board/make.h"
 #include "eval/eval.h"
 #include "eval_support.h"
 #include "support/positions.h"

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "eval_support.h"
 #include "support/positions.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/fen.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "search/search.h"

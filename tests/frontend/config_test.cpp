@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board.h"
+#include "board/move_text.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "support/positions.h"

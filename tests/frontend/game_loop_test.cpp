@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "board/board.h"
+#include "board/fen.h"
+#include "board/make.h"
+#include "board/move_text.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"

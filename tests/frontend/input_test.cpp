@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "board/board.h"
+#include "board/fen.h"
 #include "frontend/frontend.h"
 #include "search/search.h"
 #include "support/positions.h"

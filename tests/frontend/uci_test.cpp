@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/fen.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/status.h"
 #include "frontend/frontend.h"
 #include "search/search.h"
 #include "support/positions.h"

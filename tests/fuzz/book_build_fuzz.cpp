@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "book/book.h"
 #include "frontend/settings.h"
 #include "fuzz_support.h"

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "board/board.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "book/book.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"

@@ -6,7 +6,7 @@
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "fuzz_support.h"
-#include "search/egtb.h"
+#include "tablebases/egtb.h"
 #include "search/search.h"
 #include "search/tt.h"
 

@@ -4,7 +4,7 @@
 // evaluates, generates captures and searches soundly with the values read.
 #include <cstring>
 
-#include "board/board.h"
+#include "board/fen.h"
 #include "eval/eval.h"
 #include "fuzz_support.h"
 #include "release043/release043.h"

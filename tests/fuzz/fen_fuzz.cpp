@@ -6,6 +6,8 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/status.h"
 #include "eval/eval.h"
 #include "fuzz_support.h"
 #include "release043/release043.h"

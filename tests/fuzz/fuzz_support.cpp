@@ -14,8 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "board/attack.h"
 #include "board/board.h"
-#include "chess960/chess960.h"
+#include "board/chess960.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"

@@ -8,6 +8,10 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/make.h"
+#include "board/move_text.h"
+#include "board/status.h"
 #include "frontend/frontend.h"
 #include "fuzz_support.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "board/board.h"
+#include "board/fen.h"
 #include "frontend/settings.h"
 #include "fuzz_support.h"
-#include "search/egtb.h"
 #include "search/search.h"
+#include "tablebases/egtb.h"
 #include "tablebases/tablebases.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/board.h"
 #include "eval/eval.h"
 #include "eval/eval_support.h"
 #include "release043/release043.h"

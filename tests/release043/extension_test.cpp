@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/board.h"
 #include "eval/eval.h"
 #include "search/search.h"
 #include "support/positions.h"

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/make.h"
+#include "board/status.h"
 #include "release043/release043.h"
 #include "support/positions.h"
 

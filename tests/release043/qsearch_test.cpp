@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "board/board.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/settings.h"
 #include "search/poll_hook.h"

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "board/make.h"
+#include "board/time_text.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"

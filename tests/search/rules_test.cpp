@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "board/board.h"
+#include "board/fen.h"
+#include "board/make.h"
 #include "eval/eval.h"
 #include "frontend/settings.h"
 #include "search/search.h"

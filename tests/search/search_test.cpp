@@ -3,6 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "board/board.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/settings.h"
 #include "search/poll_hook.h"

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "board/board.h"
+#include "board/fen.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 #include "support/positions.h"

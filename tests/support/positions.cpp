@@ -6,6 +6,11 @@
 #include <bitset>
 #include <sstream>
 
+#include "board/board.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 
 void setup(const char* fen) { ASSERT_EQ(set_position_from_fen(fen), 0) << fen; }

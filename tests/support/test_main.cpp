@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board/board.h"
-#include "frontend/frontend.h"
+#include "board/keys.h"
 #include "frontend/batch_hooks.h"
+#include "frontend/frontend.h"
 #include "search/poll_hook.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
-#include "search/egtb.h"
+#include "tablebases/egtb.h"
 #include "tablebases/tables.h"
 
 namespace {

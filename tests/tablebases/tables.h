@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <string>
 
+#include "board/attack.h"
 #include "board/board.h"
+#include "board/make.h"
+#include "board/movegen.h"
 #include "frontend/settings.h"
-#include "search/egtb.h"
 #include "search/search.h"
 #include "support/positions.h"
+#include "tablebases/egtb.h"
 
 inline constexpr const char* TABLE_DIRECTORY = "tb";
 // The four-men table of rook against knight, with the three-men tables its

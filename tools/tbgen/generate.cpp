@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/attack.h"
+#include "board/movegen.h"
 #include "tools/tbgen/tbgen.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // passant, since the generator makes no table with pawns of both colours.
 #include <cstdlib>
 
+#include "board/attack.h"
+#include "board/movegen.h"
 #include "tools/tbgen/tbgen.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "board/attack.h"
+#include "board/movegen.h"
 #include "tablebases/tablebases.h"
 
 inline constexpr int32_t KING = 5;  // men types: 0 pawn ... 4 queen, 5 king

@@ -1,4 +1,4 @@
-#include "search/egtb.h"
+#include "tablebases/egtb.h"
 
 #include <new>
 
