@@ -50,8 +50,9 @@ __attribute__((noinline, no_sanitize("address"))) void keep_objects_of_frames_be
 
 // A table larger than this is refused by the allocator, as on a machine with
 // less memory, and the engine goes on with a smaller one: whatever size
-// "setoption name Hash" asks for, a fuzz run stays within its memory.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=64"; }
+// "setoption name Hash" asks for, a fuzz run stays within its memory, and
+// clearing a table costs little. The book builder's buffer fits.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=32"; }
 
 // The engine ends the program with exit(): on "quit", at the end of its
 // input, after a book build and on fatal errors. Inside ends_program this
