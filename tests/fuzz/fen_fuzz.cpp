@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_search(2);
     if constexpr (kRelease043) {
         mirror_position();
-        castling_rights_checked = false;
         check_moves();
     }
     return 0;

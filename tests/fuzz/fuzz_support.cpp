@@ -2,10 +2,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sanitizer/lsan_interface.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -33,14 +32,32 @@ namespace {
 sigjmp_buf* exit_jump;
 int exit_status;
 std::filesystem::path scratch_directory;
-int session_input = -1;  // write end of the pipe on standard input
 
 void remove_scratch_directory() {
     std::error_code ignored;
     std::filesystem::remove_all(scratch_directory, ignored);
 }
 
+// At a real exit the heap objects of the engine's frames stay reachable from
+// the stack to the end of the program. The jump back to ends_program leaves
+// those frames to be written over, after which the leak check would take
+// the objects for leaks: every word of the frames, saved registers included,
+// that points into a heap object keeps that object out of the leak reports.
+__attribute__((noinline, no_sanitize("address"))) void keep_objects_of_frames_below(const void* top) {
+    volatile char bottom = 0;
+    constexpr uintptr_t word = sizeof(void*);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(top);
+    for (uintptr_t at = (reinterpret_cast<uintptr_t>(&bottom) + word - 1) & ~(word - 1); at + word <= end; at += word)
+        __lsan_ignore_object(*reinterpret_cast<void* const*>(at));
+}
+
 }  // namespace
+
+// A table larger than this is refused by the allocator, as on a machine with
+// less memory, and the engine goes on with a smaller one: whatever size
+// "setoption name Hash" asks for, a fuzz run stays within its memory, and
+// clearing a table costs little. The book builder's buffer fits.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=32"; }
 
 // The engine ends the program with exit(): on "quit", at the end of its
 // input, after a book build and on fatal errors. Inside ends_program this
@@ -51,6 +68,9 @@ extern "C" void exit(int status) noexcept {
         sigjmp_buf* jump = exit_jump;
         exit_jump = nullptr;
         exit_status = status;
+        // Spills the callee-saved registers, which may hold the callers' pointers.
+        __builtin_unwind_init();
+        keep_objects_of_frames_below(jump);
         siglongjmp(*jump, 1);
     }
     using ExitFunction = void (*)(int);
@@ -137,7 +157,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 void restart_engine_state() {
-    castling_rights_checked = true;
     set_default_settings();
     // Clearing the default table would cost more than most runs; no input
     // depends on its size.
@@ -182,30 +201,11 @@ void restart_engine_state() {
     new_game();
 }
 
-namespace {
-
-// A table of hundreds of megabytes takes seconds to clear under the
-// sanitizers; "setoption name Hash value N" above this stays out.
-constexpr int64_t SESSION_HASH_MB_MAX = 64;
-
-bool asks_for_large_table(std::string_view line) {
-    constexpr std::string_view prefix = "setoption name ";
-    constexpr std::string_view option = "hash value";
-    if (!line.starts_with(prefix) || line.size() < prefix.size() + option.size()) return false;
-    for (size_t i = 0; i < option.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(line[prefix.size() + i])) != option[i]) return false;
-    // The engine passes over one character after the option's name, as here.
-    const std::string value(line.substr(std::min(line.size(), prefix.size() + option.size() + 1)));
-    return std::strtoll(value.c_str(), nullptr, 10) > SESSION_HASH_MB_MAX;
-}
-
-}  // namespace
-
-// A search reads one line of its input a poll and ends the session once the
-// input is all read, which bounds every search by the input's length, as long
-// as no search holds so many lines that it stops reading. The benchmark reads
-// no input while its five minutes run; a book built from a file named with a
-// path may read a device, or the pipe that is standard input.
+// A search reads one line of its input a poll and, once the input is all
+// read, its end, which ends the session: every search, the benchmark's five
+// minutes included, is bounded by the input's length, as long as no search
+// holds so many lines that it stops reading. A book built from a file named
+// with a path may read a device without end.
 bool session_fits(const std::string& input) {
     if (input.size() > 8192) return false;
     int32_t lines = 0;
@@ -213,31 +213,28 @@ bool session_fits(const std::string& input) {
         size_t end = input.find('\n', start);
         if (end == std::string::npos) end = input.size();
         const std::string_view line(input.data() + start, end - start);
-        if (line.starts_with("bench") || (line.starts_with("create-") && line.find('/') != line.npos) ||
-            asks_for_large_table(line))
-            return false;
+        if (line.starts_with("create-") && line.find('/') != line.npos) return false;
         start = end + 1;
     }
     return lines < HELD_COMMAND_SLOTS - 2;
 }
 
 void run_session(const std::string& input) {
-    // Standard input stays one pipe for the whole run: the end of a session
-    // is its "quit", so the input reader never sees the pipe close.
-    if (session_input < 0) {
-        int fds[2];
-        if (pipe(fds) != 0 || dup2(fds[0], STDIN_FILENO) != STDIN_FILENO) fuzz_fail("cannot make the input pipe");
-        close(fds[0]);
-        session_input = fds[1];
-    }
-    if (kRelease043 && input.find("mirror") != std::string::npos) castling_rights_checked = false;
+    // Every session has a pipe of its own, closed once its input is in, and
+    // a reader started afresh, which sees neither the rest of the last
+    // session's input nor its end.
+    int fds[2];
+    if (pipe(fds) != 0 || dup2(fds[0], STDIN_FILENO) != STDIN_FILENO) fuzz_fail("cannot make the input pipe");
+    close(fds[0]);
+    reset_input_reader();
     // Until the session sets a time control of its own, a search ends at
     // its first poll after the first iteration: the searches' length depends
     // on the input, not on a clock.
-    const std::string text = "st 0\n" + input + "\nquit\n";
+    const std::string text = "st 0\n" + input;
     // The pipe holds 64 KB: the session is all there before the engine starts.
-    if (text.size() > 60000 || write(session_input, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    if (text.size() > 60000 || write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         fuzz_fail("session input does not fit the pipe");
+    close(fds[1]);
     int status = 0;
     ends_program(game_loop, status);
     if (status != 0) fuzz_fail("a session ends the program with a failure status");
@@ -251,11 +248,6 @@ void run_session(const std::string& input) {
             unmake_null_move();
     }
     check_position();
-    // A "quit" before the end leaves the rest unread; the next session
-    // starts on an empty pipe.
-    static char line[INPUT_LINE_SIZE];
-    while (read_input_line(line, 0) != 0) {
-    }
     // Books built during the session are gone before the next one.
     for (const auto& entry : std::filesystem::directory_iterator(scratch_directory))
         if (entry.path().filename() != "data.bin") std::filesystem::remove_all(entry.path());
@@ -316,7 +308,6 @@ struct CastlingMen {
 };
 
 void check_castling_rights() {
-    if (!castling_rights_checked) return;
     const int32_t lost = current_record().castling_lost;
     // The Chess960 build castles from the squares of its last set-up.
     const CastlingMen rights[] = {

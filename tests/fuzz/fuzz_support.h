@@ -15,13 +15,15 @@ void restart_engine_state();
 
 // Runs f. When f ends the program (the engine's exit on "quit", at the end of
 // input or on a fatal error) the run returns true with the exit status
-// instead of ending the fuzzer.
+// instead of ending the fuzzer. What the engine's frames held on the heap
+// then stays allocated, as it would until the end of the program.
 bool ends_program(const std::function<void()>& f, int& status);
 
 // Runs the game loop on the given input, fed through standard input as a
 // GUI would send it, after "st 0" (so that searches are short unless the
-// input asks for long ones), until the engine ends the program; it must end
-// with status 0 and leave a sound game position.
+// input asks for long ones), until the engine ends the program, by a "quit"
+// of the input or at its end; it must end with status 0 and leave a sound
+// game position.
 void run_session(const std::string& input);
 // Whether a session input can be run to its end in bounded time; see
 // session_fits.
@@ -36,9 +38,6 @@ void write_file(const char* name, const std::string& text);
 // The board, the piece lists, the record's keys and material and the
 // castling rights agree with each other.
 void check_position();
-// Release 0.4.3's mirror gives back every castling right, whether its men
-// stand there or not; after a mirror the rights are not checked.
-inline bool castling_rights_checked = true;
 // Every legal move is made and unmade, each leaving a sound position and
 // restoring the one before exactly; the moves' own move lists are made too.
 void check_moves();

@@ -1,6 +1,6 @@
 // A whole UCI session as one input: "uci", then the input line by line as a
 // GUI sends it, searches with their "stop" and "ponderhit" included. The
-// session ends with its "quit".
+// session ends with its "quit" or at the end of its input.
 #include <string>
 
 #include "fuzz_support.h"

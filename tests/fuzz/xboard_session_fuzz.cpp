@@ -1,6 +1,7 @@
 // A whole xboard (or console) session as one input, sent to the game loop
 // as a GUI sends it: commands, moves, set-ups, searches, pondering and
-// analysis, and "uci" part way. The session ends with its "quit".
+// analysis, and "uci" part way. The session ends with its "quit" or at the
+// end of its input.
 #include <string>
 
 #include "fuzz_support.h"
