@@ -1,5 +1,7 @@
 #include "search/tt.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,24 @@ uint64_t tt_buckets_for_hash_mb(int64_t megabytes) {
     return count;
 }
 
+namespace {
+
+// Probes land anywhere in the table: on large pages far fewer of them miss
+// the address translation cache as well as the data cache.
+constexpr size_t LARGE_PAGE = size_t{2} << 20;
+
+TTBucket* allocate_buckets(uint64_t count) {
+    const size_t bytes = count * sizeof(TTBucket);
+    const size_t rounded = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
+    void* const memory = std::aligned_alloc(LARGE_PAGE, rounded);
+    if (memory == nullptr) return nullptr;
+    madvise(memory, rounded, MADV_HUGEPAGE);
+    std::memset(memory, 0, bytes);
+    return static_cast<TTBucket*>(memory);
+}
+
+}  // namespace
+
 void tt_allocate() {
     if (tt_in_poll) {
         tt_resize_pending = 1;
@@ -27,9 +47,8 @@ void tt_allocate() {
     tt_bucket_count = 0;
     const uint64_t wanted = tt_buckets_for_hash_mb(hash_mb);
     uint64_t count = wanted;
-    // calloc both zero-fills and reports a size that cannot be had; with less
-    // memory than asked for the engine plays on with a smaller table.
-    while ((tt_table = static_cast<TTBucket*>(std::calloc(count, sizeof(TTBucket)))) == nullptr) {
+    // With less memory than asked for the engine plays on with a smaller table.
+    while ((tt_table = allocate_buckets(count)) == nullptr) {
         if (count <= TT_MIN_BUCKETS) {
             std::printf("Not enough memory for the hash table\n");
             std::exit(1);
