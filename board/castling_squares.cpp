@@ -1,3 +1,5 @@
+#include <array>
+
 #include "board/board.h"
 #include "board/make_steps.h"
 
@@ -5,17 +7,16 @@ namespace {
 
 // Castling rights lost by a man leaving, or a capture landing on, one of
 // the six origin squares.
-constexpr uint8_t rights_lost_at(int32_t square) {
-    switch (square) {
-        case E1: return LOST_WHITE_OO | LOST_WHITE_OOO;
-        case H1: return LOST_WHITE_OO;
-        case A1: return LOST_WHITE_OOO;
-        case E8: return LOST_BLACK_OO | LOST_BLACK_OOO;
-        case H8: return LOST_BLACK_OO;
-        case A8: return LOST_BLACK_OOO;
-        default: return 0;
-    }
-}
+constexpr std::array<uint8_t, 256> rights_lost_at = [] {
+    std::array<uint8_t, 256> t{};
+    t[E1] = LOST_WHITE_OO | LOST_WHITE_OOO;
+    t[H1] = LOST_WHITE_OO;
+    t[A1] = LOST_WHITE_OOO;
+    t[E8] = LOST_BLACK_OO | LOST_BLACK_OOO;
+    t[H8] = LOST_BLACK_OO;
+    t[A8] = LOST_BLACK_OOO;
+    return t;
+}();
 
 }  // namespace
 
@@ -30,6 +31,6 @@ CastlingSquares castling_squares(int32_t kind) {
     }
 }
 
-uint8_t castling_rights_lost(int32_t from, int32_t to) { return rights_lost_at(from) | rights_lost_at(to); }
+uint8_t castling_rights_lost(int32_t from, int32_t to) { return rights_lost_at[from] | rights_lost_at[to]; }
 
 }  // namespace make_steps
