@@ -1,24 +1,5 @@
-#include <array>
-
 #include "board/board.h"
 #include "board/make_steps.h"
-
-namespace {
-
-// Castling rights lost by a man leaving, or a capture landing on, one of
-// the six origin squares.
-constexpr std::array<uint8_t, 256> rights_lost_at = [] {
-    std::array<uint8_t, 256> t{};
-    t[E1] = LOST_WHITE_OO | LOST_WHITE_OOO;
-    t[H1] = LOST_WHITE_OO;
-    t[A1] = LOST_WHITE_OOO;
-    t[E8] = LOST_BLACK_OO | LOST_BLACK_OOO;
-    t[H8] = LOST_BLACK_OO;
-    t[A8] = LOST_BLACK_OOO;
-    return t;
-}();
-
-}  // namespace
 
 namespace make_steps {
 
@@ -30,7 +11,5 @@ CastlingSquares castling_squares(int32_t kind) {
         default: return {BLACK_KING, E8, C8, BLACK_ROOK, A8, D8, LOST_BLACK_OO | LOST_BLACK_OOO};
     }
 }
-
-uint8_t castling_rights_lost(int32_t from, int32_t to) { return rights_lost_at[from] | rights_lost_at[to]; }
 
 }  // namespace make_steps

@@ -2,6 +2,7 @@
 // castling squares and the rule for lost castling rights differ by build.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "board/board.h"
@@ -47,7 +48,28 @@ struct CastlingSquares {
 // Each build's own castling geometry (board/castling_squares.cpp, or its
 // Chess960 counterpart).
 CastlingSquares castling_squares(int32_t kind);
-uint8_t castling_rights_lost(int32_t from, int32_t to);
+
+// The castling rights lost by a man leaving, or a capture landing on, one of
+// the six fixed origin squares.
+inline constexpr std::array<uint8_t, 256> rights_lost_at = [] {
+    std::array<uint8_t, 256> t{};
+    t[E1] = LOST_WHITE_OO | LOST_WHITE_OOO;
+    t[H1] = LOST_WHITE_OO;
+    t[A1] = LOST_WHITE_OOO;
+    t[E8] = LOST_BLACK_OO | LOST_BLACK_OOO;
+    t[H8] = LOST_BLACK_OO;
+    t[A8] = LOST_BLACK_OOO;
+    return t;
+}();
+// The Chess960 castlings start where the last set-up found the men.
+uint8_t chess960_rights_lost(int32_t from, int32_t to);
+
+// Every move but a castling asks this, so the standard rule is a table
+// lookup in place.
+inline uint8_t castling_rights_lost(int32_t from, int32_t to) {
+    if constexpr (kChess960) return chess960_rights_lost(from, to);
+    return rights_lost_at[from] | rights_lost_at[to];
+}
 
 // Moves the castling king and rook in the lists, each keeping its place, so
 // that taking the castling back restores the lists exactly. A destination

@@ -19,7 +19,7 @@ CastlingSquares castling_squares(int32_t kind) {
 // A right goes when its king or its rook leaves its origin, and when a man
 // lands on its rook's origin: the rook standing there is then taken, and
 // another rook that reached the square later may not castle in its place.
-uint8_t castling_rights_lost(int32_t from, int32_t to) {
+uint8_t chess960_rights_lost(int32_t from, int32_t to) {
     uint8_t lost = 0;
     if (from == king_origin_white) lost |= LOST_WHITE_OO | LOST_WHITE_OOO;
     if (from == king_origin_black) lost |= LOST_BLACK_OO | LOST_BLACK_OOO;
