@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,17 +21,19 @@ uint64_t tt_buckets_for_hash_mb(int64_t megabytes) {
 
 namespace {
 
-// Probes land anywhere in the table: on large pages far fewer of them miss
-// the address translation cache as well as the data cache.
-constexpr size_t LARGE_PAGE = size_t{2} << 20;
+// Probes land anywhere in the table: on large pages far fewer of them also
+// miss the address translation cache. A large calloc is a fresh mapping that
+// nothing has touched, so the advice comes before any of its pages exists;
+// it covers the whole large pages inside the table.
+constexpr uintptr_t LARGE_PAGE = uintptr_t{2} << 20;
 
 TTBucket* allocate_buckets(uint64_t count) {
-    const size_t bytes = count * sizeof(TTBucket);
-    const size_t rounded = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
-    void* const memory = std::aligned_alloc(LARGE_PAGE, rounded);
+    void* const memory = std::calloc(count, sizeof(TTBucket));
     if (memory == nullptr) return nullptr;
-    madvise(memory, rounded, MADV_HUGEPAGE);
-    std::memset(memory, 0, bytes);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t first = (start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    const uintptr_t end = (start + count * sizeof(TTBucket)) & ~(LARGE_PAGE - 1);
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
     return static_cast<TTBucket*>(memory);
 }
 
@@ -47,7 +50,8 @@ void tt_allocate() {
     tt_bucket_count = 0;
     const uint64_t wanted = tt_buckets_for_hash_mb(hash_mb);
     uint64_t count = wanted;
-    // With less memory than asked for the engine plays on with a smaller table.
+    // calloc both zero-fills and reports a size that cannot be had; with less
+    // memory than asked for the engine plays on with a smaller table.
     while ((tt_table = allocate_buckets(count)) == nullptr) {
         if (count <= TT_MIN_BUCKETS) {
             std::printf("Not enough memory for the hash table\n");
