@@ -248,7 +248,7 @@ struct Walker {
 };
 
 template <Keep F>
-Move* walk_men(Move* out, const KingSafety& k) {
+Move* generate_men_moves(Move* out, const KingSafety& k) {
     if (side_to_move == WHITE) {
         Walker<F, WHITE> w{out, king_square(BLACK)};
         w.walk(k);
@@ -274,7 +274,7 @@ Move* add_en_passant_pair(Move* out, int32_t first_offset, bool legal_only) {
 Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset) {
     const KingSafety k = scan_king_safety();
     const bool checked = k.checkers != 0;
-    out = checked ? walk_men<Keep::Evasion>(out, k) : walk_men<Keep::Safe>(out, k);
+    out = checked ? generate_men_moves<Keep::Evasion>(out, k) : generate_men_moves<Keep::Safe>(out, k);
     clear_king_safety(k);
     if (with_castling && !checked) out = generate_castling_moves(out, true);
     return add_en_passant_pair(out, en_passant_first_offset, true);
@@ -290,7 +290,7 @@ Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset)
 
 void generate_moves() {
     compute_check_squares();
-    Move* out = walk_men<Keep::All>(move_list_start[search_ply], KingSafety{});
+    Move* out = generate_men_moves<Keep::All>(move_list_start[search_ply], KingSafety{});
     out = generate_castling_moves(out, false);
     // White first from the pawn to the right of the taken pawn's file.
     out = add_en_passant_pair(out, side_to_move == WHITE ? 1 : -1, false);

@@ -55,8 +55,9 @@ constexpr WeightedSquare centre_squares[12] = {
 constexpr int32_t at(int32_t side, int32_t white_square) { return side_square(side, white_square); }
 
 // Development faults counted over the whole back rank, since the men of a
-// Chess960 game start anywhere on it.
-int32_t chess960_development_faults(int32_t side, const PawnHashEntry& e) {
+// Chess960 game start anywhere on it. Each build calls one of the two
+// counts and discards the other.
+[[maybe_unused]] int32_t chess960_development_faults(int32_t side, const PawnHashEntry& e) {
     const int32_t up = forward(side);
     const int32_t files = pawn_files(e, side);
     int32_t count = 0;
@@ -71,7 +72,7 @@ int32_t chess960_development_faults(int32_t side, const PawnHashEntry& e) {
     return count;
 }
 
-int32_t standard_development_faults(int32_t side, const PawnHashEntry& e) {
+[[maybe_unused]] int32_t standard_development_faults(int32_t side, const PawnHashEntry& e) {
     const int32_t files = pawn_files(e, side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t knight = own_piece(side, WHITE_KNIGHT);

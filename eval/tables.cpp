@@ -102,7 +102,9 @@ constexpr std::array<std::array<int8_t, 256>, 13> white_rows() {
     return rows;
 }
 
-bool playing_by_mask(int32_t s) { return ((s - 64) & 0x88) == 0; }
+// Whether a square is on the playing area; release 0.4.3 keeps its
+// distances by pair and never asks.
+[[maybe_unused]] bool playing_by_mask(int32_t s) { return ((s - 64) & 0x88) == 0; }
 
 }  // namespace
 

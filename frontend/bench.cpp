@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "search/search.h"
 
 namespace {
@@ -54,7 +55,7 @@ void run_benchmark() {
     analyze_mode = 0;
     infinite_search = 0;
     const int64_t start_ms = get_time_ms();
-    think();
+    think_seam();
     const int64_t elapsed_ms = get_time_ms() - start_ms;
     analyze_mode = was_analysing;
     infinite_search = was_infinite;
@@ -95,7 +96,7 @@ void run_test_suite(const char* file_name, const char* seconds_text) {
         }
         print_board();
         std::printf("%s\n", line);
-        think();
+        think_seam();
         std::printf("\n\n");
         total_nodes += nodes;
     }

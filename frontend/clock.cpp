@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 
 namespace {
 
@@ -17,10 +18,12 @@ int32_t charged_time(const TimeControl& clock, int64_t elapsed_ms) {
 
 }  // namespace
 
-int64_t get_time_ms() {
+int64_t steady_clock_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+int64_t get_time_ms() { return clock_seam(); }
 
 void charge_clock(int64_t elapsed_ms) {
     const int32_t g = game_ply;

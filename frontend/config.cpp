@@ -1,13 +1,11 @@
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <span>
 
 #include "frontend/frontend.h"
+#include "frontend/keywords.h"
 #include "frontend/settings.h"
 
 namespace {
@@ -28,70 +26,47 @@ enum class ValueKind : int32_t {
 // A key is matched over its first `compared` characters without regard to
 // case; its value starts `skip` characters after the start of the key.
 struct ConfigKey {
-    const char* key;
+    const char* text;
     int32_t compared;
     int32_t skip;
     ValueKind kind;
     int32_t* setting;  // of the integer and flag kinds
     int32_t min;
     int32_t max;
+    bool present;  // false for the keys of the other release
 };
 
 constexpr int32_t ANY_MIN = INT32_MIN;
 constexpr int32_t ANY_MAX = INT32_MAX;
 
-constexpr ConfigKey keys_current[] = {
-    {"hash", 4, 4, ValueKind::INTEGER, &hash_mb, 0, HASH_MB_MAX},
-    {"fritz-hash", 10, 10, ValueKind::INTEGER, &fritz_hash_mb, 0, HASH_MB_MAX},
-    {"grain-size", 10, 10, ValueKind::POWER_OF_TWO, &grain_size, 1, GRAIN_SIZE_MAX},
-    {"resign", 6, 7, ValueKind::NOT_N_FLAG, &resign_enabled, 0, 0},
-    {"ownbook-default", 15, 16, ValueKind::Y_FLAG, &ownbook_default, 0, 0},
-    {"tbook", 5, 6, ValueKind::Y_FLAG, &use_tbook, 0, 0},
-    {"style", 5, 5, ValueKind::STYLE, &playing_style, 0, 0},
-    {"selectivity", 11, 12, ValueKind::INTEGER, &selectivity_level, 0, SELECTIVITY_MAX},
-    {"qsearch-checks", 14, 15, ValueKind::NOT_N_FLAG, &qsearch_checks, 0, 0},
-    {"R", 1, 1, ValueKind::INTEGER, &null_reduction, 0, NULL_REDUCTION_MAX},
-    {"nullmove", 8, 9, ValueKind::NULL_MOVE, nullptr, 0, 0},
-    {"bm-exts", 7, 8, ValueKind::NOT_N_FLAG, &bm_extensions, 0, 0},
-    {"iid", 3, 4, ValueKind::NOT_N_FLAG, &iid_enabled, 0, 0},
-    {"tbpath", 6, 7, ValueKind::TB_PATH, nullptr, 0, 0},
-    {"white-score", 11, 12, ValueKind::NOT_N_FLAG, &white_score, 0, 0},
-    {"piece-letters", 13, 14, ValueKind::PIECE_LETTERS, nullptr, 0, 0},
-    {"san", 3, 4, ValueKind::NOT_N_FLAG, &san_output, 0, 0},
+constexpr ConfigKey config_keys[] = {
+    {"hash", 4, 4, ValueKind::INTEGER, &hash_mb, 0, HASH_MB_MAX, true},
+    {"fritz-hash", 10, 10, ValueKind::INTEGER, &fritz_hash_mb, 0, HASH_MB_MAX, !kRelease043},
+    {"grain-size", 10, 10, ValueKind::POWER_OF_TWO, &grain_size, 1, GRAIN_SIZE_MAX, !kRelease043},
+    {"resign", 6, 7, ValueKind::NOT_N_FLAG, &resign_enabled, 0, 0, true},
+    {"ownbook-default", 15, 16, ValueKind::Y_FLAG, &ownbook_default, 0, 0, true},
+    {"tbook", 5, 6, ValueKind::Y_FLAG, &use_tbook, 0, 0, !kRelease043},
+    {"style", 5, 5, ValueKind::STYLE, &playing_style, 0, 0, true},
+    {"selectivity", 11, 12, ValueKind::INTEGER, &selectivity_level, 0, SELECTIVITY_MAX, true},
+    {"margin", 6, 7, ValueKind::INTEGER, &selectivity_margin, ANY_MIN, ANY_MAX, kRelease043},
+    {"qsearch-checks", 14, 15, ValueKind::NOT_N_FLAG, &qsearch_checks, 0, 0, true},
+    {"R", 1, 1, ValueKind::INTEGER, &null_reduction, 0, NULL_REDUCTION_MAX, true},
+    {"nullmove", 8, 9, ValueKind::NULL_MOVE, nullptr, 0, 0, true},
+    {"mtdf", 4, 5, ValueKind::NOT_N_FLAG, &mtdf_enabled, 0, 0, kRelease043},
+    {"bm-exts", 7, 8, ValueKind::NOT_N_FLAG, &bm_extensions, 0, 0, true},
+    {"iid", 3, 4, ValueKind::NOT_N_FLAG, &iid_enabled, 0, 0, true},
+    {"tbpath", 6, 7, ValueKind::TB_PATH, nullptr, 0, 0, true},
+    {"white-score", 11, 12, ValueKind::NOT_N_FLAG, &white_score, 0, 0, true},
+    {"piece-letters", 13, 14, ValueKind::PIECE_LETTERS, nullptr, 0, 0, true},
+    {"san", 3, 4, ValueKind::NOT_N_FLAG, &san_output, 0, 0, true},
 };
 
-constexpr ConfigKey keys_release043[] = {
-    {"hash", 4, 4, ValueKind::INTEGER, &hash_mb, 0, HASH_MB_MAX},
-    {"resign", 6, 7, ValueKind::NOT_N_FLAG, &resign_enabled, 0, 0},
-    {"ownbook-default", 15, 16, ValueKind::Y_FLAG, &ownbook_default, 0, 0},
-    {"style", 5, 5, ValueKind::STYLE, &playing_style, 0, 0},
-    {"selectivity", 11, 12, ValueKind::INTEGER, &selectivity_level, 0, SELECTIVITY_MAX},
-    {"margin", 6, 7, ValueKind::INTEGER, &selectivity_margin, ANY_MIN, ANY_MAX},
-    {"qsearch-checks", 14, 15, ValueKind::NOT_N_FLAG, &qsearch_checks, 0, 0},
-    {"R", 1, 1, ValueKind::INTEGER, &null_reduction, 0, NULL_REDUCTION_MAX},
-    {"nullmove", 8, 9, ValueKind::NULL_MOVE, nullptr, 0, 0},
-    {"mtdf", 4, 5, ValueKind::NOT_N_FLAG, &mtdf_enabled, 0, 0},
-    {"bm-exts", 7, 8, ValueKind::NOT_N_FLAG, &bm_extensions, 0, 0},
-    {"iid", 3, 4, ValueKind::NOT_N_FLAG, &iid_enabled, 0, 0},
-    {"tbpath", 6, 7, ValueKind::TB_PATH, nullptr, 0, 0},
-    {"white-score", 11, 12, ValueKind::NOT_N_FLAG, &white_score, 0, 0},
-    {"piece-letters", 13, 14, ValueKind::PIECE_LETTERS, nullptr, 0, 0},
-    {"san", 3, 4, ValueKind::NOT_N_FLAG, &san_output, 0, 0},
-};
-
-constexpr std::span<const ConfigKey> config_keys =
-    kRelease043 ? std::span<const ConfigKey>(keys_release043) : std::span<const ConfigKey>(keys_current);
-
-struct StyleWord {
-    const char* word;  // compared over six characters
-    int32_t style;
-};
-
-constexpr StyleWord style_words[] = {
-    {"normal", STYLE_NORMAL},
-    {"active", STYLE_ACTIVE},
-    {"aggressive", STYLE_AGGRESSIVE},
-    {"suicidal", STYLE_SUICIDAL},
+// Told apart by their first six letters, so "aggres" is enough.
+constexpr Keyword<PlayingStyle> style_words[] = {
+    {"normal", 6, STYLE_NORMAL, true},
+    {"active", 6, STYLE_ACTIVE, true},
+    {"aggressive", 6, STYLE_AGGRESSIVE, true},
+    {"suicidal", 6, STYLE_SUICIDAL, true},
 };
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -143,11 +118,7 @@ void apply_value(const ConfigKey& key, const char* value) {
         case ValueKind::NOT_N_FLAG: *key.setting = value[0] == 'n' ? 0 : 1; return;
         case ValueKind::Y_FLAG: *key.setting = value[0] == 'y' ? 1 : 0; return;
         case ValueKind::STYLE:
-            for (const StyleWord& w : style_words)
-                if (strncasecmp(value, w.word, 6) == 0) {
-                    *key.setting = w.style;
-                    return;
-                }
+            if (const auto* w = find_keyword<LetterCase::IGNORED>(style_words, value)) *key.setting = w->id;
             return;
         case ValueKind::NULL_MOVE:
             if (value[0] == 'n') {
@@ -168,15 +139,11 @@ void apply_value(const ConfigKey& key, const char* value) {
 void apply_config_line(const char* line) {
     const char* start = skip_blanks(line);
     if (*start == '\0' || *start == ';') return;
-    const size_t length = std::strlen(start);
-    for (const ConfigKey& key : config_keys) {
-        if (strncasecmp(start, key.key, static_cast<size_t>(key.compared)) != 0) continue;
-        // The character after the key is passed over whatever it is, but
-        // never the end of a short line.
-        const size_t skip = std::min(static_cast<size_t>(key.skip), length);
-        apply_value(key, skip_blanks(start + skip));
-        return;
-    }
+    const ConfigKey* key = find_keyword<LetterCase::IGNORED>(config_keys, start);
+    if (key == nullptr) return;
+    // The character after the key is passed over whatever it is, but never
+    // the end of a short line.
+    apply_value(*key, skip_blanks(text_after(start, static_cast<size_t>(key->skip))));
 }
 
 }  // namespace

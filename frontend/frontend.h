@@ -38,6 +38,10 @@ inline int32_t command_in_search;
 
 enum PonderState : int32_t { PONDER_NONE = 0, PONDER_ACTIVE = 1, PONDER_HIT = 2 };
 
+// Pondering, analysis and infinite searches have no move of their own to
+// finish: they end only when told.
+inline bool search_is_endless() { return ponder_state == PONDER_ACTIVE || analyze_mode == 1 || infinite_search == 1; }
+
 // Texts of the result lines, by game status.
 inline constexpr const char* result_text[9] = {
     "", "50 moves", "Repetition", "Material", "Stalemate", "Agreement", "Mate", "Time", "Resign",
@@ -63,12 +67,29 @@ inline int32_t held_count;
 // once when no whole line has arrived yet. Every reader of standard input
 // goes through here, so nothing already taken from the descriptor is lost.
 int32_t read_input_line(char* line, int32_t wait);
+// Forgets what the reader has taken from standard input and that the input
+// had ended, for a reader given a new standard input.
+void reset_input_reader();
 
 // Waits for one line and runs it.
 void xboard_read_and_handle();
 
 // Looks for input without blocking while a search runs.
 void poll_input();
+
+// What a line that arrives during a search does, by the rules of its
+// protocol: it runs at once, or waits for the end of the search, and may stop
+// the search.
+enum class InSearch : int32_t {
+    RUN,
+    HOLD,
+    HOLD_AND_STOP,
+    HOLD_AND_STOP_ENDLESS,  // the engine's own search is let finish
+    MOVE_NOW,               // stops the search; the line itself is done
+};
+// Holds the line and stops the search as the rule says; true when instead
+// the line is to run at once, by the protocol's own handler.
+bool hold_or_stop(InSearch rule, const char* line);
 
 // Puts a line behind the held ones; the caller makes sure a slot is free.
 void hold_command(const char* line);
@@ -161,6 +182,9 @@ void print_with_argument(const char* head, const char* text);
 // Clocks
 
 // Milliseconds of a monotonic clock; 64-bit so that no difference can wrap.
+int64_t steady_clock_ms();
+// The clock that the engine reads: steady_clock_ms unless a test has set
+// its own (frontend/seams.h).
 int64_t get_time_ms();
 
 // Carries both clocks into the record of the move just made and charges the

@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 
@@ -96,7 +97,7 @@ void wait_unless_stopped() {
 
 void engine_move() {
     ponder_state = PONDER_NONE;
-    think();
+    think_seam();
     Move m{};
     if (!move_to_play(m)) {
         if (held_count == 0) wait_for_command();
@@ -108,7 +109,7 @@ void engine_move() {
 
 void analyse() {
     user_move = Move{};
-    think();
+    think_seam();
     if (user_move.from != 0) {
         make_game_move(user_move);
         return;
@@ -136,7 +137,7 @@ void ponder() {
         return;
     }
     ponder_state = PONDER_ACTIVE;
-    think();
+    think_seam();
 
     if (ponder_state == PONDER_HIT) {
         Move m{};

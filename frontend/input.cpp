@@ -66,14 +66,7 @@ void hand_out(char* line) {
     pending_length = 0;
 }
 
-// What a line that arrives during a search does.
-enum class InSearch { RUN, HOLD, HOLD_AND_STOP, HOLD_AND_STOP_BACKGROUND, MOVE_NOW };
-
-// Pondering and analysis have no move of their own to finish, so what must
-// wait for the search stops them; the engine's own search is let finish.
-bool background_search() { return ponder_state == PONDER_ACTIVE || analyze_mode == 1; }
-
-InSearch rule_for_command(int32_t id) {
+InSearch rule_for_xboard_command(int32_t id) {
     switch (id) {
         // They replace or take back the position the search stands on, or
         // change what kind of search should run.
@@ -97,7 +90,7 @@ InSearch rule_for_command(int32_t id) {
         case CMD_EVAL:
         case CMD_BK:
         case CMD_GO:
-            return InSearch::HOLD_AND_STOP_BACKGROUND;
+            return InSearch::HOLD_AND_STOP_ENDLESS;
         // Leaving analysis ends the analysis search; otherwise it changes nothing.
         case CMD_EXIT:
             return analyze_mode == 1 ? InSearch::HOLD_AND_STOP : InSearch::RUN;
@@ -105,17 +98,17 @@ InSearch rule_for_command(int32_t id) {
         // about has been sent; a move received then is the next turn's.
         case CMD_PING:
         case CMD_USERMOVE:
-            return background_search() ? InSearch::RUN : InSearch::HOLD;
+            return search_is_endless() ? InSearch::RUN : InSearch::HOLD;
         default:
             return InSearch::RUN;
     }
 }
 
-InSearch rule_in_search(const char* line) {
+InSearch rule_for_xboard_line(const char* line) {
     const int32_t id = find_command(line);
     if (id == CMD_QUIT) return InSearch::RUN;
     if (line[0] == '?') return InSearch::MOVE_NOW;
-    const InSearch rule = rule_for_command(id);
+    const InSearch rule = rule_for_xboard_command(id);
     // Once a line waits, every later one waits behind it, so they run in order.
     return held_count > 0 && rule == InSearch::RUN ? InSearch::HOLD : rule;
 }
@@ -140,6 +133,13 @@ int32_t read_input_line(char* line, int32_t wait) {
     }
 }
 
+void reset_input_reader() {
+    raw_begin = 0;
+    raw_end = 0;
+    pending_length = 0;
+    input_ended = false;
+}
+
 void xboard_read_and_handle() {
     static char line[INPUT_LINE_SIZE];
     read_input_line(line, 1);
@@ -158,29 +158,25 @@ void poll_input() {
     static char line[INPUT_LINE_SIZE];
     if (!read_input_line(line, 0)) return;
 
-    switch (rule_in_search(line)) {
-        case InSearch::HOLD_AND_STOP:
-            abort_search = 1;
-            hold_command(line);
+    if (!hold_or_stop(rule_for_xboard_line(line), line)) return;
+    const int32_t outer = command_in_search;
+    command_in_search = 1;
+    xboard_handle_command(line);
+    command_in_search = outer;
+}
+
+bool hold_or_stop(InSearch rule, const char* line) {
+    switch (rule) {
+        case InSearch::RUN: return true;
+        case InSearch::HOLD: break;
+        case InSearch::HOLD_AND_STOP: abort_search = 1; break;
+        case InSearch::HOLD_AND_STOP_ENDLESS:
+            if (search_is_endless()) abort_search = 1;
             break;
-        case InSearch::HOLD_AND_STOP_BACKGROUND:
-            if (background_search()) abort_search = 1;
-            hold_command(line);
-            break;
-        case InSearch::HOLD:
-            hold_command(line);
-            break;
-        case InSearch::MOVE_NOW:
-            abort_search = 1;
-            break;
-        case InSearch::RUN: {
-            const int32_t outer = command_in_search;
-            command_in_search = 1;
-            xboard_handle_command(line);
-            command_in_search = outer;
-            break;
-        }
+        case InSearch::MOVE_NOW: abort_search = 1; return false;
     }
+    hold_command(line);
+    return false;
 }
 
 void hold_command(const char* line) {

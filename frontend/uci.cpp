@@ -6,21 +6,15 @@
 
 #include "board/board.h"
 #include "frontend/frontend.h"
+#include "frontend/keywords.h"
 #include "search/search.h"
 #include "search/tt.h"
 
 namespace {
 
-struct UciWord {
-    const char* text;
-    int32_t compared;
-    UciCommand id;
-    bool present;
-};
-
 // First match wins. Release 0.4.3 has "showpos" where the later release has
 // "ucinewgame".
-constexpr UciWord uci_words[] = {
+constexpr Keyword<UciCommand> uci_words[] = {
     {"quit", 4, UCI_QUIT, true},
     {"debug on", 8, UCI_DEBUG_ON, true},
     {"debug off", 9, UCI_DEBUG_OFF, true},
@@ -36,20 +30,16 @@ void echo_command(const char* line) {
     if (uci_debug == 1) print_with_argument("engine recieved command: ", line);
 }
 
-enum class InSearch { RUN, HOLD, HOLD_AND_STOP_BACKGROUND };
-
-// Pondering and infinite searches end only when told: a GUI that sends a new
-// position or search without "stop" has left them behind.
-bool background_search() { return ponder_state == PONDER_ACTIVE || infinite_search == 1; }
-
 // What would change the position, the table or the kind of search under
-// the running search waits for its end.
-InSearch rule_in_search(const char* line) {
+// the running search waits for its end. An endless search is stopped by a
+// new position or search: a GUI that sends one without "stop" has left the
+// endless search behind.
+InSearch rule_for_uci_line(const char* line) {
     switch (find_uci_command(line)) {
         case UCI_POSITION:
         case UCI_NEWGAME:
         case UCI_GO:
-            return InSearch::HOLD_AND_STOP_BACKGROUND;
+            return InSearch::HOLD_AND_STOP_ENDLESS;
         case UCI_SHOWPOS:
             return InSearch::HOLD;
         case UCI_SETOPTION:
@@ -62,9 +52,8 @@ InSearch rule_in_search(const char* line) {
 }  // namespace
 
 int32_t find_uci_command(const char* line) {
-    for (const UciWord& w : uci_words)
-        if (w.present && std::strncmp(line, w.text, static_cast<size_t>(w.compared)) == 0) return w.id;
-    return UCI_NONE;
+    const Keyword<UciCommand>* w = find_keyword<LetterCase::EXACT>(uci_words, line);
+    return w != nullptr ? w->id : UCI_NONE;
 }
 
 void uci_loop() {
@@ -111,18 +100,11 @@ void uci_handle_line_in_search(const char* line) {
         if (ponder_state == PONDER_ACTIVE) ponder_state = PONDER_HIT;
         return;
     }
-    InSearch rule = rule_in_search(line);
+    InSearch rule = rule_for_uci_line(line);
     // Once a line waits, the later ones that would change something wait
     // behind it, so the commands of the next search keep their order.
     if (rule == InSearch::RUN && held_count > 0 && find_uci_command(line) == UCI_SETOPTION) rule = InSearch::HOLD;
-    switch (rule) {
-        case InSearch::HOLD_AND_STOP_BACKGROUND:
-            if (background_search()) abort_search = 1;
-            hold_command(line);
-            break;
-        case InSearch::HOLD: hold_command(line); break;
-        case InSearch::RUN: uci_handle_command(line); break;
-    }
+    if (hold_or_stop(rule, line)) uci_handle_command(line);
 }
 
 void uci_poll_input() {

@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "frontend/uci.h"
 #include "search/search.h"
 
@@ -33,7 +34,7 @@ bool has_word(const char* line, const char* word) { return std::strstr(line, wor
 // then, even when it has come to an end by itself.
 void wait_for_stop() {
     static char line[INPUT_LINE_SIZE];
-    while (abort_search == 0 && (ponder_state == PONDER_ACTIVE || infinite_search == 1)) {
+    while (abort_search == 0 && search_is_endless()) {
         if (held_count == HELD_COMMAND_SLOTS) return;
         read_input_line(line, 1);
         uci_handle_line_in_search(line);
@@ -115,7 +116,7 @@ void uci_print_best_move() {
 
 void uci_go(const char* line) {
     uci_read_go_words(line);
-    think();
+    think_seam();
     wait_for_stop();
     uci_print_best_move();
 }

@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "frontend/frontend.h"
+#include "frontend/keywords.h"
 #include "frontend/settings.h"
 #include "frontend/uci.h"
 #include "search/tt.h"
@@ -42,12 +42,7 @@ enum OptionAction : int32_t {
     SET_SHOW_CURR_LINE_OFF,
 };
 
-struct OptionPattern {
-    const char* text;
-    int32_t compared;
-    OptionAction action;
-    bool present;
-};
+using OptionPattern = Keyword<OptionAction>;
 
 // First match wins; where fewer characters are compared than the pattern
 // has, a value agreeing on those characters is taken ("Style value Aggres").
@@ -72,26 +67,16 @@ constexpr OptionPattern option_patterns[] = {
     {"UCI_ShowCurrLine value false", 27, SET_SHOW_CURR_LINE_OFF, !kRelease043},
 };
 
-const char* option_text(const char* line) { return line + std::min(OPTION_TEXT_OFFSET, std::strlen(line)); }
+const char* option_text(const char* line) { return text_after(line, OPTION_TEXT_OFFSET); }
 
-// Case is ignored; a text that ends early does not match.
-bool matches(const char* text, const OptionPattern& p) {
-    for (int32_t i = 0; i < p.compared; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(p.text[i])))
-            return false;
-    return true;
-}
-
+// Option names are compared without regard to case.
 const OptionPattern* find_pattern(const char* text) {
-    for (const OptionPattern& p : option_patterns)
-        if (p.present && matches(text, p)) return &p;
-    return nullptr;
+    return find_keyword<LetterCase::IGNORED>(option_patterns, text);
 }
 
 // The number one character after the pattern; 0 when there is none.
 int32_t read_value(const char* text, const OptionPattern& p, int32_t low, int32_t high, int32_t& value) {
-    const size_t length = std::strlen(text);
-    const char* q = text + std::min(std::strlen(p.text) + 1, length);
+    const char* q = text_after(text, std::strlen(p.text) + 1);
     int64_t number = 0;
     if (read_decimal(q, number) == 0) return 0;
     value = clamp_to_int32(number, low, high);
@@ -142,7 +127,7 @@ void uci_print_identity() {
 
 int32_t uci_option_replaces_table(const char* line) {
     const OptionPattern* p = find_pattern(option_text(line));
-    return p != nullptr && p->action == SET_HASH ? 1 : 0;
+    return p != nullptr && p->id == SET_HASH ? 1 : 0;
 }
 
 void uci_set_option(const char* line) {
@@ -150,7 +135,7 @@ void uci_set_option(const char* line) {
     const OptionPattern* p = find_pattern(text);
     if (p == nullptr) return;
     int32_t value = 0;
-    switch (p->action) {
+    switch (p->id) {
         case SET_HASH: set_hash(text, *p); break;
         case SET_SELECTIVITY:
             if (read_value(text, *p, 0, SELECTIVITY_OPTION_MAX, value) != 0) selectivity_level = value;

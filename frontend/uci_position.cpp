@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "frontend/frontend.h"
+#include "frontend/keywords.h"
 #include "frontend/uci.h"
 
 namespace {
@@ -15,10 +16,8 @@ constexpr size_t STARTPOS_MOVES_OFFSET = 18;
 constexpr size_t STARTPOS_MOVES_MIN_LENGTH = 21;
 constexpr size_t FEN_OFFSET = 13;
 
-// A fixed place of a line, or its end when the line is shorter.
-const char* at(const char* line, size_t offset, size_t length) { return line + std::min(offset, length); }
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+// White space between the moves; the line end ends the list instead.
+bool separates_moves(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 bool ends_list(char c) { return c == '\0' || c == '\n'; }
 
 void refuse_move() { std::printf("Engine received illegal move!\n"); }
@@ -40,7 +39,7 @@ const char* set_fen(const char* text) {
 // blank after it ends the move text.
 const char* copy_token(const char* p, char* token) {
     size_t n = 0;
-    for (; !ends_list(*p) && !is_blank(*p); ++p)
+    for (; !ends_list(*p) && !separates_moves(*p); ++p)
         if (n < UCI_TOKEN_SIZE - 2) token[n++] = *p;
     token[n++] = ' ';
     token[n] = '\0';
@@ -52,7 +51,7 @@ const char* copy_token(const char* p, char* token) {
 void play_moves(const char* p) {
     char token[UCI_TOKEN_SIZE];
     for (;;) {
-        while (is_blank(*p)) ++p;
+        while (separates_moves(*p)) ++p;
         if (ends_list(*p)) return;
         p = copy_token(p, token);
         // The record stack keeps room for a search above the last game move.
@@ -73,14 +72,13 @@ void play_moves(const char* p) {
 }  // namespace
 
 void uci_set_position(const char* line) {
-    const size_t length = std::strlen(line);
-    const char* word = at(line, WORD_OFFSET, length);
+    const char* word = text_after(line, WORD_OFFSET);
     const char* moves = nullptr;
     if (std::strncmp(word, "startpos", 8) == 0) {
         set_position_from_fen(START_POSITION_FEN);
-        if (length >= STARTPOS_MOVES_MIN_LENGTH) moves = line + STARTPOS_MOVES_OFFSET;
+        if (std::strlen(line) >= STARTPOS_MOVES_MIN_LENGTH) moves = line + STARTPOS_MOVES_OFFSET;
     } else if (std::strncmp(word, "fen", 3) == 0) {
-        moves = set_fen(at(line, FEN_OFFSET, length));
+        moves = set_fen(text_after(line, FEN_OFFSET));
     } else {
         return;
     }

@@ -9,6 +9,7 @@
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/keywords.h"
 #include "frontend/settings.h"
 #include "release043/release043.h"
 #include "search/search.h"
@@ -16,16 +17,10 @@
 
 namespace {
 
-struct Keyword {
-    const char* text;
-    int32_t compared;
-    CommandId id;
-    bool present;
-};
-
 // First match wins, so the order is part of the protocol: "nopost" is
-// told by its first four letters, "." by its first character.
-constexpr Keyword keywords[] = {
+// told by its first four letters, "." by its first character. A command's
+// argument starts one blank after its keyword.
+constexpr Keyword<CommandId> keywords[] = {
     {"uci", 3, CMD_UCI, true},
     {"xboard", 6, CMD_XBOARD, true},
     {"ics", 3, CMD_ICS, true},
@@ -70,10 +65,6 @@ constexpr Keyword keywords[] = {
     {"black", 5, CMD_BLACK, kRelease043},
 };
 
-// The argument of a command starts one blank after its keyword; a line too
-// short to reach it has an empty argument.
-const char* argument(const char* line, size_t offset) { return line + std::min(offset, std::strlen(line)); }
-
 // A decimal integer that fits 32 bits; p moves past it.
 bool read_number(const char*& p, int64_t& value) {
     return read_decimal(p, value) && value >= std::numeric_limits<int32_t>::min() &&
@@ -98,7 +89,7 @@ int32_t last_clock_record() { return std::min(game_ply + 1, POSITION_STACK_SIZE 
 // the one after the current position. A GUI sends a negative time once the
 // engine has overstepped: no time is left, and the engine moves at once.
 void set_remaining_time(const char* line, int32_t colour) {
-    const char* p = argument(line, 5);
+    const char* p = text_after(line, 5);
     int64_t centiseconds = 0;
     if (!read_decimal(p, centiseconds) || centiseconds > std::numeric_limits<int32_t>::max() / 10) return;
     const int32_t ms = clamp_to_int32(centiseconds * 10, std::numeric_limits<int32_t>::min(),
@@ -142,7 +133,7 @@ bool read_seconds(const char*& p, int32_t& ms) {
 // control that cannot be read whole, or does not fit the clocks, leaves the
 // one in force.
 void set_level(const char* line) {
-    const char* arg = argument(line, 6);
+    const char* arg = text_after(line, 6);
     const char* p = arg;
     int64_t moves = 0;
     int64_t minutes = 0;
@@ -169,7 +160,7 @@ void set_level(const char* line) {
 }
 
 void set_fixed_time(const char* line) {
-    const char* p = argument(line, 3);
+    const char* p = text_after(line, 3);
     int32_t ms = 0;
     if (!read_seconds(p, ms)) return;
     tc_mode = TC_FIXED_TIME;
@@ -234,7 +225,7 @@ bool no_room_for_move() {
 }
 
 void receive_move(const char* line) {
-    const char* text = argument(line, 9);
+    const char* text = text_after(line, 9);
     if (no_room_for_move() || !parse_move(text)) {
         print_with_argument("Illegal move: ", text);
         return;
@@ -270,7 +261,7 @@ void receive_move(const char* line) {
 }
 
 void set_board(const char* line) {
-    set_position_from_fen(argument(line, 9));
+    set_position_from_fen(text_after(line, 9));
     engine_active = 0;
     force_mode = 1;
     ponder_state = PONDER_NONE;
@@ -318,9 +309,8 @@ void print_with_argument(const char* head, const char* text) {
 int32_t has_colon(const char* text) { return std::strchr(text, ':') != nullptr ? 1 : 0; }
 
 int32_t find_command(const char* line) {
-    for (const Keyword& k : keywords)
-        if (k.present && std::strncmp(line, k.text, static_cast<size_t>(k.compared)) == 0) return k.id;
-    return CMD_NONE;
+    const Keyword<CommandId>* k = find_keyword<LetterCase::EXACT>(keywords, line);
+    return k != nullptr ? k->id : CMD_NONE;
 }
 
 void xboard_handle_command(const char* line) {
@@ -331,13 +321,13 @@ void xboard_handle_command(const char* line) {
         case CMD_PROTOVER: print_features(); break;
         case CMD_CREATE_BOOK:
             if constexpr (kHasBook) {
-                create_book(argument(line, 12), 0);
+                create_book(text_after(line, 12), 0);
                 std::exit(0);
             }
             break;
         case CMD_CREATE_TBOOK:
             if constexpr (kHasBook) {
-                create_book(argument(line, 13), 1);
+                create_book(text_after(line, 13), 1);
                 std::exit(0);
             }
             break;
@@ -396,7 +386,7 @@ void xboard_handle_command(const char* line) {
             if (take_back(2)) ponder_state = PONDER_NONE;
             break;
         case CMD_USERMOVE: receive_move(line); break;
-        case CMD_PING: print_with_argument("pong ", argument(line, 5)); break;
+        case CMD_PING: print_with_argument("pong ", text_after(line, 5)); break;
         case CMD_COMPUTER:
             if (ics_mode == 1) ics_computer = 1;
             break;

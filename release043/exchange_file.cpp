@@ -1,3 +1,4 @@
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -5,7 +6,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "eval/eval.h"
 #include "release043/release043.h"
@@ -16,6 +16,10 @@ constexpr uint8_t END_MARKER = 255;
 constexpr size_t TABLE_BYTES = sizeof exchange_table;
 constexpr size_t WORK_BUFFER_BYTES = 2 * TABLE_BYTES;
 constexpr const char* DATA_FILE_NAME = "data.bin";
+
+// Static rather than on the heap: a refused file ends the program from
+// inside the read, where no destructor runs.
+std::array<uint8_t, WORK_BUFFER_BYTES> read_buffer;
 
 // The working directory's file, or else the one the build puts beside the
 // program; empty when there is neither.
@@ -56,7 +60,7 @@ void load_exchange_table() {
     if (std::filesystem::is_directory(path, error)) refuse_data_file(path, "it is a directory");
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) refuse_data_file(path, std::strerror(errno));
-    std::vector<uint8_t> buffer(WORK_BUFFER_BYTES);
+    std::array<uint8_t, WORK_BUFFER_BYTES>& buffer = read_buffer;
     size_t stored = 0;
     int c = 0;
     while (stored < WORK_BUFFER_BYTES - 2 && (c = std::fgetc(file)) != EOF && c != END_MARKER)

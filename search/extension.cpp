@@ -78,8 +78,9 @@ int32_t king_safety_extension(int32_t b, const PositionRecord& r) {
 }
 
 // Release 0.4.3: the first rule that applies decides, and none gives more
-// than a ply. The best score so far plays no part.
-int32_t first_rule_extension(const Move& m, int32_t in_check, int32_t evasion_count, int32_t threat) {
+// than a ply. The best score so far plays no part. Each release compiles
+// one of the two rules and discards the other.
+[[maybe_unused]] int32_t first_rule_extension(const Move& m, int32_t in_check, int32_t evasion_count, int32_t threat) {
     if (m.gives_check) return 60;
     if (in_check && evasion_count == 1) return 45;
     if (threat != 0) return 45;
@@ -92,7 +93,7 @@ int32_t first_rule_extension(const Move& m, int32_t in_check, int32_t evasion_co
 
 // Release 0.4.8: the rules add up to at most a ply, but for the capture
 // into a pawn ending.
-int32_t summed_extension(const Move& m, int32_t best, int32_t in_check, int32_t evasion_count, int32_t threat) {
+[[maybe_unused]] int32_t summed_extension(const Move& m, int32_t best, int32_t in_check, int32_t evasion_count, int32_t threat) {
     const int32_t p = search_ply;
     const PositionRecord& r = position_stack[game_ply];
     const int32_t b = base_score_at_ply[p];

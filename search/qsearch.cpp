@@ -74,8 +74,9 @@ inline bool qsearch_table_cut_off(const TTSlot* slot, int32_t beta, int32_t dept
     }
 }
 
-// The threats of both sides, in search units, added to the stand pat.
-inline int32_t threat_adjusted(int32_t stand_pat) {
+// The threats of both sides, in search units, added to the stand pat;
+// release 0.4.8 only.
+[[maybe_unused]] inline int32_t threat_adjusted(int32_t stand_pat) {
     const PositionRecord& r = current_record();
     return stand_pat + (r.enemy_threat_val[0] << search_pawn_shift()) - (r.own_threat_val[0] << search_pawn_shift());
 }

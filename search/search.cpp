@@ -3,6 +3,7 @@
 
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "frontend/settings.h"
 #include "search/egtb.h"
 #include "search/node_steps.h"
@@ -76,8 +77,8 @@ inline void clear_ply_state(int32_t p) {
 }
 
 // This node has not evaluated yet: its king safety is the last one recorded
-// at this ply.
-inline void count_checks(int32_t p) {
+// at this ply. Release 0.4.8 only.
+[[maybe_unused]] inline void count_checks(int32_t p) {
     inherit_check_counts(p);
     if (p > 0 && (position_stack[game_ply - 1].move_played.gives_check || king_safety_change(p) < KING_SAFETY_DROP))
         ++check_count[p][1 - side_to_move];
@@ -92,7 +93,7 @@ inline void count_node(int32_t p) {
 // Reads the input and the clock between nodes.
 void poll_in_search() {
     tt_in_poll = 1;
-    poll_input();
+    poll_seam();
     tt_in_poll = 0;
     check_time();
     nodes_since_poll = 0;

@@ -8,6 +8,7 @@
 
 #include "book/book.h"
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 
@@ -36,8 +37,9 @@ const Move* find_root_move(const Move& wanted) {
     return nullptr;
 }
 
-// A book move, when the book is asked and names a legal one.
-bool play_book_move() {
+// A book move, when the book is asked and names a legal one; only the
+// builds with a book ask.
+[[maybe_unused]] bool play_book_move() {
     if (use_own_book == 0 || book_miss_count > 4 || ponder_state != PONDER_NONE) return false;
     uint32_t moves[BOOK_SEARCH_MOVES];
     int32_t weights[BOOK_SEARCH_MOVES];
@@ -64,7 +66,7 @@ void set_futility_windows(int32_t d) {
 // or, in a ponder search, for the opponent's move.
 void wait_for_stop() {
     while (abort_search == 0 && endless_search() && batch_run == 0) {
-        poll_input();
+        poll_seam();
         if (abort_search == 0 && endless_search()) std::this_thread::sleep_for(IDLE_POLL_INTERVAL);
     }
 }

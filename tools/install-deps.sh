@@ -3,7 +3,8 @@
 # nothing when it is all there already.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev python3)
+# clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
+packages=(cmake g++ make libgtest-dev python3 clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

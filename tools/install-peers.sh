@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the match tool and its self-test need on a Debian machine:
-# Node.js with npm, the peer engines, and chess.js from tools/package-lock.json.
+# Node.js with npm, the peer engines, and chessops from tools/package-lock.json.
 # Safe to run again; apt-get is only bothered when something is missing.
 set -euo pipefail
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // Writes openings.fen from the move sequences below, so every FEN is one
-// chess.js reached by legal moves. Run: node tools/make_openings.mjs
+// the referee reached by legal moves. Run: node tools/make_openings.mjs
 import fs from 'node:fs';
-import { Chess } from 'chess.js';
+import { Board, INITIAL_FEN } from './lib/board.mjs';
 
 const LINES = [
   ['Italian Game', 'e4 e5 Nf3 Nc6 Bc4 Bc5'],
@@ -32,9 +32,9 @@ const LINES = [
 
 const out = ['# Opening positions for matches, written by make_openings.mjs: FEN ; name ; moves from the start'];
 for (const [name, sans] of LINES) {
-  const board = new Chess();
-  for (const san of sans.split(' ')) board.move(san, { strict: true });
-  const lans = board.history({ verbose: true }).map((m) => m.lan).join(' ');
+  const board = Board.fromFen(INITIAL_FEN);
+  board.playLine(sans.split(' '));
+  const lans = board.history.map((ply) => ply.text.king).join(' ');
   out.push(`${board.fen()} ; name ${name} ; moves ${lans}`);
 }
 const file = new URL('./openings.fen', import.meta.url);

@@ -1,14 +1,15 @@
 #!/usr/bin/env node
-// Plays a match between two chess engines (xboard or UCI) with an independent
-// referee. Exit status: 0 when engine1 played cleanly (no illegal move, crash,
-// hang or time loss), 1 otherwise, 2 for usage errors.
+// Plays a match between two chess engines (xboard or UCI), standard chess or
+// Chess960, with an independent referee. Exit status: 0 when engine1 played
+// cleanly (no illegal move, false claim, crash, hang or time loss), 1
+// otherwise, 2 for usage errors.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { Hub, Log, createEngine, resolveCommand, EngineFault } from './lib/engine.mjs';
 import { playGame, closeGame } from './lib/referee.mjs';
-import { Chess } from 'chess.js';
-import { START, loadOpenings, gamePgn } from './lib/pgn.mjs';
+import { Board, CASTLING_STYLES } from './lib/board.mjs';
+import { START, chess960Openings, loadOpenings, gamePgn } from './lib/pgn.mjs';
 
 const USAGE = `usage: node tools/match.mjs --engine1 CMD --engine2 CMD [options]
 
@@ -17,6 +18,13 @@ const USAGE = `usage: node tools/match.mjs --engine1 CMD --engine2 CMD [options]
   --proto1/--proto2 P       xboard (default) or uci
   --name1/--name2 NAME      display name (default: the name the engine gives)
   --option1/--option2 N=V   engine option (UCI setoption, xboard "option"); repeatable
+  --castling1/--castling2 S how the engine writes castling: king (its two-square
+                            move), rook (king takes own rook) or san (O-O, O-O-O);
+                            default king, in Chess960 rook for UCI engines with
+                            UCI_Chess960 (set to true) and san for the others
+  --variant V               standard (default) or chess960
+  --seed N                  Chess960 without --openings: start positions drawn
+                            from the 960 arrays with this seed (default 1)
   --games N                 number of games (default 2)
   --tc BASE+INC             seconds, floats allowed (default 10+0.1)
   --pgn FILE                write the games there
@@ -30,8 +38,8 @@ const USAGE = `usage: node tools/match.mjs --engine1 CMD --engine2 CMD [options]
 
 class UsageError extends Error {}
 
-const VALUED = ['engine1', 'engine2', 'proto1', 'proto2', 'name1', 'name2', 'games', 'tc', 'pgn',
-  'openings', 'max-moves', 'grace-ms', 'hang-ms', 'cwd', 'log'];
+const VALUED = ['engine1', 'engine2', 'proto1', 'proto2', 'name1', 'name2', 'castling1', 'castling2', 'variant',
+  'seed', 'games', 'tc', 'pgn', 'openings', 'max-moves', 'grace-ms', 'hang-ms', 'cwd', 'log'];
 const REPEATED = ['option1', 'option2'];
 
 function parseArgs(argv) {
@@ -66,28 +74,41 @@ function parseArgs(argv) {
   const m = /^(\d+(?:\.\d+)?|\.\d+)(?:\+(\d+(?:\.\d+)?|\.\d+))?$/.exec(tcText);
   if (!m || Number(m[1]) <= 0) throw new UsageError(`--tc must be BASE+INC in seconds, e.g. 10+0.1 (got '${tcText}')`);
 
+  const variant = opts.variant ?? 'standard';
+  if (!['standard', 'chess960'].includes(variant)) throw new UsageError('--variant must be standard or chess960');
+  const chess960 = variant === 'chess960';
   const engines = [1, 2].map((n) => {
     const words = opts[`engine${n}`].trim().split(/\s+/);
     const exe = resolveCommand(words[0]);
     if (!exe) throw new UsageError(`engine${n}: '${words[0]}' not found or not executable`);
     const proto = opts[`proto${n}`] ?? 'xboard';
     if (!['xboard', 'uci'].includes(proto)) throw new UsageError(`--proto${n} must be xboard or uci`);
-    return { argv: [exe, ...words.slice(1)], proto, name: opts[`name${n}`], options: opts[`option${n}`] };
+    const castling = opts[`castling${n}`] ?? null;
+    if (castling !== null && !CASTLING_STYLES.includes(castling)) {
+      throw new UsageError(`--castling${n} must be one of ${CASTLING_STYLES.join(', ')}`);
+    }
+    // in Chess960 the king's destination may be a square it also reaches by an ordinary move
+    if (castling === 'king' && chess960) throw new UsageError(`--castling${n} king cannot name Chess960 castling`);
+    return { argv: [exe, ...words.slice(1)], proto, name: opts[`name${n}`], options: opts[`option${n}`], castling };
   });
+  const games = int('games', 2, 1);
 
   const cwd = path.resolve(opts.cwd ?? '.');
   if (!fs.existsSync(cwd) || !fs.statSync(cwd).isDirectory()) throw new UsageError(`--cwd: no directory ${cwd}`);
   let openings = [START];
   if (opts.openings) {
     try {
-      openings = loadOpenings(opts.openings);
+      openings = loadOpenings(opts.openings, { chess960 });
     } catch (e) {
       throw new UsageError(`--openings: ${e.message}`);
     }
+  } else if (chess960) {
+    openings = chess960Openings(int('seed', 1, 0), Math.ceil(games / 2));
   }
   return {
     engines,
-    games: int('games', 2, 1),
+    chess960,
+    games,
     tc: { text: tcText, baseMs: Number(m[1]) * 1000, incMs: Number(m[2] ?? 0) * 1000 },
     maxMoves: int('max-moves', 200, 1),
     graceMs: int('grace-ms', 100, 0),
@@ -131,7 +152,7 @@ async function main() {
   const hub = new Hub();
   const log = new Log(cfg.log);
   const engines = cfg.engines.map((spec, i) =>
-    createEngine(i + 1, spec.proto, { ...spec, cwd: cfg.cwd, hub, log, tc: cfg.tc }));
+    createEngine(i + 1, spec.proto, { ...spec, cwd: cfg.cwd, hub, log, tc: cfg.tc, chess960: cfg.chess960 }));
   const stopAll = () => engines.forEach((e) => e.kill());
   for (const sig of ['SIGINT', 'SIGTERM']) process.on(sig, () => { stopAll(); process.exit(130); });
 
@@ -178,18 +199,22 @@ async function playMatch(cfg, engines, hub) {
         game = {
           result: side === 'w' ? '0-1' : '1-0', termination: 'abandoned',
           reason: `${engine.name} could not be restarted`, fault: { side, kind: failure.kind, detail: failure.detail },
-          chess: new Chess(opening.fen), timings: [], claims: [],
+          board: Board.fromFen(opening.fen, { chess960: cfg.chess960 }), timings: [], claims: [],
         };
       }
     }
     if (!game) {
-      game = await playGame({ white, black, hub, opening, tc: cfg.tc, graceMs: cfg.graceMs, hangMs: cfg.hangMs, maxMoves: cfg.maxMoves });
+      game = await playGame({
+        white, black, hub, opening, chess960: cfg.chess960, tc: cfg.tc,
+        graceMs: cfg.graceMs, hangMs: cfg.hangMs, maxMoves: cfg.maxMoves,
+      });
       await closeGame(game, white, black);
     }
 
-    const plies = game.chess.history().length;
+    const plies = game.board.history.length;
+    const from = opening.name ? `, ${opening.name}` : '';
     console.log(`Game ${g + 1}: ${names.white} - ${names.black}  ${game.result}  ` +
-      `[${game.termination}] ${game.reason} (${plies} plies)`);
+      `[${game.termination}] ${game.reason} (${plies} plies${from})`);
     const [wScore, bScore] = [score[white.slot - 1], score[black.slot - 1]];
     if (game.result === '1-0') (wScore.wins++, bScore.losses++);
     else if (game.result === '0-1') (bScore.wins++, wScore.losses++);

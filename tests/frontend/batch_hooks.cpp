@@ -1,17 +1,21 @@
 #include "frontend/batch_hooks.h"
 
-// The test programs link with --wrap for the mangled names of think() and
-// get_time_ms().
-extern "C" void __real__Z5thinkv();
-extern "C" int64_t __real__Z11get_time_msv();
+#include "frontend/seams.h"
 
-extern "C" void __wrap__Z5thinkv() {
+namespace {
+
+void hooked_think() {
     if (think_hook)
         think_hook();
     else
-        __real__Z5thinkv();
+        think();
 }
 
-extern "C" int64_t __wrap__Z11get_time_msv() {
-    return fake_clock_ms >= 0 ? fake_clock_ms : __real__Z11get_time_msv();
+int64_t hooked_clock() { return fake_clock_ms >= 0 ? fake_clock_ms : steady_clock_ms(); }
+
+}  // namespace
+
+void install_batch_hooks() {
+    think_seam = hooked_think;
+    clock_seam = hooked_clock;
 }

@@ -32,6 +32,8 @@ protected:
         new_game();
         command_in_search = 0;
     }
+    // Some tests plan a move's time; the tests after them search unlimited.
+    void TearDown() override { target_time_ms = hard_limit_ms = NO_TIME_LIMIT_MS; }
 };
 
 TEST(FindCommand, FirstKeywordOverItsComparedLength) {

@@ -15,13 +15,21 @@ TIMEOUT = 20.0
 PROGRAMS = ("full", "frc", "r043")
 
 
-def program_paths():
-    """The three programs' paths from the command line that CTest gives."""
+def program_paths(programs=PROGRAMS):
+    """The paths of the programs to test, from the command line that CTest
+    gives: "--program NAME" (repeatable; by default every program the script
+    covers) with the path of each chosen one as "--NAME PATH". CTest runs a
+    script once per program, so that the runs go side by side."""
     parser = argparse.ArgumentParser()
+    parser.add_argument("--program", action="append", choices=programs)
     for name in PROGRAMS:
-        parser.add_argument("--" + name, required=True)
+        parser.add_argument("--" + name)
     args = parser.parse_args()
-    return {name: os.path.abspath(getattr(args, name)) for name in PROGRAMS}
+    chosen = args.program or list(programs)
+    for name in chosen:
+        if getattr(args, name) is None:
+            parser.error(f"--{name} PATH is needed")
+    return {name: os.path.abspath(getattr(args, name)) for name in chosen}
 
 
 class Engine:
@@ -140,12 +148,12 @@ class Checks:
 
 
 def run(scenarios, programs=PROGRAMS):
-    """Runs every scenario (a function(engine, checks)) on the given programs."""
-    paths = program_paths()
+    """Runs every scenario (a function(engine, checks)) on the chosen ones of the given programs."""
+    paths = program_paths(programs)
     checks = Checks()
-    for name in programs:
+    for name, path in paths.items():
         for scenario in scenarios:
-            engine = Engine(paths[name], f"{name}/{scenario.__name__}")
+            engine = Engine(path, f"{name}/{scenario.__name__}")
             try:
                 scenario(engine, checks)
             except AssertionError as error:

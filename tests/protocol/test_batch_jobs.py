@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-from driver import PROGRAMS, Checks, Engine, program_paths
+from driver import Checks, Engine, program_paths
 
 BENCH_FIRST = "Running benchmark.  This will take 5 minutes."
 BENCH_REPORT = re.compile(r"\d+ nodes searched, \d+\.\d{6} nodes per second\.")
@@ -94,17 +94,16 @@ def command_loop(path, name, cwd, checks):
 
 
 def main():
-    paths = program_paths()
     checks = Checks()
-    for name in PROGRAMS:
+    for name, path in program_paths().items():
         with tempfile.TemporaryDirectory() as cwd:
             # veltrun-043 loads its exchange table from its working directory.
             shutil.copy("data.bin", cwd)
             try:
                 for arg in ("bench", "benchmark"):
-                    bench(paths[name], name, cwd, checks, arg)
-                suites(paths[name], name, cwd, checks)
-                command_loop(paths[name], name, cwd, checks)
+                    bench(path, name, cwd, checks, arg)
+                suites(path, name, cwd, checks)
+                command_loop(path, name, cwd, checks)
             except AssertionError as error:
                 checks.failures.append(str(error))
     return checks.report()

@@ -107,15 +107,15 @@ def check_chess960(program, parent, failures):
 
 
 def main():
-    paths = program_paths()
     failures = []
     with tempfile.TemporaryDirectory() as parent:
-        check_book_program("full", paths["full"], parent, failures)
-        check_book_program("r043", paths["r043"], parent, failures)
-        for label in ("full", "r043"):
-            check_book_replacement(label, paths[label], parent, failures)
-            check_broken_line(label, paths[label], parent, failures)
-        check_chess960(paths["frc"], parent, failures)
+        for name, path in program_paths().items():
+            if name == "frc":
+                check_chess960(path, parent, failures)
+            else:
+                check_book_program(name, path, parent, failures)
+                check_book_replacement(name, path, parent, failures)
+                check_broken_line(name, path, parent, failures)
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0

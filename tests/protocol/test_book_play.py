@@ -6,6 +6,9 @@ import tempfile
 from driver import program_paths
 from book_fixture import build_books, fresh_directory, run
 
+# The Chess960 build has no book.
+PROGRAMS = ("full", "r043")
+
 
 def check_book_program(label, program, parent, failures):
     directory = fresh_directory(parent, label)
@@ -27,11 +30,10 @@ def check_book_program(label, program, parent, failures):
 
 
 def main():
-    paths = program_paths()
     failures = []
     with tempfile.TemporaryDirectory() as parent:
-        check_book_program("full", paths["full"], parent, failures)
-        check_book_program("r043", paths["r043"], parent, failures)
+        for name, path in program_paths(PROGRAMS).items():
+            check_book_program(name, path, parent, failures)
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0

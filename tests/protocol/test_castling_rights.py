@@ -6,6 +6,8 @@ import sys
 
 import driver
 
+PROGRAMS = ("full", "r043")
+
 NO_RIGHTS = "4k3/8/8/8/8/8/8/R3K2R w - - 0 1"
 SEPARATOR = "+---+---+---+---+---+---+---+---+"
 
@@ -83,8 +85,10 @@ def mirror(engine, checks):
 
 
 def main():
-    status = driver.run((xboard_set_up, uci_position), programs=("full", "r043"))
-    return driver.run((mirror,), programs=("r043",)) or status
+    status = driver.run((xboard_set_up, uci_position), programs=PROGRAMS)
+    if "r043" in driver.program_paths(PROGRAMS):
+        status = driver.run((mirror,), programs=("r043",)) or status
+    return status
 
 
 if __name__ == "__main__":

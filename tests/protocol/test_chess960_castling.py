@@ -6,6 +6,8 @@ import sys
 
 import driver
 
+PROGRAMS = ("frc",)
+
 SEPARATOR = "+---+---+---+---+---+---+---+---+"
 
 
@@ -140,7 +142,7 @@ def x_fen(engine, checks):
 
 
 def main():
-    return driver.run((king_beside_rook, king_stays, rights_and_legality, shredder_fen, x_fen), programs=("frc",))
+    return driver.run((king_beside_rook, king_stays, rights_and_legality, shredder_fen, x_fen), programs=PROGRAMS)
 
 
 if __name__ == "__main__":

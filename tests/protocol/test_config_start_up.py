@@ -13,7 +13,7 @@ import shutil
 import sys
 import tempfile
 
-from driver import PROGRAMS, Checks, Engine, program_paths
+from driver import Checks, Engine, program_paths
 
 
 def start_up(path, name, ini_text):
@@ -84,22 +84,21 @@ def start_up_and_probe(path, name, cwd, checks, label, expected_messages, has_ta
 
 
 def main():
-    paths = program_paths()
     checks = Checks()
-    for name in PROGRAMS:
+    for name, path in program_paths().items():
         has_tablebases = name != "frc"
         try:
-            got = start_up(paths[name], name, "; tables\nTBPATH=tables\nhash 1\n")
+            got = start_up(path, name, "; tables\nTBPATH=tables\nhash 1\n")
             expected = ((1, ["Tablebase file tables/kqk.nbw is damaged"]) if has_tablebases
                         else (0, []))
             checks.equal(f"{name}: damaged table in the configured directory", got, expected)
 
             comment = "; " + "." * 77 + "tbpath tables\n"
-            checks.equal(f"{name}: long comment", start_up(paths[name], name, comment), (0, []))
+            checks.equal(f"{name}: long comment", start_up(path, name, comment), (0, []))
             with tempfile.TemporaryDirectory() as cwd:
                 lay_out(cwd, [("kqk.nbw.emd", compressed_table), ("kbk.nbb", junk)])
                 os.mkdir(os.path.join(cwd, "kpk.nbw"))
-                start_up_and_probe(paths[name], name, cwd, checks, "working directory",
+                start_up_and_probe(path, name, cwd, checks, "working directory",
                                    ["Tablebase file ./kpk.nbw has an unknown format: not used",
                                     "Tablebase file ./kbk.nbb has an unknown format: not used",
                                     "Tablebase file ./kqk.nbw.emd has an unknown format: not used"], has_tablebases)
@@ -107,7 +106,7 @@ def main():
                 lay_out(os.path.join(cwd, "tables"), [("kqk.nbw", junk), ("kqk.nbb.emd", compressed_table)])
                 with open(os.path.join(cwd, "veltrun.ini"), "w") as f:
                     f.write("tbpath tables\n")
-                start_up_and_probe(paths[name], name, cwd, checks, "tbpath",
+                start_up_and_probe(path, name, cwd, checks, "tbpath",
                                    ["Tablebase file tables/kqk.nbw has an unknown format: not used",
                                     "Tablebase file tables/kqk.nbb.emd has an unknown format: not used"],
                                    has_tablebases)

@@ -12,6 +12,8 @@ import tempfile
 
 from driver import program_paths
 
+PROGRAMS = ("r043",)
+
 
 def run(program, cwd, argv=(), commands="quit\n"):
     result = subprocess.run([program, *argv], cwd=cwd, input=commands, capture_output=True, text=True, timeout=60)
@@ -19,7 +21,7 @@ def run(program, cwd, argv=(), commands="quit\n"):
 
 
 def main():
-    program = program_paths()["r043"]
+    program = program_paths(PROGRAMS)["r043"]
     sound = open(os.path.join(os.path.dirname(program), "data.bin"), "rb").read()
     failures = []
 

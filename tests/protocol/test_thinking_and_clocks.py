@@ -4,7 +4,7 @@ lines in console and xboard form."""
 import re
 import time
 
-from driver import Engine, program_paths, Checks, PROGRAMS
+from driver import Engine, program_paths, Checks
 
 XBOARD_LINE = re.compile(r"^\d+ -?\d+ \d+ \d+ ")
 CONSOLE_LINE = re.compile(r"^ ?\d+ {4}.{8} +[0-9.:]+ +\d+ ")
@@ -232,13 +232,12 @@ def console_lines(path, name, checks):
 
 
 def main():
-    paths = program_paths()
     checks = Checks()
-    for name in PROGRAMS:
+    for name, path in program_paths().items():
         for scenario in (time_controls, own_clock, fractional_seconds, ponder_hit, ponder_miss,
                          analysis, console_lines):
             try:
-                scenario(paths[name], name, checks)
+                scenario(path, name, checks)
             except AssertionError as error:
                 checks.failures.append(str(error))
     return checks.report()

@@ -1,13 +1,12 @@
 #include "search/poll_hook.h"
 
-#include "search/search.h"
+#include "frontend/seams.h"
 
-// The test programs link with --wrap for the mangled name of poll_input().
-extern "C" void __real__Z10poll_inputv();
+namespace {
 
-extern "C" void __wrap__Z10poll_inputv() {
+void hooked_poll() {
     if (!poll_hook_armed) {
-        __real__Z10poll_inputv();
+        poll_input();
         return;
     }
     ++polls_seen;
@@ -17,3 +16,7 @@ extern "C" void __wrap__Z10poll_inputv() {
     }
     if (poll_action) poll_action();
 }
+
+}  // namespace
+
+void install_poll_hook() { poll_seam = hooked_poll; }

@@ -1,5 +1,7 @@
 // Standard input as a pipe that a test writes into, and standard output
-// captured around a call.
+// captured around a call. Each pipe starts the engine's reader afresh and
+// gives the old standard input back at its end, so nothing a test left
+// unread, nor the end of its input, reaches the next test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,15 +10,21 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/frontend.h"
+
 class StdinPipe {
 public:
     StdinPipe() {
         EXPECT_EQ(pipe(fds_), 0);
         EXPECT_EQ(dup2(fds_[0], STDIN_FILENO), STDIN_FILENO);
+        reset_input_reader();
     }
     ~StdinPipe() {
+        dup2(saved_stdin_, STDIN_FILENO);
+        close(saved_stdin_);
         close(fds_[0]);
         if (fds_[1] >= 0) close(fds_[1]);
+        reset_input_reader();
     }
     StdinPipe(const StdinPipe&) = delete;
     StdinPipe& operator=(const StdinPipe&) = delete;
@@ -30,6 +38,7 @@ public:
     }
 
 private:
+    int saved_stdin_ = dup(STDIN_FILENO);
     int fds_[2] = {-1, -1};
 };
 

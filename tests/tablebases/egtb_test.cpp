@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -10,46 +9,6 @@
 #include "tablebases/tables.h"
 
 namespace {
-
-constexpr int32_t UNTOUCHED = 123456;
-
-struct Probe {
-    int32_t found;
-    int32_t score;
-};
-
-Probe probe(const char* fen, int32_t ply) {
-    setup(fen);
-    search_ply = ply;
-    Probe p{0, UNTOUCHED};
-    p.found = egtb_probe(&p.score);
-    search_ply = 0;
-    return p;
-}
-
-// A FEN from board_to_64 squares and piece letters.
-std::string fen_of(const std::string& men, const int32_t* squares, int32_t side) {
-    char cells[64];
-    for (char& c : cells) c = ' ';
-    for (size_t i = 0; i < men.size(); ++i) cells[squares[i]] = men[i];
-    std::string fen;
-    for (int32_t rank = 7; rank >= 0; --rank) {
-        int32_t empty = 0;
-        for (int32_t file = 0; file < 8; ++file) {
-            const char c = cells[8 * rank + file];
-            if (c == ' ') {
-                ++empty;
-                continue;
-            }
-            if (empty > 0) fen += static_cast<char>('0' + empty);
-            empty = 0;
-            fen += c;
-        }
-        if (empty > 0) fen += static_cast<char>('0' + empty);
-        if (rank > 0) fen += '/';
-    }
-    return fen + (side == WHITE ? " w" : " b");
-}
 
 // Whether a man could attack a square on an empty board.
 bool may_attack(char piece, int32_t from, int32_t to) {
@@ -154,9 +113,7 @@ TEST_F(Egtb, ColoursExchangedProbeAsTheirMirror) {
     EXPECT_GT(compared, 10000);
 }
 
-// The tables agree with the engine's own rules: every position's score is
-// the best of its legal moves' scores one ply deeper, negated; a capture of
-// the last man draws, and a position without moves is mate or stalemate.
+// The tables agree with the engine's own rules (score_of_moves).
 TEST_F(Egtb, ScoresAreTheNegamaxOfTheEnginesMoves) {
     int32_t checked = 0;
     for (const char* piece : {"P", "Q", "R"})
@@ -171,21 +128,7 @@ TEST_F(Egtb, ScoresAreTheNegamaxOfTheEnginesMoves) {
                         const std::string fen = fen_of(std::string("K") + piece + "k", squares, side);
                         const Probe here = probe(fen.c_str(), 0);
                         ASSERT_EQ(here.found, 1) << fen;
-                        generate_legal_moves();
-                        int32_t best = INT32_MIN;
-                        for (const Move* m = move_list_start[0]; m < move_list_start[1]; ++m) {
-                            make_move(*m);
-                            int32_t score = 0;
-                            if (current_record().men[0] + current_record().men[1] > 2) {
-                                search_ply = 1;
-                                ASSERT_EQ(egtb_probe(&score), 1) << fen;
-                                search_ply = 0;
-                            }
-                            unmake_move(*m);
-                            best = std::max(best, -score);
-                        }
-                        if (best == INT32_MIN) best = in_check(side_to_move) ? -30000 : 0;  // mated at ply 0
-                        ASSERT_EQ(here.score, best) << fen;
+                        ASSERT_EQ(here.score, score_of_moves()) << fen;
                         ++checked;
                     }
                 }

@@ -143,8 +143,9 @@ class EngineProcess {
 
 /** What both protocols share: process lifetime, waiting for answers, clocks. */
 class Engine {
-  constructor(slot, { argv, name, options, cwd, hub, log, tc }) {
-    Object.assign(this, { slot, argv, fixedName: name, options, cwd, hub, log, tc });
+  constructor(slot, { argv, name, options, cwd, hub, log, tc, chess960 = false, castling = null }) {
+    Object.assign(this, { slot, argv, fixedName: name, options, cwd, hub, log, tc, chess960 });
+    this.castlingChoice = castling;
     this.proc = null;
     this.name = name || path.basename(argv[0]);
     this.gamesInProcess = 0;
@@ -161,6 +162,16 @@ class Engine {
 
   send(line) {
     this.proc.send(line);
+  }
+
+  /** The castling notation: as asked for, else the usual one of the game and protocol. */
+  chooseCastling(chess960Option) {
+    this.castling = this.castlingChoice ?? (!this.chess960 ? 'king' : chess960Option ? 'rook' : 'san');
+  }
+
+  /** A ply as this engine writes moves. */
+  textOf(ply) {
+    return ply.text[this.castling];
   }
 
   spawnProcess() {
@@ -183,7 +194,8 @@ class Engine {
       const msg = ev.proc.owner.classify(ev);
       if (!msg) continue;
       if (ev.proc !== this.proc) {
-        if (msg.type === 'claim') ev.proc.owner.backlog.push(msg); // the other engine's late claim
+        // the other engine's late claim, or its refusal of the last move
+        if (msg.type === 'claim' || msg.type === 'rejected') ev.proc.owner.backlog.push(msg);
         continue;
       }
       if (msg.type === 'exit') throw new EngineFault('crash', this, `exited (${this.proc.describeExit()}) while waiting for ${what}`);
@@ -242,6 +254,7 @@ export class XboardEngine extends Engine {
     }
     if (!this.fixedName && this.features.myname) this.name = this.features.myname;
     for (const opt of this.options) this.send(`option ${opt}`);
+    this.chooseCastling(false);
   }
 
   parseLine(text) {
@@ -266,7 +279,7 @@ export class XboardEngine extends Engine {
       this.features[key] = value;
       // accept only what the referee honours; it never sends signals, never uses SAN or colours
       const ok =
-        ['usermove', 'ping', 'setboard', 'time', 'reuse', 'myname', 'done'].includes(key) ||
+        ['usermove', 'ping', 'setboard', 'time', 'reuse', 'myname', 'variants', 'done'].includes(key) ||
         (['sigint', 'sigterm', 'san', 'colors'].includes(key) && value === '0');
       this.send(`${ok ? 'accepted' : 'rejected'} ${key}`);
     }
@@ -293,6 +306,8 @@ export class XboardEngine extends Engine {
     this.sentPlies = 0;
     this.lastSent = null;
     this.send('new');
+    // an engine that names no Chess960 variant still gets its positions by setboard
+    if (this.chess960 && (this.features.variants || '').split(',').includes('fischerandom')) this.send('variant fischerandom');
     this.send(`level 0 ${formatLevelBase(this.tc.baseMs)} ${+(this.tc.incMs / 1000).toFixed(3)}`);
     this.send('post');
     this.send('easy'); // no pondering: both engines share the machine
@@ -303,9 +318,9 @@ export class XboardEngine extends Engine {
       if (this.features.setboard === '1') {
         this.send(`setboard ${fen}`);
       } else {
-        for (const lan of setupMoves) {
-          fed.add(lan);
-          this.send(this.moveCommand(lan));
+        for (const ply of setupMoves) {
+          fed.add(this.textOf(ply));
+          this.send(this.moveCommand(this.textOf(ply)));
         }
       }
     }
@@ -321,7 +336,7 @@ export class XboardEngine extends Engine {
 
   /** Starts the engine thinking; returns the time the clock starts. */
   requestMove({ moves, myMs, oppMs }) {
-    const unsent = moves.slice(this.sentPlies);
+    const unsent = moves.slice(this.sentPlies).map((ply) => this.textOf(ply));
     this.sentPlies = moves.length;
     const clocks = () => {
       if (this.features.time === '0') return;
@@ -339,6 +354,15 @@ export class XboardEngine extends Engine {
       this.send(this.moveCommand((this.lastSent = unsent[unsent.length - 1])));
     }
     return now();
+  }
+
+  /** Gives the engine the game's last move, in force mode: it is not to answer it. */
+  tellMove(ply) {
+    if (!this.alive) return;
+    if (!this.forced) this.send('force');
+    this.forced = true;
+    this.sentPlies++;
+    this.send(this.moveCommand((this.lastSent = this.textOf(ply))));
   }
 
   /** Tells the engine the game is over and drains its output; returns what it said. */
@@ -370,8 +394,12 @@ export class UciEngine extends Engine {
   async start() {
     this.spawnProcess();
     this.searching = false;
+    this.optionNames = new Set();
     this.send('uci');
     await this.waitFor((msg) => msg.type === 'uciok', HANDSHAKE_MS, 'uciok');
+    const chess960Option = this.chess960 && this.optionNames.has('UCI_Chess960');
+    if (chess960Option) this.send('setoption name UCI_Chess960 value true');
+    this.chooseCastling(chess960Option);
     for (const opt of this.options) {
       const eq = opt.indexOf('=');
       this.send(eq < 0 ? `setoption name ${opt}` : `setoption name ${opt.slice(0, eq)} value ${opt.slice(eq + 1)}`);
@@ -386,6 +414,7 @@ export class UciEngine extends Engine {
       return { type: 'move', move: m[1] };
     }
     if (/^uciok\b/.test(text)) return { type: 'uciok' };
+    if ((m = /^option\s+name\s+(.*?)\s+type\s/.exec(text))) this.optionNames.add(m[1]);
     if (/^readyok\b/.test(text)) return { type: 'readyok' };
     if ((m = /^id\s+name\s+(.*\S)/.exec(text)) && !this.fixedName) this.name = m[1];
     return { type: 'other', text };
@@ -414,11 +443,14 @@ export class UciEngine extends Engine {
     const [w, b] = side === 'w' ? [myMs, oppMs] : [oppMs, myMs];
     const ms = (x) => Math.max(1, Math.floor(x));
     const inc = Math.round(this.tc.incMs);
-    this.send(moves.length ? `${this.position} moves ${moves.join(' ')}` : this.position);
+    const line = moves.map((ply) => this.textOf(ply)).join(' ');
+    this.send(moves.length ? `${this.position} moves ${line}` : this.position);
     this.send(`go wtime ${ms(w)} btime ${ms(b)} winc ${inc} binc ${inc}`);
     this.searching = true;
     return now();
   }
+
+  tellMove() {} // UCI engines state no results
 
   async endGame() {
     if (!this.alive) return [];

@@ -1,9 +1,17 @@
 // Openings in, PGN out.
 import fs from 'node:fs';
-import { Chess, DEFAULT_POSITION, validateFen } from 'chess.js';
-import { findLegalMove } from './referee.mjs';
+import { Board, INITIAL_FEN, chess960Fen, seededRandom } from './board.mjs';
 
-export const START = { fen: DEFAULT_POSITION, isStart: true, setupMoves: [], name: null };
+export const START = { fen: INITIAL_FEN, isStart: true, setupMoves: [], name: null };
+
+/** Chess960 start positions drawn from `seed`: `count` of them, each numbered as in the standard numbering. */
+export function chess960Openings(seed, count) {
+  const random = seededRandom(seed);
+  return Array.from({ length: count }, () => {
+    const n = Math.floor(random() * 960);
+    return { fen: chess960Fen(n), isStart: n === 518, setupMoves: null, name: `Chess960 #${n}` };
+  });
+}
 
 /**
  * Reads an openings file: one FEN a line, blank lines and '#' lines skipped.
@@ -11,7 +19,7 @@ export const START = { fen: DEFAULT_POSITION, isStart: true, setupMoves: [], nam
  * moves from the standard position leading to that FEN): engines without
  * setboard are then given the moves instead.
  */
-export function loadOpenings(file) {
+export function loadOpenings(file, { chess960 = false } = {}) {
   const openings = [];
   fs.readFileSync(file, 'utf8').split(/\r?\n/).forEach((raw, i) => {
     const line = raw.trim();
@@ -20,9 +28,11 @@ export function loadOpenings(file) {
     const [fenField, ...fields] = line.split(';').map((f) => f.trim());
     let fen = fenField.split(/\s+/).join(' ');
     if (fen.split(' ').length === 4) fen += ' 0 1'; // EPD-style, no move counters
-    const check = validateFen(fen);
-    if (!check.ok) throw new Error(`${where}: bad FEN: ${check.error}`);
-    fen = new Chess(fen).fen(); // chess.js's form, e.g. en passant only when it can be taken
+    try {
+      fen = Board.fromFen(fen, { chess960 }).fen(); // one form, e.g. en passant only when it can be taken
+    } catch (e) {
+      throw new Error(`${where}: bad FEN: ${e.message}`);
+    }
     let name = null;
     let setupMoves = null;
     for (const field of fields) {
@@ -32,16 +42,16 @@ export function loadOpenings(file) {
       else if (key) throw new Error(`${where}: unknown field '${key}'`);
     }
     if (setupMoves) {
-      const board = new Chess();
-      for (const text of setupMoves) {
-        const move = findLegalMove(board, text);
-        if (!move) throw new Error(`${where}: illegal move '${text}' in the moves field`);
-        board.move(move);
+      const board = Board.fromFen(INITIAL_FEN, { chess960 });
+      try {
+        board.playLine(setupMoves);
+      } catch (e) {
+        throw new Error(`${where}: ${e.message} in the moves field`);
       }
       if (board.fen() !== fen) throw new Error(`${where}: the moves lead to ${board.fen()}, not to the FEN`);
-      setupMoves = board.history({ verbose: true }).map((m) => m.lan);
+      setupMoves = board.history;
     }
-    openings.push({ fen, name, setupMoves, isStart: fen === DEFAULT_POSITION });
+    openings.push({ fen, name, setupMoves, isStart: fen === INITIAL_FEN });
   });
   if (!openings.length) throw new Error(`${file}: no openings in it`);
   return openings;
@@ -79,6 +89,7 @@ export function gamePgn(game, { event, site, date, round, white, black, tc, open
     ['Event', event], ['Site', site], ['Date', date], ['Round', round],
     ['White', white], ['Black', black], ['Result', game.result],
   ];
+  if (game.board.chess960) tags.push(['Variant', 'Chess960']);
   if (!opening.isStart) tags.push(['SetUp', '1'], ['FEN', opening.fen]);
   if (opening.name) tags.push(['Opening', opening.name]);
   tags.push(['TimeControl', tc.text], ['Termination', game.termination]);
@@ -91,12 +102,12 @@ export function gamePgn(game, { event, site, date, round, white, black, tc, open
     .join('; ');
   // units are kept whole when wrapping, so a move stays with its number and clock
   const units = [];
-  const history = game.chess.history();
+  const history = game.board.history.map((ply) => ply.san);
   history.forEach((san, i) => {
     // every move carries a comment, so Black's moves repeat their number
     const num = side === 'w' ? `${number}.` : `${number}...`;
     const clk = `[%clk ${clockText(game.timings[i].leftMs)}]`;
-    // one comment per move: some readers (chess.js) take no second one
+    // one comment per move: some readers take no second one
     if (i < history.length - 1) units.push(`${num} ${san} {${clk}}`);
     else units.push(`${num} ${san} {${clk}`, ...`${notes}}`.split(' '));
     if (side === 'b') number++;

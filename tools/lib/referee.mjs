@@ -1,36 +1,10 @@
-// The referee: plays one game between two engines, judging every move with
-// chess.js and keeping both clocks. Nothing here trusts an engine's idea of the rules.
-import { Chess } from 'chess.js';
+// The referee: plays one game between two engines, judging every move by its
+// own rules (board.mjs) and keeping both clocks. Nothing here trusts an
+// engine's idea of the rules.
+import { Board } from './board.mjs';
 import { EngineFault } from './engine.mjs';
 
 const COLOUR = { w: 'White', b: 'Black' };
-
-/** The engine's move string as a legal chess.js move, or null. Coordinate
- *  notation first (castling as the king's two-square move); SAN as a fallback
- *  because some xboard engines send it. */
-export function findLegalMove(chess, text) {
-  const legal = chess.moves({ verbose: true });
-  const m = /^([a-h][1-8])([a-h][1-8])([qrbnQRBN]?)$/.exec(text);
-  if (m) {
-    const promo = m[3].toLowerCase();
-    return legal.find((x) => x.from === m[1] && x.to === m[2] && (x.promotion || '') === promo) || null;
-  }
-  const san = text.replace(/0/g, 'O').replace(/[+#!?]+$/, '');
-  return legal.find((x) => x.san.replace(/[+#]$/, '') === san) || null;
-}
-
-/** Game over by the rules alone? */
-export function judgePosition(chess) {
-  if (chess.isCheckmate()) {
-    const winner = chess.turn() === 'w' ? 'b' : 'w';
-    return { result: winner === 'w' ? '1-0' : '0-1', reason: `${COLOUR[winner]} mates` };
-  }
-  if (chess.isStalemate()) return { result: '1/2-1/2', reason: 'Stalemate' };
-  if (chess.isInsufficientMaterial()) return { result: '1/2-1/2', reason: 'Insufficient material' };
-  if (chess.isThreefoldRepetition()) return { result: '1/2-1/2', reason: 'Threefold repetition' };
-  if (chess.isDrawByFiftyMoves()) return { result: '1/2-1/2', reason: 'Fifty-move rule' };
-  return null;
-}
 
 const lossFor = (side) => (side === 'w' ? '0-1' : '1-0');
 
@@ -39,17 +13,17 @@ const lossFor = (side) => (side === 'w' ? '0-1' : '1-0');
  * { fen, isStart, setupMoves, name }. Returns everything the match needs for
  * its report and the PGN; a fault names the side whose engine misbehaved.
  */
-export async function playGame({ white, black, hub, opening, tc, graceMs, hangMs, maxMoves }) {
-  const chess = new Chess(opening.fen);
+export async function playGame({ white, black, hub, opening, chess960 = false, tc, graceMs, hangMs, maxMoves }) {
+  const board = Board.fromFen(opening.fen, { chess960 });
   const engines = { w: white, b: black };
   const clock = { w: tc.baseMs, b: tc.baseMs };
-  const moves = []; // coordinate notation, from the opening position
+  const moves = board.history; // the plies from the opening position
   const timings = []; // per ply: { usedMs, leftMs }
   const claims = [];
   const sideOf = (engine) => (engine === white ? 'w' : 'b');
 
-  const finish = (result, termination, reason, fault = null) => ({
-    result, termination, reason, fault, chess, timings, claims, clock,
+  const finish = (result, termination, reason, fault = null, byRules = false) => ({
+    result, termination, reason, fault, byRules, board, timings, claims, clock,
   });
   const faultEnd = (side, kind, termination, detail) =>
     finish(lossFor(side), termination, `${engines[side].name} ${detail}`, { side, kind, detail });
@@ -68,11 +42,11 @@ export async function playGame({ white, black, hub, opening, tc, graceMs, hangMs
   }
 
   for (;;) {
-    const over = judgePosition(chess);
-    if (over) return finish(over.result, 'normal', over.reason);
+    const over = board.judge();
+    if (over) return finish(over.result, 'normal', over.reason, null, true);
     if (moves.length >= 2 * maxMoves) return finish('1/2-1/2', 'adjudication', `Draw after ${maxMoves} moves`);
 
-    const side = chess.turn();
+    const side = board.turn;
     const engine = engines[side];
     const t0 = engine.requestMove({ moves, side, myMs: clock[side], oppMs: clock[side === 'w' ? 'b' : 'w'] });
     const deadline = t0 + Math.max(0, clock[side]) + hangMs;
@@ -95,7 +69,7 @@ export async function playGame({ white, black, hub, opening, tc, graceMs, hangMs
         case 'resign':
           return finish(lossFor(who), 'normal', `${COLOUR[who]} resigns`);
         case 'claim': {
-          claims.push({ name: owner.name, result: msg.result, comment: msg.comment });
+          claims.push({ name: owner.name, side: who, result: msg.result, comment: msg.comment });
           // claiming one's own loss is a resignation; any other claim here is false,
           // since a position the rules end never gets this far
           if (msg.result === lossFor(who)) return finish(msg.result, 'normal', `${COLOUR[who]} resigns`);
@@ -114,12 +88,11 @@ export async function playGame({ white, black, hub, opening, tc, graceMs, hangMs
             return faultEnd(side, 'time forfeit', 'time forfeit',
               `lost on time (${msg.move} after ${(usedMs / 1000).toFixed(3)} s, clock ${(clock[side] / 1000).toFixed(3)} s)`);
           }
-          const legal = findLegalMove(chess, msg.move);
+          const legal = board.find(msg.move);
           if (!legal) {
-            return faultEnd(side, 'illegal move', 'illegal move', `played the illegal move ${msg.move} in ${chess.fen()}`);
+            return faultEnd(side, 'illegal move', 'illegal move', `played the illegal move ${msg.move} in ${board.fen()}`);
           }
-          chess.move(legal);
-          moves.push(legal.lan);
+          board.play(legal);
           clock[side] += tc.incMs;
           timings.push({ usedMs, leftMs: clock[side] });
           played = true;
@@ -132,13 +105,29 @@ export async function playGame({ white, black, hub, opening, tc, graceMs, hangMs
   }
 }
 
-/** Lets both engines know the result; what they say meanwhile may hold late claims. */
+/**
+ * Lets both engines know the result; what they say meanwhile may hold late
+ * claims. When the rules ended the game, the side that did not make the last
+ * move is given it first, as a GUI does, so that both can state the result;
+ * a claim of another result than the rules' is false, as it would be in play.
+ */
 export async function closeGame(game, white, black) {
+  const last = game.board.history.at(-1);
+  const nextToMove = game.board.turn === 'w' ? white : black;
+  if (game.byRules && last) nextToMove.tellMove(last);
   const said = new Map();
   for (const engine of [white, black]) said.set(engine, await engine.endGame(game.result, game.reason));
   for (const engine of [white, black]) {
+    const side = engine === white ? 'w' : 'b';
     for (const msg of [...said.get(engine), ...engine.backlog]) {
-      if (msg.type === 'claim') game.claims.push({ name: engine.name, result: msg.result, comment: msg.comment });
+      if (msg.type === 'rejected' && engine === nextToMove && msg.move === engine.lastSent && !game.fault) {
+        game.fault = { side, kind: 'rejected move', detail: `rejected the legal move ${msg.move}: ${msg.text}` };
+      }
+      if (msg.type !== 'claim') continue;
+      game.claims.push({ name: engine.name, side, result: msg.result, comment: msg.comment });
+      if (game.byRules && !game.fault && msg.result !== game.result) {
+        game.fault = { side, kind: 'false claim', detail: `claimed ${msg.result} {${msg.comment}}, but the game ended ${game.result} (${game.reason})` };
+      }
     }
     engine.backlog = [];
   }

@@ -1,0 +1,454 @@
+#include "fuzz_support.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "board/board.h"
+#include "chess960/chess960.h"
+#include "eval/eval.h"
+#include "frontend/frontend.h"
+#include "frontend/settings.h"
+#include "search/search.h"
+#include "search/tt.h"
+#include "variant.h"
+
+namespace {
+
+sigjmp_buf* exit_jump;
+int exit_status;
+std::filesystem::path scratch_directory;
+int session_input = -1;  // write end of the pipe on standard input
+
+void remove_scratch_directory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_directory, ignored);
+}
+
+}  // namespace
+
+// The engine ends the program with exit(): on "quit", at the end of its
+// input, after a book build and on fatal errors. Inside ends_program this
+// exit returns to the target; everywhere else, libFuzzer's own exit
+// included, it is the C library's.
+extern "C" void exit(int status) noexcept {
+    if (exit_jump != nullptr) {
+        sigjmp_buf* jump = exit_jump;
+        exit_jump = nullptr;
+        exit_status = status;
+        siglongjmp(*jump, 1);
+    }
+    using ExitFunction = void (*)(int);
+    reinterpret_cast<ExitFunction>(dlsym(RTLD_NEXT, "exit"))(status);
+    __builtin_unreachable();
+}
+
+bool ends_program(const std::function<void()>& f, int& status) {
+    sigjmp_buf jump;
+    exit_jump = &jump;
+    if (sigsetjmp(jump, 0) != 0) {
+        status = exit_status;
+        return true;
+    }
+    f();
+    exit_jump = nullptr;
+    return false;
+}
+
+void fuzz_fail(const char* what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+void write_file(const char* name, const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(name, "wb");
+    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
+        fuzz_fail("cannot write a file in the scratch directory");
+}
+
+void write_file(const char* name, const std::string& text) {
+    write_file(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+namespace {
+
+// The engine reads its files from the scratch directory, so the paths that
+// libFuzzer is given must not depend on the working directory.
+char* absolute_path(const char* path) {
+    return strdup(std::filesystem::absolute(path).c_str());
+}
+
+void make_paths_absolute(int argc, char** argv) {
+    constexpr const char* path_flags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict="};
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            argv[i] = absolute_path(argv[i]);
+            continue;
+        }
+        for (const char* flag : path_flags) {
+            const size_t length = std::strlen(flag);
+            if (std::strncmp(argv[i], flag, length) != 0 || argv[i][length] == '\0') continue;
+            const std::string absolute = std::string(flag) + std::filesystem::absolute(argv[i] + length).string();
+            argv[i] = strdup(absolute.c_str());
+        }
+    }
+}
+
+void start_engine() {
+    char pattern[] = "/tmp/veltrun-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr) fuzz_fail("cannot make a scratch directory");
+    scratch_directory = made;
+    std::atexit(remove_scratch_directory);
+#ifdef VELTRUN_FUZZ_DATA_BIN
+    std::filesystem::copy_file(VELTRUN_FUZZ_DATA_BIN, scratch_directory / "data.bin");
+#endif
+    std::filesystem::current_path(scratch_directory);
+    // The engine talks a lot; libFuzzer reports on standard error.
+    const int null_output = open("/dev/null", O_WRONLY);
+    dup2(null_output, STDOUT_FILENO);
+    close(null_output);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    init_zobrist();
+    init_engine();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    make_paths_absolute(*argc, *argv);
+    start_engine();
+    return 0;
+}
+
+void restart_engine_state() {
+    castling_rights_checked = true;
+    set_default_settings();
+    // Clearing the default table would cost more than most runs; no input
+    // depends on its size.
+    hash_mb = 1;
+    force_mode = 0;
+    engine_white = 0;
+    engine_black = 1;
+    engine_active = 0;
+    post_mode = 0;
+    easy_mode = 0;
+    analyze_mode = 0;
+    ponder_state = PONDER_NONE;
+    use_own_book = 0;
+    game_over = 0;
+    predicted_move = Move{};
+    last_clock_ms = 0;
+    uci_debug = 0;
+    resign_counter = 0;
+    command_in_search = 0;
+    held_first = 0;
+    held_count = 0;
+    batch_run = 0;
+    abort_search = 0;
+    book_miss_count = 0;
+    pv_length = 0;
+    root_score = 0;
+    iteration_depth = 0;
+    tt_in_poll = 0;
+    tt_resize_pending = 0;
+    if (tt_bucket_count == tt_buckets_for_hash_mb(hash_mb))
+        tt_clear();
+    else
+        tt_allocate();
+    std::memset(pawn_hash, 0, sizeof pawn_hash);
+    std::memset(killer, 0, sizeof killer);
+    std::memset(mate_killer, 0, sizeof mate_killer);
+    std::memset(threat_move, 0, sizeof threat_move);
+    std::memset(iteration_score, 0, sizeof iteration_score);
+    king_origin_white = king_origin_black = 0;
+    rook_origin_white_short = rook_origin_white_long = 0;
+    rook_origin_black_short = rook_origin_black_long = 0;
+    new_game();
+}
+
+namespace {
+
+// A table of hundreds of megabytes takes seconds to clear under the
+// sanitizers; "setoption name Hash value N" above this stays out.
+constexpr int64_t SESSION_HASH_MB_MAX = 64;
+
+bool asks_for_large_table(std::string_view line) {
+    constexpr std::string_view prefix = "setoption name ";
+    constexpr std::string_view option = "hash value";
+    if (!line.starts_with(prefix) || line.size() < prefix.size() + option.size()) return false;
+    for (size_t i = 0; i < option.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[prefix.size() + i])) != option[i]) return false;
+    // The engine passes over one character after the option's name, as here.
+    const std::string value(line.substr(std::min(line.size(), prefix.size() + option.size() + 1)));
+    return std::strtoll(value.c_str(), nullptr, 10) > SESSION_HASH_MB_MAX;
+}
+
+}  // namespace
+
+// A search reads one line of its input a poll and ends the session once the
+// input is all read, which bounds every search by the input's length, as long
+// as no search holds so many lines that it stops reading. The benchmark reads
+// no input while its five minutes run; a book built from a file named with a
+// path may read a device, or the pipe that is standard input.
+bool session_fits(const std::string& input) {
+    if (input.size() > 8192) return false;
+    int32_t lines = 0;
+    for (size_t start = 0; start <= input.size(); ++lines) {
+        size_t end = input.find('\n', start);
+        if (end == std::string::npos) end = input.size();
+        const std::string_view line(input.data() + start, end - start);
+        if (line.starts_with("bench") || (line.starts_with("create-") && line.find('/') != line.npos) ||
+            asks_for_large_table(line))
+            return false;
+        start = end + 1;
+    }
+    return lines < HELD_COMMAND_SLOTS - 2;
+}
+
+void run_session(const std::string& input) {
+    // Standard input stays one pipe for the whole run: the end of a session
+    // is its "quit", so the input reader never sees the pipe close.
+    if (session_input < 0) {
+        int fds[2];
+        if (pipe(fds) != 0 || dup2(fds[0], STDIN_FILENO) != STDIN_FILENO) fuzz_fail("cannot make the input pipe");
+        close(fds[0]);
+        session_input = fds[1];
+    }
+    if (kRelease043 && input.find("mirror") != std::string::npos) castling_rights_checked = false;
+    // Until the session sets a time control of its own, a search ends at
+    // its first poll after the first iteration: the searches' length depends
+    // on the input, not on a clock.
+    const std::string text = "st 0\n" + input + "\nquit\n";
+    // The pipe holds 64 KB: the session is all there before the engine starts.
+    if (text.size() > 60000 || write(session_input, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        fuzz_fail("session input does not fit the pipe");
+    int status = 0;
+    ends_program(game_loop, status);
+    if (status != 0) fuzz_fail("a session ends the program with a failure status");
+    // The engine may have ended inside a search, on a node whose last move
+    // was not yet found illegal: back to the root, as an abort does.
+    while (search_ply > 0) {
+        const Move m = position_stack[game_ply - 1].move_played;
+        if (m.from != 0)
+            unmake_move(m);
+        else
+            unmake_null_move();
+    }
+    check_position();
+    // A "quit" before the end leaves the rest unread; the next session
+    // starts on an empty pipe.
+    static char line[INPUT_LINE_SIZE];
+    while (read_input_line(line, 0) != 0) {
+    }
+    // Books built during the session are gone before the next one.
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_directory))
+        if (entry.path().filename() != "data.bin") std::filesystem::remove_all(entry.path());
+}
+
+// ---------------------------------------------------------------------------
+// Position checks
+
+namespace {
+
+struct Snapshot {
+    uint8_t squares[256];
+    int32_t side;
+    int32_t ply;
+    PositionRecord record;
+};
+
+Snapshot take_snapshot() {
+    Snapshot s{};
+    std::memcpy(s.squares, board, sizeof board);
+    s.side = side_to_move;
+    s.ply = game_ply;
+    s.record = current_record();
+    return s;
+}
+
+bool same_state(const Snapshot& a, const Snapshot& b) {
+    const PositionRecord& x = a.record;
+    const PositionRecord& y = b.record;
+    return std::memcmp(a.squares, b.squares, sizeof a.squares) == 0 && a.side == b.side && a.ply == b.ply &&
+           x.hash_key == y.hash_key && x.pawn_key == y.pawn_key && x.fifty_counter == y.fifty_counter &&
+           x.castling_lost == y.castling_lost && x.ep_square == y.ep_square && x.material[0] == y.material[0] &&
+           x.material[1] == y.material[1] && x.pawns[0] == y.pawns[0] && x.pawns[1] == y.pawns[1] &&
+           x.men[0] == y.men[0] && x.men[1] == y.men[1] && x.pst_sum[0] == y.pst_sum[0] &&
+           x.pst_sum[1] == y.pst_sum[1];
+}
+
+void check_piece_list(int32_t side, int32_t men_on_board) {
+    int32_t previous = side;
+    int32_t count = 0;
+    for (int32_t s = piece_list[side][1]; s != LIST_END; s = piece_list[s][1]) {
+        if (!is_playing_square(s) || !is_man(board[s]) || colour_of(board[s]) != side)
+            fuzz_fail("a piece list holds a square without a man of its side");
+        if (piece_list[s][0] != previous) fuzz_fail("a piece list's back link is wrong");
+        if (count == 0 && kind_of(board[s]) != WHITE_KING) fuzz_fail("a piece list does not start with the king");
+        if (++count > men_on_board) fuzz_fail("a piece list holds more men than the board");
+        previous = s;
+    }
+    if (count != men_on_board) fuzz_fail("a piece list misses men of the board");
+}
+
+struct CastlingMen {
+    uint8_t lost_bit;
+    int32_t king;
+    int32_t rook;
+    int32_t king_square;
+    int32_t rook_square;
+};
+
+void check_castling_rights() {
+    if (!castling_rights_checked) return;
+    const int32_t lost = current_record().castling_lost;
+    // The Chess960 build castles from the squares of its last set-up.
+    const CastlingMen rights[] = {
+        {LOST_WHITE_OO, WHITE_KING, WHITE_ROOK, kChess960 ? king_origin_white : E1,
+         kChess960 ? rook_origin_white_short : H1},
+        {LOST_WHITE_OOO, WHITE_KING, WHITE_ROOK, kChess960 ? king_origin_white : E1,
+         kChess960 ? rook_origin_white_long : A1},
+        {LOST_BLACK_OO, BLACK_KING, BLACK_ROOK, kChess960 ? king_origin_black : E8,
+         kChess960 ? rook_origin_black_short : H8},
+        {LOST_BLACK_OOO, BLACK_KING, BLACK_ROOK, kChess960 ? king_origin_black : E8,
+         kChess960 ? rook_origin_black_long : A8},
+    };
+    for (const CastlingMen& r : rights)
+        if ((lost & r.lost_bit) == 0 && (board[r.king_square] != r.king || board[r.rook_square] != r.rook))
+            fuzz_fail("a castling right without its king and rook");
+}
+
+}  // namespace
+
+void check_position() {
+    int32_t men_on_board[2] = {0, 0};
+    int32_t kings[2] = {0, 0};
+    PositionRecord expected{};
+    for (int32_t i = 0; i < 2; ++i) expected.men[i] = 1;
+    for (int32_t s = 0; s < 256; ++s) {
+        const int32_t code = board[s];
+        if (!is_playing_square(s)) {
+            if (code != OFF_BOARD) fuzz_fail("a square off the board holds something");
+            continue;
+        }
+        if (code == EMPTY) continue;
+        if (!is_man(code)) fuzz_fail("a square of the board holds no piece code");
+        const int32_t side = colour_of(code);
+        ++men_on_board[side];
+        const int32_t index = side == side_to_move ? 0 : 1;
+        expected.pst_sum[index] += pst[code][s];
+        if (kind_of(code) == WHITE_KING) {
+            ++kings[side];
+            continue;
+        }
+        if (kind_of(code) == WHITE_PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) fuzz_fail("a pawn on its last rank");
+        expected.men[index] += 1;
+        if (kind_of(code) == WHITE_PAWN) expected.pawns[index] += 1;
+        expected.material[index] += piece_value[code];
+    }
+    if (kings[WHITE] != 1 || kings[BLACK] != 1) fuzz_fail("a side without exactly one king");
+    check_piece_list(WHITE, men_on_board[WHITE]);
+    check_piece_list(BLACK, men_on_board[BLACK]);
+
+    const PositionRecord& r = current_record();
+    if (r.hash_key != compute_hash_key()) fuzz_fail("the hash key does not fit the position");
+    if (r.pawn_key != compute_pawn_key()) fuzz_fail("the pawn key does not fit the position");
+    for (int32_t i = 0; i < 2; ++i)
+        if (r.material[i] != expected.material[i] || r.pawns[i] != expected.pawns[i] || r.men[i] != expected.men[i] ||
+            r.pst_sum[i] != expected.pst_sum[i])
+            fuzz_fail("the record's material does not fit the position");
+    if (r.ep_square != 0 && (!is_playing_square(r.ep_square) || board[r.ep_square] != EMPTY ||
+                             rank_of(r.ep_square) != (side_to_move == WHITE ? 5 : 2)))
+        fuzz_fail("an en-passant square no pawn can have passed");
+    if (in_check(1 - side_to_move) != 0) fuzz_fail("the side that has moved stands in check");
+    check_castling_rights();
+}
+
+namespace {
+
+bool same_move(const Move& a, const Move& b) {
+    return a.from == b.from && a.to == b.to && a.promotion == b.promotion && a.kind == b.kind;
+}
+
+std::vector<Move> list_of_ply() {
+    return std::vector<Move>(move_list_start[search_ply], move_list_start[search_ply + 1]);
+}
+
+// The moves of a list that do not leave the mover's king in check.
+std::vector<Move> legal_ones(const std::vector<Move>& moves) {
+    std::vector<Move> legal;
+    for (const Move& m : moves) {
+        const int32_t mover = side_to_move;
+        make_move(m);
+        if (in_check(mover) == 0) legal.push_back(m);
+        unmake_move(m);
+    }
+    return legal;
+}
+
+bool same_moves(const std::vector<Move>& a, const std::vector<Move>& b) {
+    if (a.size() != b.size()) return false;
+    for (const Move& m : a) {
+        bool found = false;
+        for (const Move& n : b) found = found || same_move(m, n);
+        if (!found) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void check_moves() {
+    check_position();
+    const Snapshot before = take_snapshot();
+    generate_legal_moves();
+    const std::vector<Move> legal = list_of_ply();
+    generate_moves();
+    if (!same_moves(legal_ones(list_of_ply()), legal)) fuzz_fail("the legal moves differ from the generated ones");
+    if (in_check(side_to_move) != 0) {
+        generate_evasions();
+        if (!same_moves(legal_ones(list_of_ply()), legal)) fuzz_fail("the evasions differ from the legal moves");
+    }
+    for (const Move& m : legal) {
+        make_move(m);
+        search_ply = 0;
+        check_position();
+        if ((m.gives_check != 0) != (in_check(side_to_move) != 0)) fuzz_fail("a move's check flag is wrong");
+        evaluate();
+        generate_captures();
+        generate_moves();
+        unmake_move(m);
+        search_ply = 0;
+        if (!same_state(before, take_snapshot())) fuzz_fail("unmaking a move does not restore the position");
+    }
+}
+
+void check_search(int32_t depth, bool with_book) {
+    const Snapshot before = take_snapshot();
+    for (TimeControl& clock : current_record().clock) clock = TimeControl{TC_FIXED_DEPTH, 0, 0, depth, 0};
+    batch_run = 1;
+    use_own_book = with_book ? 1 : 0;
+    ponder_state = PONDER_NONE;
+    analyze_mode = 0;
+    infinite_search = 0;
+    think();
+    batch_run = 0;
+    if (!same_state(before, take_snapshot())) fuzz_fail("a search leaves another position");
+    generate_legal_moves();
+    const std::vector<Move> legal = list_of_ply();
+    if (legal.empty() != (pv_length == 0)) fuzz_fail("a search finds no move where there is one, or one where there is none");
+    bool found = legal.empty();
+    for (const Move& m : legal) found = found || same_move(m, pv[0]);
+    if (!found) fuzz_fail("the move of a search is not legal");
+}

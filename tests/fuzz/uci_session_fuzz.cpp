@@ -1,0 +1,14 @@
+// A whole UCI session as one input: "uci", then the input line by line as a
+// GUI sends it, searches with their "stop" and "ponderhit" included. The
+// session ends with its "quit".
+#include <string>
+
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    if (!session_fits(input)) return -1;
+    restart_engine_state();
+    run_session("uci\n" + input);
+    return 0;
+}
