@@ -64,6 +64,12 @@ int32_t first_pass_score(const Move& m, const PositionRecord& r, int32_t ply) {
     return quiet_score(m, ply);
 }
 
+// A move's rank in the picking order as one number: the higher score first,
+// on equal scores the cheaper man. Of equal ranks the earlier move wins.
+constexpr int64_t pick_rank(int32_t score, int32_t piece) {
+    return static_cast<int64_t>(score) * 65536 + (KING_VALUE - piece_value[piece]);
+}
+
 template <typename Target>
 void raise_first_match(Move* begin, Move* end, const Target& target, int32_t score) {
     for (Move* m = begin; m < end; ++m)
@@ -88,14 +94,15 @@ void order_moves(const TTSlot* slot) {
 }
 
 Move* pick_next_move() {
+    Move* const end = move_list_start[search_ply + 1];
     Move* best = nullptr;
-    int32_t best_score = MOVE_PICKED;
-    for (Move* m = move_list_start[search_ply]; m < move_list_start[search_ply + 1]; ++m) {
-        if (m->score == MOVE_PICKED) continue;
-        if (m->score > best_score ||
-            (best != nullptr && m->score == best_score && piece_value[m->piece] < piece_value[best->piece])) {
+    // A picked move, or one scored as low, never comes up.
+    int64_t best_rank = pick_rank(MOVE_PICKED, EMPTY);
+    for (Move* m = move_list_start[search_ply]; m < end; ++m) {
+        const int64_t rank = pick_rank(m->score, m->piece);
+        if (rank > best_rank) {
             best = m;
-            best_score = m->score;
+            best_rank = rank;
         }
     }
     if (best != nullptr) best->score = MOVE_PICKED;

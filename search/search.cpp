@@ -361,6 +361,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
 
     if (const int32_t reduction = null_move_plies(n, null_ok, standing, slot, previous); reduction > 0) {
         make_null_move();
+        tt_prefetch(current_record().hash_key);
         const int32_t v = -search(1 - beta, depth - PLY_DEPTH * reduction - PLY_DEPTH, 0);
         if (abort_search) return 0;
         unmake_null_move();
@@ -403,6 +404,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
         }
 
         make_move(*m);
+        tt_prefetch(current_record().hash_key);
         const int32_t v = search_child(n, m, ext, count);
         if (abort_search) return 0;
         unmake_move(*m);
