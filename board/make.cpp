@@ -1,7 +1,9 @@
 #include "board/board.h"
 #include "board/make_steps.h"
 
-void make_move(const Move& m) {
+void make_move(const Move& move_in) {
+    // A copy the stores below cannot alias.
+    const Move m = move_in;
     const PositionRecord& old_record = position_stack[game_ply];
     PositionRecord& r = make_steps::start_record(m);
     if (m.kind == KIND_EN_PASSANT) {
