@@ -227,6 +227,10 @@ inline int32_t generate_node_moves(const Node& n) {
 // side; bounds of any generation count. Release 0.4.3 reckons the child's
 // draft without its extension.
 inline bool etc_cut_off(const Node& n, int32_t& score) {
+    // Every child's bucket is on its way before the first is read.
+    const uint64_t key = current_record().hash_key;
+    for (Move* m = move_list_start[n.ply]; m < move_list_start[n.ply + 1]; ++m)
+        tt_prefetch(update_key_for_packed_move(key, pack_move(m)));
     for (Move* m = move_list_start[n.ply]; m < move_list_start[n.ply + 1]; ++m) {
         int32_t ext = 0;
         if constexpr (!kRelease043) ext = move_extension(m, 0, n.checked, n.evasion_count, n.threat);
