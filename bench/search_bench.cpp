@@ -3,7 +3,15 @@
 // transposition table, pawn hash, history and killers). The node count
 // depends on nothing but the positions and the depth, so the same count in
 // every run shows that the search is deterministic.
-// Usage: search_bench [plies]   (default 9)
+//
+//   search_bench [plies]               (default 9) move, score, nodes and time
+//                                      of each position, and the total
+//   search_bench --signature [plies]   the same without the times, so that
+//                                      two builds' outputs can be compared
+//                                      line by line
+//
+// Both end with a signature line: the total node count and a digest of every
+// position's move, score and node count.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -77,10 +85,18 @@ void search_to_depth(int32_t plies) {
     close(saved_stdout);
 }
 
+// FNV-1a: the digest of the signature line.
+uint32_t digest_text(uint32_t digest, const char* text) {
+    for (; *text != '\0'; ++text) digest = (digest ^ static_cast<uint8_t>(*text)) * 16777619u;
+    return digest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int32_t plies = argc > 1 ? std::atoi(argv[1]) : 9;
+    const bool signature_only = argc > 1 && std::strcmp(argv[1], "--signature") == 0;
+    const int first_number = signature_only ? 2 : 1;
+    const int32_t plies = argc > first_number ? std::atoi(argv[first_number]) : 9;
     // The search polls its input; an open pipe that never speaks stands for
     // a quiet terminal, where the end of input would mean "quit".
     int quiet_input[2];
@@ -91,18 +107,29 @@ int main(int argc, char** argv) {
     use_own_book = 0;
     uint64_t total_nodes = 0;
     double total_seconds = 0;
+    uint32_t digest = 2166136261u;
     for (const char* fen : kPositions) {
         if (set_position_from_fen(fen) != 0) return 1;
         const auto start = std::chrono::steady_clock::now();
         search_to_depth(plies);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         char move[MOVE_TEXT_SIZE];
-        std::printf("%-70s %-6s score %6d nodes %10llu %8.3f s\n", fen, pv_length > 0 ? move_to_string(pv[0], move) : "-",
-                    root_score, static_cast<unsigned long long>(nodes), seconds);
+        char result[96];
+        std::snprintf(result, sizeof result, "%-6s score %6d nodes %10llu",
+                      pv_length > 0 ? move_to_string(pv[0], move) : "-", root_score,
+                      static_cast<unsigned long long>(nodes));
+        digest = digest_text(digest, result);
+        if (signature_only)
+            std::printf("%-70s %s\n", fen, result);
+        else
+            std::printf("%-70s %s %8.3f s\n", fen, result, seconds);
         total_nodes += nodes;
         total_seconds += seconds;
     }
-    std::printf("total: %llu nodes in %.3f s, %.0f nodes/s at %d plies\n",
-                static_cast<unsigned long long>(total_nodes), total_seconds, total_nodes / total_seconds, plies);
+    if (!signature_only)
+        std::printf("total: %llu nodes in %.3f s, %.0f nodes/s at %d plies\n",
+                    static_cast<unsigned long long>(total_nodes), total_seconds, total_nodes / total_seconds, plies);
+    std::printf("signature: %llu nodes, digest %08x at %d plies\n", static_cast<unsigned long long>(total_nodes),
+                digest, plies);
     return 0;
 }

@@ -95,8 +95,9 @@ struct Move {
 };
 
 constexpr bool is_castling(const Move& m) {
-    return m.kind == KIND_WHITE_OO || m.kind == KIND_WHITE_OOO || m.kind == KIND_BLACK_OO ||
-           m.kind == KIND_BLACK_OOO;
+    constexpr uint32_t castling_kinds =
+        1u << KIND_WHITE_OO | 1u << KIND_WHITE_OOO | 1u << KIND_BLACK_OO | 1u << KIND_BLACK_OOO;
+    return m.kind <= KIND_BLACK_OOO && ((castling_kinds >> m.kind) & 1) != 0;
 }
 
 // ---------------------------------------------------------------------------

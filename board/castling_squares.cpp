@@ -4,20 +4,6 @@
 
 namespace {
 
-// Castling rights lost by a man leaving, or a capture landing on, one of
-// the six origin squares.
-constexpr uint8_t rights_lost_at(int32_t square) {
-    switch (square) {
-        case E1: return LOST_WHITE_OO | LOST_WHITE_OOO;
-        case H1: return LOST_WHITE_OO;
-        case A1: return LOST_WHITE_OOO;
-        case E8: return LOST_BLACK_OO | LOST_BLACK_OOO;
-        case H8: return LOST_BLACK_OO;
-        case A8: return LOST_BLACK_OOO;
-        default: return 0;
-    }
-}
-
 [[maybe_unused]] make_steps::CastlingSquares chess960_castling_squares(int32_t kind) {
     const CastlingOrigins c = castling_origins(kind);
     const bool white = castles_white(kind);
@@ -28,20 +14,6 @@ constexpr uint8_t rights_lost_at(int32_t square) {
             c.rook_from,
             c.rook_to,
             static_cast<uint8_t>(white ? LOST_WHITE_OO | LOST_WHITE_OOO : LOST_BLACK_OO | LOST_BLACK_OOO)};
-}
-
-// A right goes when its king or its rook leaves its origin, and when a man
-// lands on its rook's origin: the rook standing there is then taken, and
-// another rook that reached the square later may not castle in its place.
-[[maybe_unused]] uint8_t chess960_rights_lost(int32_t from, int32_t to) {
-    uint8_t lost = 0;
-    if (from == king_origin_white) lost |= LOST_WHITE_OO | LOST_WHITE_OOO;
-    if (from == king_origin_black) lost |= LOST_BLACK_OO | LOST_BLACK_OOO;
-    if (from == rook_origin_white_short || to == rook_origin_white_short) lost |= LOST_WHITE_OO;
-    if (from == rook_origin_white_long || to == rook_origin_white_long) lost |= LOST_WHITE_OOO;
-    if (from == rook_origin_black_short || to == rook_origin_black_short) lost |= LOST_BLACK_OO;
-    if (from == rook_origin_black_long || to == rook_origin_black_long) lost |= LOST_BLACK_OOO;
-    return lost;
 }
 
 }  // namespace
@@ -58,9 +30,18 @@ CastlingSquares castling_squares(int32_t kind) {
     }
 }
 
-uint8_t castling_rights_lost(int32_t from, int32_t to) {
-    if constexpr (kChess960) return chess960_rights_lost(from, to);
-    return rights_lost_at(from) | rights_lost_at(to);
+// A right goes when its king or its rook leaves its origin, and when a man
+// lands on its rook's origin: the rook standing there is then taken, and
+// another rook that reached the square later may not castle in its place.
+uint8_t chess960_rights_lost(int32_t from, int32_t to) {
+    uint8_t lost = 0;
+    if (from == king_origin_white) lost |= LOST_WHITE_OO | LOST_WHITE_OOO;
+    if (from == king_origin_black) lost |= LOST_BLACK_OO | LOST_BLACK_OOO;
+    if (from == rook_origin_white_short || to == rook_origin_white_short) lost |= LOST_WHITE_OO;
+    if (from == rook_origin_white_long || to == rook_origin_white_long) lost |= LOST_WHITE_OOO;
+    if (from == rook_origin_black_short || to == rook_origin_black_short) lost |= LOST_BLACK_OO;
+    if (from == rook_origin_black_long || to == rook_origin_black_long) lost |= LOST_BLACK_OOO;
+    return lost;
 }
 
 }  // namespace make_steps

@@ -1,6 +1,6 @@
 #include "board/board.h"
-#include "board/chess960.h"
 #include "board/keys.h"
+#include "board/make_steps.h"
 
 uint32_t random32() {
     RandomState& g = rng_state;
@@ -31,6 +31,10 @@ void init_zobrist() {
         for (int32_t s = 0; s < 256; ++s) zobrist_piece[code][s] = random64();
     for (int32_t colour = 0; colour < 2; ++colour)
         for (int32_t s = 0; s < 256; ++s) zobrist_pawn[colour][s] = random32();
+    for (int32_t s = 0; s < 256; ++s) {
+        zobrist_pawn_by_code[WHITE_PAWN][s] = zobrist_pawn[WHITE][s];
+        zobrist_pawn_by_code[BLACK_PAWN][s] = zobrist_pawn[BLACK][s];
+    }
 }
 
 uint64_t compute_hash_key() {
@@ -52,52 +56,25 @@ uint32_t compute_pawn_key() {
 
 namespace {
 
-struct RookShift {
-    int32_t rook;
-    int32_t from;
-    int32_t to;
-};
-
-// Rook squares of the castlings, by kind (1, 2, 4, 8). In the Chess960 build
-// the rook starts where the last set-up found it; a rook that does not move
-// leaves the key as it was.
-RookShift rook_shift_for_kind(int32_t kind) {
-    if constexpr (kChess960) {
-        if (kind != KIND_WHITE_OO && kind != KIND_WHITE_OOO && kind != KIND_BLACK_OO && kind != KIND_BLACK_OOO)
-            return {EMPTY, 0, 0};
-        const CastlingOrigins c = castling_origins(kind);
-        return {castles_white(kind) ? WHITE_ROOK : BLACK_ROOK, c.rook_from, c.rook_to};
-    }
-    switch (kind) {
-        case KIND_WHITE_OO: return {WHITE_ROOK, H1, F1};
-        case KIND_WHITE_OOO: return {WHITE_ROOK, A1, D1};
-        case KIND_BLACK_OO: return {BLACK_ROOK, H8, F8};
-        case KIND_BLACK_OOO: return {BLACK_ROOK, A8, D8};
-        default: return {EMPTY, 0, 0};
-    }
-}
-
-uint64_t move_men_keys(uint64_t key, int32_t from, int32_t to, int32_t piece, int32_t captured,
-                       int32_t promotion) {
-    key ^= zobrist_piece[piece & 15][from];
-    key ^= zobrist_piece[(promotion != EMPTY ? promotion : piece) & 15][to];
-    if (captured != EMPTY) key ^= zobrist_piece[captured & 15][to];
-    return key;
-}
-
+// Castling kinds only (1, 2, 4, 8): a rook that does not move leaves the key
+// as it was.
 uint64_t castling_rook_keys(uint64_t key, int32_t kind) {
-    const RookShift r = rook_shift_for_kind(kind);
-    if (r.rook == EMPTY) return key;
-    return key ^ zobrist_piece[r.rook][r.from] ^ zobrist_piece[r.rook][r.to];
+    return key ^ make_steps::castling_rook_keys(make_steps::castling_squares(kind));
 }
 
 }  // namespace
 
 uint64_t update_key_for_move(uint64_t key, const Move* move) {
     if (move == nullptr) return key ^ zobrist_side;
-    key = move_men_keys(key, move->from, move->to, move->piece, move->captured, move->promotion);
+    key = move_men_keys(zobrist_piece, key, move->from, move->to, move->piece, move->captured, move->promotion);
     key ^= zobrist_side;
-    return castling_rook_keys(key, move->kind);
+    return is_castling(*move) ? castling_rook_keys(key, move->kind) : key;
+}
+
+uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move) {
+    if (move == nullptr) return pawn_key;
+    return move_men_keys(zobrist_pawn_by_code, pawn_key, move->from, move->to, move->piece, move->captured,
+                         move->promotion);
 }
 
 uint64_t update_key_for_packed_move(uint64_t key, uint32_t packed) {
@@ -108,7 +85,7 @@ uint64_t update_key_for_packed_move(uint64_t key, uint32_t packed) {
     const int32_t captured = (packed >> 20) & 0xF;
     const int32_t promotion = (packed >> 24) & 0xF;
     const int32_t kind_code = (packed >> 28) & 0x7;
-    key = move_men_keys(key, from, to, piece, captured, promotion);
+    key = move_men_keys(zobrist_piece, key, from, to, piece, captured, promotion);
     if (kind_code >= 1 && kind_code <= 4) key = castling_rook_keys(key, 1 << (kind_code - 1));
     if (kind_code == 5) {
         // The taken pawn does not stand on the destination: move its key behind it.
@@ -118,19 +95,4 @@ uint64_t update_key_for_packed_move(uint64_t key, uint32_t packed) {
             key ^= zobrist_piece[WHITE_PAWN][to] ^ zobrist_piece[WHITE_PAWN][(to + 16) & 255];
     }
     return key ^ zobrist_side;
-}
-
-uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move) {
-    if (move == nullptr) return pawn_key;
-    const bool pawn_moves = move->piece == WHITE_PAWN || move->piece == BLACK_PAWN;
-    const bool pawn_taken = move->captured == WHITE_PAWN || move->captured == BLACK_PAWN;
-    if (!pawn_moves && !pawn_taken) return pawn_key;
-    if (pawn_moves) {
-        const int32_t colour = move->piece == WHITE_PAWN ? WHITE : BLACK;
-        pawn_key ^= zobrist_pawn[colour][move->from];
-        if (move->promotion == EMPTY) pawn_key ^= zobrist_pawn[colour][move->to];
-    }
-    if (move->captured == WHITE_PAWN) pawn_key ^= zobrist_pawn[WHITE][move->to];
-    if (move->captured == BLACK_PAWN) pawn_key ^= zobrist_pawn[BLACK][move->to];
-    return pawn_key;
 }

@@ -25,9 +25,13 @@ struct RandomState {
 
 inline RandomState rng_state;
 inline uint64_t zobrist_side;
-// Rows 13-15 stay zero, so a 4-bit piece field of a packed move can index it.
+// Row 0 (no man) and rows 13-15 stay zero, so that a capture of nothing
+// changes no key and a 4-bit piece field of a packed move can index it.
 inline uint64_t zobrist_piece[16][256];
 inline uint32_t zobrist_pawn[2][256];
+// The pawn keys by piece code, zero for every code but the two pawns, so
+// that the pawn key follows a move the way the full key does.
+inline uint32_t zobrist_pawn_by_code[16][256];
 
 uint32_t random32();
 uint64_t random64();
@@ -38,3 +42,14 @@ uint32_t compute_pawn_key();
 uint64_t update_key_for_move(uint64_t key, const Move* move);
 uint64_t update_key_for_packed_move(uint64_t key, uint32_t packed);
 uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move);
+
+// The key change of the men of a move, a castling's rook and a pawn taken
+// en passant apart: the man leaves its origin, it or its promotion reaches
+// the destination, and a man taken there leaves the board. Every move makes
+// one, so the table walk is worked out in place.
+template <typename Key>
+inline Key move_men_keys(const Key (&table)[16][256], Key key, int32_t from, int32_t to, int32_t piece,
+                         int32_t captured, int32_t promotion) {
+    return key ^ table[piece & 15][from] ^ table[(promotion != EMPTY ? promotion : piece) & 15][to] ^
+           table[captured & 15][to];
+}

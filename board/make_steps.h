@@ -2,6 +2,7 @@
 // castling squares and the rule for lost castling rights differ by build.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "board/board.h"
@@ -47,7 +48,28 @@ struct CastlingSquares {
 
 // The castling geometry of the build (board/castling_squares.cpp).
 CastlingSquares castling_squares(int32_t kind);
-uint8_t castling_rights_lost(int32_t from, int32_t to);
+
+// The castling rights lost by a man leaving, or a capture landing on, one of
+// the six fixed origin squares.
+inline constexpr std::array<uint8_t, 256> rights_lost_at = [] {
+    std::array<uint8_t, 256> t{};
+    t[E1] = LOST_WHITE_OO | LOST_WHITE_OOO;
+    t[H1] = LOST_WHITE_OO;
+    t[A1] = LOST_WHITE_OOO;
+    t[E8] = LOST_BLACK_OO | LOST_BLACK_OOO;
+    t[H8] = LOST_BLACK_OO;
+    t[A8] = LOST_BLACK_OOO;
+    return t;
+}();
+// The Chess960 castlings start where the last set-up found the men.
+uint8_t chess960_rights_lost(int32_t from, int32_t to);
+
+// Every move but a castling asks this, so the standard rule is a table
+// lookup in place.
+inline uint8_t castling_rights_lost(int32_t from, int32_t to) {
+    if constexpr (kChess960) return chess960_rights_lost(from, to);
+    return rights_lost_at[from] | rights_lost_at[to];
+}
 
 // Moves the castling king and rook in the lists, each keeping its place, so
 // that taking the castling back restores the lists exactly. A destination
@@ -90,9 +112,15 @@ inline PositionRecord& start_record(const Move& m) {
     return r;
 }
 
+inline uint64_t castling_rook_keys(const CastlingSquares& c) {
+    return zobrist_piece[c.rook][c.rook_from] ^ zobrist_piece[c.rook][c.rook_to];
+}
+
 // Emptying both origins before filling both destinations leaves the right
 // man on a square that is one man's origin and the other's destination.
+// The king's share of the key change is that of any move.
 inline void make_castling(const CastlingSquares& c, PositionRecord& r) {
+    r.hash_key ^= castling_rook_keys(c);
     r.pst_sum[1] += pst[c.king][c.king_to] - pst[c.king][c.king_from] + pst[c.rook][c.rook_to] -
                     pst[c.rook][c.rook_from];
     relink_castling_men(c.king_from, c.king_to, c.rook_from, c.rook_to);
@@ -151,23 +179,24 @@ inline void make_ordinary(const Move& m, PositionRecord& r) {
     board[m.from] = EMPTY;
 }
 
-// The en-passant square, the keys and the side to move.
-inline void finish_record(const Move& m, PositionRecord& r, const PositionRecord& old_record) {
+// The keys of any move but an en-passant capture, from those before it;
+// a castling adds its rook's share.
+inline void update_keys(const Move& m, PositionRecord& r, const PositionRecord& old_record) {
+    r.hash_key = move_men_keys(zobrist_piece, old_record.hash_key, m.from, m.to, m.piece, m.captured, m.promotion) ^
+                 zobrist_side;
+    r.pawn_key = move_men_keys(zobrist_pawn_by_code, old_record.pawn_key, m.from, m.to, m.piece, m.captured,
+                               m.promotion);
+}
+
+// The en-passant square and the side to move.
+inline void finish_record(const Move& m, PositionRecord& r) {
     if (m.piece == WHITE_PAWN && m.to == m.from + 32)
         r.ep_square = static_cast<uint8_t>(m.from + 16);
     else if (m.piece == BLACK_PAWN && m.to == m.from - 32)
         r.ep_square = static_cast<uint8_t>(m.from - 16);
     else
         r.ep_square = 0;
-
-    r.hash_key = update_key_for_move(old_record.hash_key, &m);
-    r.pawn_key = update_pawn_key_for_move(old_record.pawn_key, &m);
     side_to_move = 1 - side_to_move;
-    // The taken pawn is not on the destination, which the key updates assume.
-    if (m.kind == KIND_EN_PASSANT) {
-        r.hash_key = compute_hash_key();
-        r.pawn_key = compute_pawn_key();
-    }
 }
 
 // Steps back to the record below; it still describes the position before

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -66,6 +67,23 @@ int32_t first_pass_score(const Move& m, const PositionRecord& r, int32_t ply) {
     return quiet_score(m, ply);
 }
 
+// A move's place in the picking order as one number: the higher score
+// first, on equal scores the cheaper man, then the earlier move. The largest
+// number wins without a branch, and its low bits name the move.
+constexpr int32_t PICK_INDEX_BITS = 9;
+static_assert(MOVES_PER_PLY_BOUND <= 1 << PICK_INDEX_BITS);
+constexpr int64_t PICK_INDEX_MASK = (int64_t{1} << PICK_INDEX_BITS) - 1;
+static_assert(KING_VALUE < 1 << 14);
+constexpr int64_t PICK_SCORE_UNIT = int64_t{1} << (PICK_INDEX_BITS + 14);
+
+// The man's share of the number, with room below it for the index.
+constexpr std::array<int64_t, 13> pick_man_part = [] {
+    std::array<int64_t, 13> t{};
+    for (int32_t piece = 0; piece < 13; ++piece)
+        t[piece] = (KING_VALUE - piece_value[piece]) * (PICK_INDEX_MASK + 1) + PICK_INDEX_MASK;
+    return t;
+}();
+
 template <typename Target>
 void raise_first_match(Move* begin, Move* end, const Target& target, int32_t score) {
     for (Move* m = begin; m < end; ++m)
@@ -90,18 +108,17 @@ void order_moves(const TTSlot* slot) {
 }
 
 Move* pick_next_move() {
-    Move* best = nullptr;
-    int32_t best_score = MOVE_PICKED;
-    for (Move* m = move_list_start[search_ply]; m < move_list_start[search_ply + 1]; ++m) {
-        if (m->score == MOVE_PICKED) continue;
-        if (m->score > best_score ||
-            (best != nullptr && m->score == best_score && piece_value[m->piece] < piece_value[best->piece])) {
-            best = m;
-            best_score = m->score;
-        }
-    }
-    if (best != nullptr) best->score = MOVE_PICKED;
-    return best;
+    Move* const begin = move_list_start[search_ply];
+    const int64_t count = move_list_start[search_ply + 1] - begin;
+    // Just below the number of every move not yet picked.
+    constexpr int64_t none = (MOVE_PICKED + 1) * PICK_SCORE_UNIT - 1;
+    int64_t best = none;
+    for (int64_t i = 0; i < count; ++i)
+        best = std::max(best, begin[i].score * PICK_SCORE_UNIT + pick_man_part[begin[i].piece] - i);
+    if (best == none) return nullptr;
+    Move* const picked = begin + (PICK_INDEX_MASK - (best & PICK_INDEX_MASK));
+    picked->score = MOVE_PICKED;
+    return picked;
 }
 
 void update_history_killers(const Move* move, int32_t depth) {

@@ -126,6 +126,7 @@ inline bool delta_prunes(const Move* m, bool checked, int32_t margin, int32_t be
 inline bool search_move(const Move& m, int32_t beta, int32_t depth, int32_t check_ply_limit, int32_t& best,
                         Move& best_move) {
     make_move(m);
+    tt_prefetch(current_record().hash_key);
     const int32_t v = -qsearch(1 - beta, depth - PLY_DEPTH, check_ply_limit);
     unmake_move(m);
     if (v > best) {

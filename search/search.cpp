@@ -3,6 +3,7 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/keys.h"
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
@@ -231,6 +232,10 @@ inline int32_t generate_node_moves(const Node& n) {
 // side; bounds of any generation count. Release 0.4.3 reckons the child's
 // draft without its extension.
 inline bool etc_cut_off(const Node& n, int32_t& score) {
+    // Every child's bucket is on its way before the first is read.
+    const uint64_t key = current_record().hash_key;
+    for (Move* m = move_list_start[n.ply]; m < move_list_start[n.ply + 1]; ++m)
+        tt_prefetch(update_key_for_packed_move(key, pack_move(m)));
     for (Move* m = move_list_start[n.ply]; m < move_list_start[n.ply + 1]; ++m) {
         int32_t ext = 0;
         if constexpr (!kRelease043) ext = move_extension(m, 0, n.checked, n.evasion_count, n.threat);
@@ -365,6 +370,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
 
     if (const int32_t reduction = null_move_plies(n, null_ok, standing, slot, previous); reduction > 0) {
         make_null_move();
+        tt_prefetch(current_record().hash_key);
         const int32_t v = -search(1 - beta, depth - PLY_DEPTH * reduction - PLY_DEPTH, 0);
         if (abort_search) return 0;
         unmake_null_move();
@@ -407,6 +413,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
         }
 
         make_move(*m);
+        tt_prefetch(current_record().hash_key);
         const int32_t v = search_child(n, m, ext, count);
         if (abort_search) return 0;
         unmake_move(*m);

@@ -1,6 +1,9 @@
 #include "search/tt.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,26 @@ uint64_t tt_buckets_for_hash_mb(int64_t megabytes) {
     return count;
 }
 
+namespace {
+
+// Probes land anywhere in the table: on large pages far fewer of them also
+// miss the address translation cache. A large calloc is a fresh mapping that
+// nothing has touched, so the advice comes before any of its pages exists;
+// it covers the whole large pages inside the table.
+constexpr uintptr_t LARGE_PAGE = uintptr_t{2} << 20;
+
+TTBucket* allocate_buckets(uint64_t count) {
+    void* const memory = std::calloc(count, sizeof(TTBucket));
+    if (memory == nullptr) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t first = (start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    const uintptr_t end = (start + count * sizeof(TTBucket)) & ~(LARGE_PAGE - 1);
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    return static_cast<TTBucket*>(memory);
+}
+
+}  // namespace
+
 void tt_allocate() {
     if (tt_in_poll) {
         tt_resize_pending = 1;
@@ -30,7 +53,7 @@ void tt_allocate() {
     uint64_t count = wanted;
     // calloc both zero-fills and reports a size that cannot be had; with less
     // memory than asked for the engine plays on with a smaller table.
-    while ((tt_table = static_cast<TTBucket*>(std::calloc(count, sizeof(TTBucket)))) == nullptr) {
+    while ((tt_table = allocate_buckets(count)) == nullptr) {
         if (count <= TT_MIN_BUCKETS) {
             std::printf("Not enough memory for the hash table\n");
             std::exit(1);
