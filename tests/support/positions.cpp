@@ -14,6 +14,11 @@ void setup(const char* fen) { ASSERT_EQ(set_position_from_fen(fen), 0) << fen; }
 
 int32_t sq(const char* name) { return square_of(name[0] - 'a', name[1] - '1'); }
 
+std::string text_of(const Move& m) {
+    char text[MOVE_TEXT_SIZE];
+    return move_to_string(m, text);
+}
+
 std::vector<Move> generated(void (*generator)()) {
     generator();
     return {move_list_start[search_ply], move_list_start[search_ply + 1]};

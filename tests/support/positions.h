@@ -17,6 +17,10 @@ Move move_from(int32_t from, int32_t to, int32_t promotion = EMPTY);
 // Square by name, e.g. sq("e4").
 int32_t sq(const char* name);
 
+// The move as the engine writes it in coordinates (castling by its side in
+// the Chess960 build).
+std::string text_of(const Move& m);
+
 // The moves the generator leaves for the current ply.
 std::vector<Move> generated(void (*generator)());
 
