@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,8 @@ struct AbortCase {
     const char* name;
     const char* fen;
 };
+
+void PrintTo(const AbortCase& c, std::ostream* out) { *out << c.name; }
 
 // The positions where each release's search is stopped.
 std::vector<AbortCase> abort_positions() {
