@@ -12,21 +12,9 @@
 #include "board/time_text.h"
 #include "frontend/frontend.h"
 #include "support/positions.h"
+#include "support/stdin_pipe.h"
 
 namespace {
-
-template <class F>
-std::string printed_by(F&& action) {
-    testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
-std::string text_of(const Move& m) {
-    char text[MOVE_TEXT_SIZE];
-    return move_to_string(m, text);
-}
 
 struct UciMode {
     explicit UciMode(int32_t on) : saved(uci_mode) { uci_mode = on; }
@@ -50,7 +38,7 @@ TEST(CoordinateText, PromotionLetterAndNullMove) {
     EXPECT_EQ(text_of(white_queen), kRelease043 ? "e7e8Q" : "e7e8q");
     EXPECT_EQ(text_of(black_knight), kRelease043 ? "e2e1N" : "e2e1n");
     EXPECT_EQ(text_of(null_move), kRelease043 ? "-" : "0000");
-    EXPECT_EQ(printed_by([&] { print_move(move_from(E1, E2)); }), "e1e2");
+    EXPECT_EQ(output_of([&] { print_move(move_from(E1, E2)); }), "e1e2");
 }
 
 TEST(CoordinateText, SquareNames) {
@@ -80,7 +68,7 @@ std::string expected_listing() {
     std::string listing = "Legal moves:\n";
     for (const Move* m = legal_move_list; m->from != 0; ++m) listing += text_of(*m) + "\n";
     if constexpr (kRelease043) return listing;
-    listing += printed_by([] { print_board(); });
+    listing += output_of([] { print_board(); });
     char key[40];
     std::snprintf(key, sizeof key, "Hashkey: %" PRIx64 "\n", current_record().hash_key);
     return listing + key;
@@ -91,7 +79,7 @@ TEST(CoordinateText, ReaderListsTheLegalMovesOnFailure) {
     collect_legal_moves();
     for (const char* text : {"e7e8", "E7E8Q", "e7", "", "a1a9", "i1a1", "e8e7"}) {
         int32_t result = -1;
-        const std::string printed = printed_by([&] { result = parse_move(text); });
+        const std::string printed = output_of([&] { result = parse_move(text); });
         EXPECT_EQ(result, 0) << text;
         EXPECT_EQ(printed, expected_listing()) << text;
     }
@@ -108,7 +96,7 @@ TEST(CoordinateText, FailureShowsThePositionOfTheLegalList) {
     make_move(legal_move_list[0]);
     generate_legal_moves();
     make_move(*move_list_start[search_ply]);
-    EXPECT_EQ(printed_by([] { parse_move("e2e5"); }), listing);
+    EXPECT_EQ(output_of([] { parse_move("e2e5"); }), listing);
     search_ply = 0;
 }
 
@@ -123,7 +111,7 @@ TEST(BoardDiagram, StartPosition) {
                                  "| . |   | . |   | . |   | . |   |\n" + separator +
                                  "| P | P | P | P | P | P | P | P |\n" + separator +
                                  "| R | N | B | Q | K | B | N | R |\n" + separator;
-    EXPECT_EQ(printed_by([] { print_board(); }), expected);
+    EXPECT_EQ(output_of([] { print_board(); }), expected);
 }
 
 TEST(TimeText, Forms) {

@@ -14,11 +14,6 @@
 
 namespace {
 
-std::vector<Move> generated(void (*generator)()) {
-    generator();
-    return {move_list_start[search_ply], move_list_start[search_ply + 1]};
-}
-
 // Coordinate texts of a list, each with "+" when flagged.
 std::string texts(const std::vector<Move>& moves) {
     std::string all;
@@ -49,44 +44,6 @@ TEST(MoveGeneration, ListsGoToTheCurrentPly) {
     EXPECT_EQ(move_list_start[2] - move_list_start[1], 20);
 }
 
-TEST(MoveGeneration, CastlingComesAfterTheMenQueenSideFirst) {
-    if constexpr (kChess960) GTEST_SKIP() << "the Chess960 build castles in its own order";
-    struct Case {
-        const char* fen;
-        const char* castlings;
-    } const cases[] = {
-        {"4k3/8/8/8/8/8/8/R3K2R w KQ", "e1c1 e1g1"},
-        {"3rk3/8/8/8/8/8/8/R3K2R w KQ", "e1g1"},       // d1 attacked
-        {"1r2k3/8/8/8/8/8/8/R3K2R w KQ", "e1c1 e1g1"},  // only b1 attacked
-        {"4k3/8/8/8/8/8/8/RN2K2R w KQ", "e1g1"},        // b1 must be empty
-        {"4r1k1/8/8/8/8/8/8/R3K2R w KQ", ""},           // in check
-        {"r3k2r/8/8/8/8/8/8/4K3 b kq", "e8c8 e8g8"},
-    };
-    for (const Case& c : cases) {
-        setup(c.fen);
-        for (auto generator : {generate_moves, generate_legal_moves}) {
-            std::vector<Move> castlings;
-            for (const Move& m : generated(generator))
-                if (is_castling(m)) castlings.push_back(m);
-            std::string found;
-            for (const Move& m : castlings) {
-                char text[MOVE_TEXT_SIZE];
-                found += std::string(found.empty() ? "" : " ") + move_to_string(m, text);
-            }
-            EXPECT_EQ(found, c.castlings) << c.fen;
-        }
-        const std::vector<Move> moves = generated(generate_moves);
-        bool castling_seen = false;
-        for (const Move& m : moves) {
-            if (is_castling(m)) {
-                castling_seen = true;
-            } else {
-                EXPECT_FALSE(castling_seen) << "a man's move after castling in " << c.fen;
-            }
-        }
-    }
-}
-
 TEST(MoveGeneration, CastlingThatGivesCheckIsFlagged) {
     setup("5k2/8/8/8/8/8/8/4K2R w K");
     int32_t castlings = 0;
@@ -96,13 +53,6 @@ TEST(MoveGeneration, CastlingThatGivesCheckIsFlagged) {
         EXPECT_EQ(m.gives_check, 1);
     }
     EXPECT_EQ(castlings, 1);
-}
-
-// Plays a move given in coordinates, as a front end would.
-void play(const char* text) {
-    collect_legal_moves();
-    ASSERT_EQ(parse_move(text), 1) << text;
-    make_move(user_move);
 }
 
 std::vector<Move> en_passant_of(const std::vector<Move>& moves) {
@@ -229,7 +179,7 @@ TEST(MoveGeneration, EvasionsCoverEveryCheck) {
     };
     for (const Case& c : cases) {
         setup(c.fen);
-        for (const char* move : c.moves) play(move);
+        play(c.moves);
         const std::vector<Move> evasions = generated(generate_evasions);
         EXPECT_EQ(texts(evasions), c.evasions) << c.fen;
         EXPECT_EQ(texts(generated(generate_legal_moves)), c.evasions) << c.fen;

@@ -66,11 +66,7 @@ void PrintTo(const PerftCase& c, std::ostream* out) { *out << c.name; }
 
 void set_up(const PerftCase& c) {
     setup(c.fen);
-    if (c.first_move != nullptr) {
-        collect_legal_moves();
-        ASSERT_EQ(parse_move(c.first_move), 1) << c.first_move;
-        make_move(user_move);
-    }
+    if (c.first_move != nullptr) play(c.first_move);
 }
 
 int32_t max_depth(const PerftCase& c) {
@@ -89,11 +85,6 @@ std::string divide(int32_t depth) {
         unmake_move(m);
     }
     return out.str();
-}
-
-std::vector<Move> generated(void (*generator)()) {
-    generator();
-    return {move_list_start[search_ply], move_list_start[search_ply + 1]};
 }
 
 std::string describe(const Move& m) {

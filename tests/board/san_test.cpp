@@ -23,21 +23,6 @@ std::string san_of(const Move& m) {
     return move_to_san(m, text);
 }
 
-// The legal move of the current position from, to and promoting as the
-// coordinate text says (read here, since the Chess960 build writes castling
-// as O-O).
-Move legal(const char* coordinates) {
-    generate_legal_moves();
-    const int32_t from = sq(coordinates);
-    const int32_t to = sq(coordinates + 2);
-    const char* letter = coordinates[4] != '\0' ? std::strchr(" PNBRQK", coordinates[4]) : nullptr;
-    const int32_t promotion = letter != nullptr ? static_cast<int32_t>(letter - " PNBRQK") : EMPTY;
-    for (const Move* m = move_list_start[search_ply]; m != move_list_start[search_ply + 1]; ++m)
-        if (m->from == from && m->to == to && kind_of(m->promotion) == promotion) return *m;
-    ADD_FAILURE() << "no legal move " << coordinates;
-    return Move{};
-}
-
 struct PieceLetters {
     explicit PieceLetters(const char* letters) { std::strcpy(piece_letters, letters); }
     ~PieceLetters() { std::strcpy(piece_letters, "PNBRQK"); }
@@ -66,27 +51,27 @@ TEST(SanWriter, PiecesPawnsAndCastling) {
     };
     for (const Case& c : cases) {
         setup(c.fen);
-        EXPECT_EQ(san_of(legal(c.move)), c.san) << c.fen << " " << c.move;
+        EXPECT_EQ(san_of(legal_move(c.move)), c.san) << c.fen << " " << c.move;
     }
     setup("4k3/3p4/8/4P3/8/8/8/4K3 b");
-    make_move(legal("d7d5"));
-    EXPECT_EQ(san_of(legal("e5d6")), "exd6");
+    make_move(legal_move("d7d5"));
+    EXPECT_EQ(san_of(legal_move("e5d6")), "exd6");
 }
 
 TEST(SanWriter, IllegalPieceMoveAndOtherLetters) {
     setup(kStart);
     EXPECT_EQ(san_of(move_from(G1, G3)), "*");
     PieceLetters german("BSLTDK");
-    EXPECT_EQ(san_of(legal("g1f3")), "Sf3");
+    EXPECT_EQ(san_of(legal_move("g1f3")), "Sf3");
     setup("7k/4P3/8/8/8/8/8/4K3 w");
-    EXPECT_EQ(san_of(legal("e7e8Q")), "e8D");
+    EXPECT_EQ(san_of(legal_move("e7e8Q")), "e8D");
 }
 
 // Sets pv to the moves given in coordinates from the current position.
 void set_pv(const std::vector<const char*>& moves) {
     pv_length = 0;
     for (const char* text : moves) {
-        const Move m = legal(text);
+        const Move m = legal_move(text);
         pv[pv_length++] = m;
         make_move(m);
     }
@@ -165,7 +150,7 @@ TEST(SanReader, AcceptsTheUsualForms) {
     };
     for (const Case& c : cases) {
         setup(c.fen);
-        const Move expected = legal(c.move);
+        const Move expected = legal_move(c.move);
         ASSERT_EQ(play_san_move(c.san), 1) << c.fen << " " << c.san;
         const Move played = position_stack[game_ply - 1].move_played;
         EXPECT_EQ(played.from, expected.from) << c.san;

@@ -11,16 +11,6 @@
 
 namespace {
 
-void play(const char* text) {
-    collect_legal_moves();
-    ASSERT_EQ(parse_move(text), 1) << text;
-    make_move(user_move);
-}
-
-void play_all(const std::vector<const char*>& moves) {
-    for (const char* m : moves) play(m);
-}
-
 TEST(GameStatus, MateStatusSplitsTheCodes) {
     EXPECT_EQ(is_mate_status(STATUS_MATE), 1);
     for (int32_t status : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(is_mate_status(status), 0) << status;
@@ -74,9 +64,9 @@ const std::vector<const char*> kKnightsOutAndBack = {"g1f3", "g8f6", "f3g1", "f6
 // The oldest position since the last irreversible move counts as well.
 TEST(Repetition, ThirdOccurrenceOfTheStartPosition) {
     setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
-    play_all(kKnightsOutAndBack);
+    play(kKnightsOutAndBack);
     EXPECT_EQ(is_threefold_repetition(), 0);
-    play_all(kKnightsOutAndBack);
+    play(kKnightsOutAndBack);
     EXPECT_EQ(is_threefold_repetition(), 1);
     EXPECT_EQ(game_status(), STATUS_REPETITION);
     play("g1f3");
@@ -86,10 +76,10 @@ TEST(Repetition, ThirdOccurrenceOfTheStartPosition) {
 TEST(Repetition, LostCastlingRightsMakeANewPosition) {
     const std::vector<const char*> rooks_out_and_back = {"h1h2", "h8h7", "h2h1", "h7h8"};
     setup("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
-    play_all(rooks_out_and_back);
-    play_all(rooks_out_and_back);
+    play(rooks_out_and_back);
+    play(rooks_out_and_back);
     EXPECT_EQ(is_threefold_repetition(), 0);  // the first position still had both king-side rights
-    play_all(rooks_out_and_back);
+    play(rooks_out_and_back);
     EXPECT_EQ(is_threefold_repetition(), 1);
 }
 
@@ -97,8 +87,8 @@ TEST(Repetition, RightsThatNoMoveCanUseDoNotCount) {
     // Without rooks the rights of the set-up mean nothing.
     setup("4k3/8/8/8/8/8/8/4K3 w KQkq");
     const std::vector<const char*> kings = {"e1d1", "e8d8", "d1e1", "d8e8"};
-    play_all(kings);
-    play_all(kings);
+    play(kings);
+    play(kings);
     EXPECT_EQ(is_threefold_repetition(), 1);
 }
 
@@ -106,16 +96,16 @@ TEST(Repetition, AnEnPassantChanceMakesANewPosition) {
     const std::vector<const char*> shuffle = {"e8e7", "g1f3", "e7e8", "f3g1"};
     setup("4k3/8/8/8/3p4/8/4P3/4K1N1 w");
     play("e2e4");  // d4 could take on e3 here, and only here
-    play_all(shuffle);
-    play_all(shuffle);
+    play(shuffle);
+    play(shuffle);
     EXPECT_EQ(is_threefold_repetition(), 0);
-    play_all(shuffle);
+    play(shuffle);
     EXPECT_EQ(is_threefold_repetition(), 1);
     // Without a pawn to take, the double step leaves the same position.
     setup("4k3/8/8/8/8/8/4P3/4K1N1 w");
     play("e2e4");
-    play_all(shuffle);
-    play_all(shuffle);
+    play(shuffle);
+    play(shuffle);
     EXPECT_EQ(is_threefold_repetition(), 1);
 }
 

@@ -31,11 +31,6 @@ std::vector<uint32_t> fix_generator(uint32_t seed, int32_t count) {
     return draws;
 }
 
-std::vector<Move> legal_moves() {
-    generate_legal_moves();
-    return {move_list_start[search_ply], move_list_start[search_ply + 1]};
-}
-
 bool same(const Move& a, const Move& b) {
     return a.from == b.from && a.to == b.to && a.piece == b.piece && a.captured == b.captured &&
            a.promotion == b.promotion && a.kind == b.kind && a.gives_check == b.gives_check;
@@ -50,7 +45,7 @@ std::string name_of(const Move& m) {
 // Chooses from the records and checks that the move is a copy of a legal
 // move; returns its squares, or "none".
 std::string choose(const std::vector<uint32_t>& codes, const std::vector<int32_t>& weights, bool tournament) {
-    const std::vector<Move> legal = legal_moves();
+    const std::vector<Move> legal = generated(generate_legal_moves);
     Move chosen{};
     chosen.from = 1;
     const int32_t n = static_cast<int32_t>(codes.size());
@@ -156,7 +151,7 @@ TEST_F(BookChoiceTest, DamagedWeightsStillChooseALegalMove) {
 TEST_F(BookChoiceTest, PromotionRecordMatchesEveryPromotion) {
     setup("8/4P3/8/8/8/8/k7/4K3 w");
     std::vector<Move> promotions;
-    for (const Move& m : legal_moves())
+    for (const Move& m : generated(generate_legal_moves))
         if (m.from == E7 && m.to == E8) promotions.push_back(m);
     ASSERT_EQ(promotions.size(), 4u);
     const std::vector<uint32_t> codes = {code_of(E7, E8, WHITE_QUEEN)};

@@ -70,7 +70,7 @@ TEST(Chess960Castling, GeneratedByBothGeneratorsAfterTheMenShortFirst) {
     for (const GenerationCase& c : kGenerationCases) {
         setup(c.fen);
         for (auto generator : {generate_moves, generate_legal_moves}) {
-            const std::vector<Move> moves = generated_by(generator);
+            const std::vector<Move> moves = generated(generator);
             const std::vector<Move> castlings = castlings_in(moves);
             ASSERT_EQ(castlings.size(), c.castlings.size()) << c.name << ": " << describe(castlings);
             for (size_t i = 0; i < castlings.size(); ++i) {
@@ -97,7 +97,7 @@ TEST(Chess960Castling, GeneratedByBothGeneratorsAfterTheMenShortFirst) {
 TEST(Chess960Castling, LegalAndFlaggedByItsRealEffect) {
     for (const GenerationCase& c : kGenerationCases) {
         setup(c.fen);
-        for (const Move& m : castlings_in(generated_by(generate_moves))) {
+        for (const Move& m : castlings_in(generated(generate_moves))) {
             make_move(m);
             EXPECT_EQ(in_check(1 - side_to_move), 0) << c.name;
             EXPECT_EQ(m.gives_check != 0, in_check(side_to_move) != 0) << c.name;
@@ -168,33 +168,26 @@ TEST(Chess960Castling, MakeAndUnmake) {
     }
 }
 
-// Makes the legal move with these squares, which must exist.
-void play(int32_t from, int32_t to) {
-    const Move m = legal_move(from, to);
-    ASSERT_NE(m.from, 0) << from << "-" << to;
-    make_move(m);
-}
-
 TEST(Chess960Castling, RightsLostByKingAndRookMoves) {
     const char* fen = "1r3kr1/pppppppp/8/8/8/8/1PPPPPP1/1R3KR1 w KQkq";
     setup(fen);
-    play(F1, E1);
+    play("f1e1");
     EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_WHITE_OOO);
     setup(fen);
-    play(G1, H1);
+    play("g1h1");
     EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO);
-    play(F8, E8);
+    play("f8e8");
     EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OO | LOST_BLACK_OO | LOST_BLACK_OOO);
     setup(fen);
-    play(B1, A1);
+    play("b1a1");
     EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OOO);
-    EXPECT_EQ(castlings_in(generated_by(generate_legal_moves)).size(), 2u);  // black's
-    play(G8, H8);
+    EXPECT_EQ(castlings_in(generated(generate_legal_moves)).size(), 2u);  // black's
+    play("g8h8");
     EXPECT_EQ(current_record().castling_lost, LOST_WHITE_OOO | LOST_BLACK_OO);
     // Back on its origin the rook may not castle: the right is gone.
-    play(A1, B1);
-    play(H8, G8);
-    const std::vector<Move> white = castlings_in(generated_by(generate_legal_moves));
+    play("a1b1");
+    play("h8g8");
+    const std::vector<Move> white = castlings_in(generated(generate_legal_moves));
     ASSERT_EQ(white.size(), 1u);
     EXPECT_EQ(white[0].kind, KIND_WHITE_OO);
 }
@@ -203,15 +196,15 @@ TEST(Chess960Castling, RightsLostByKingAndRookMoves) {
 // there, it may not castle in the taken rook's place.
 TEST(Chess960Castling, RookTakenOnItsOriginTakesTheRight) {
     setup("1k6/8/2b5/8/8/R7/8/1K5R b K");
-    play(sq("c6"), H1);
+    play("c6h1");
     EXPECT_EQ(current_record().castling_lost, LOST_ALL);
-    play(sq("a3"), sq("h3"));
-    play(H1, sq("d5"));
-    play(sq("h3"), H1);
-    play(sq("d5"), sq("e6"));
+    play("a3h3");
+    play("h1d5");
+    play("h3h1");
+    play("d5e6");
     EXPECT_EQ(board[B1], WHITE_KING);
     EXPECT_EQ(board[H1], WHITE_ROOK);
-    EXPECT_TRUE(castlings_in(generated_by(generate_legal_moves)).empty());
+    EXPECT_TRUE(castlings_in(generated(generate_legal_moves)).empty());
 }
 
 TEST(Chess960Castling, RepetitionTellsUnusableRightsByTheOrigins) {
@@ -219,16 +212,16 @@ TEST(Chess960Castling, RepetitionTellsUnusableRightsByTheOrigins) {
     // the origins, differs from its repetitions, where they are lost.
     setup("1r3kr1/8/8/8/8/8/8/1R3KR1 w KQ");
     for (int32_t i = 0; i < 2; ++i) {
-        play(F1, E1);
-        play(F8, E8);
-        play(E1, F1);
-        play(E8, F8);
+        play("f1e1");
+        play("f8e8");
+        play("e1f1");
+        play("e8f8");
     }
     EXPECT_EQ(is_threefold_repetition(), 0);
-    play(F1, E1);
-    play(F8, E8);
-    play(E1, F1);
-    play(E8, F8);
+    play("f1e1");
+    play("f8e8");
+    play("e1f1");
+    play("e8f8");
     EXPECT_EQ(is_threefold_repetition(), 1);
 }
 

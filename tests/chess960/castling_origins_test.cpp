@@ -86,8 +86,8 @@ TEST(Chess960Origins, RightsWithoutARookGiveNoCastling) {
                             "8/8/8/8/r3K2R/8/7R/k7 w KQq", "8/8/8/8/4K3/8/8/k4r2 b k",
                             "4k3/8/8/8/8/8/8/4K2r w KQ", "7k/8/8/8/8/8/8/RK4r1 w K"}) {
         setup(fen);
-        EXPECT_TRUE(castlings_in(generated_by(generate_moves)).empty()) << fen;
-        EXPECT_TRUE(castlings_in(generated_by(generate_legal_moves)).empty()) << fen;
+        EXPECT_TRUE(castlings_in(generated(generate_moves)).empty()) << fen;
+        EXPECT_TRUE(castlings_in(generated(generate_legal_moves)).empty()) << fen;
     }
 }
 
@@ -99,8 +99,8 @@ TEST(Chess960Origins, NoGrantedRightNoCastlingOfAnEarlierGame) {
         const std::string fen = std::string("4rkr1/8/8/8/8/8/8/4RKR1 w ") + field;
         setup(fen.c_str());
         EXPECT_EQ(position_stack[0].castling_lost, LOST_ALL) << fen;
-        EXPECT_TRUE(castlings_in(generated_by(generate_moves)).empty()) << fen;
-        EXPECT_TRUE(castlings_in(generated_by(generate_legal_moves)).empty()) << fen;
+        EXPECT_TRUE(castlings_in(generated(generate_moves)).empty()) << fen;
+        EXPECT_TRUE(castlings_in(generated(generate_legal_moves)).empty()) << fen;
     }
 }
 

@@ -1,5 +1,5 @@
-// What the castling tests share: the castlings in a generated list, a move
-// found by its squares, and a record of everything a move must give back.
+// What the castling tests share: the castlings in a generated list, a
+// castling found by its kind, and a record of everything a move must give back.
 #pragma once
 
 #include <cstring>
@@ -7,12 +7,7 @@
 
 #include "board/board.h"
 #include "board/movegen.h"
-
-// The moves of the list that the generator leaves for the current ply.
-inline std::vector<Move> generated_by(void (*generator)()) {
-    generator();
-    return {move_list_start[search_ply], move_list_start[search_ply + 1]};
-}
+#include "support/positions.h"
 
 inline std::vector<Move> castlings_in(const std::vector<Move>& moves) {
     std::vector<Move> castlings;
@@ -23,15 +18,8 @@ inline std::vector<Move> castlings_in(const std::vector<Move>& moves) {
 
 // The legal castling of that kind, or a move with from 0 when there is none.
 inline Move legal_castling(int32_t kind) {
-    for (const Move& m : generated_by(generate_legal_moves))
+    for (const Move& m : generated(generate_legal_moves))
         if (m.kind == kind) return m;
-    return Move{};
-}
-
-// The first legal move with these squares that is no castling.
-inline Move legal_move(int32_t from, int32_t to) {
-    for (const Move& m : generated_by(generate_legal_moves))
-        if (m.from == from && m.to == to && !is_castling(m)) return m;
     return Move{};
 }
 

@@ -15,11 +15,6 @@ namespace {
 // King b1 with rooks a1 and h1: b1c1 is also an ordinary king move.
 constexpr const char* kKingOnB1 = "rk5r/8/8/8/8/8/8/RK5R w KQkq";
 
-std::string text_of(const Move& m) {
-    char text[MOVE_TEXT_SIZE];
-    return move_to_string(m, text);
-}
-
 TEST(Chess960Text, CastlingIsWrittenByItsSideInEveryMode) {
     for (const char* fen : {kKingOnB1, "rk5r/8/8/8/8/8/8/RK5R b KQkq", "r5kr/8/8/8/8/8/8/R5KR w KQkq"}) {
         setup(fen);

@@ -65,7 +65,7 @@ const PerftCase kArrangements[] = {
 
 std::string divide(int32_t depth) {
     std::ostringstream out;
-    for (const Move& m : generated_by(generate_legal_moves)) {
+    for (const Move& m : generated(generate_legal_moves)) {
         char text[MOVE_TEXT_SIZE];
         make_move(m);
         out << move_to_string(m, text) << "(" << int{m.from} << "-" << int{m.to} << "): "
@@ -96,7 +96,7 @@ TEST(Chess960Perft, UnusualArrangementsOfKingAndRooks) {
 // king attacked, in the same order; every castling is checked as it is made.
 void checked_walk(int32_t depth, std::vector<std::string>& faults, uint64_t& castlings) {
     if (faults.size() > 5) return;
-    const std::vector<Move> pseudo = generated_by(generate_moves);
+    const std::vector<Move> pseudo = generated(generate_moves);
     std::vector<Move> legal_by_making;
     std::vector<Move> en_passant;
     for (const Move& m : pseudo) {
@@ -123,7 +123,7 @@ void checked_walk(int32_t depth, std::vector<std::string>& faults, uint64_t& cas
         legal_by_making.push_back(m);
     }
     legal_by_making.insert(legal_by_making.end(), en_passant.rbegin(), en_passant.rend());
-    const std::vector<Move> legal = generated_by(generate_legal_moves);
+    const std::vector<Move> legal = generated(generate_legal_moves);
     bool same = legal.size() == legal_by_making.size();
     for (size_t i = 0; same && i < legal.size(); ++i)
         same = legal[i].from == legal_by_making[i].from && legal[i].to == legal_by_making[i].to &&

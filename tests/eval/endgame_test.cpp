@@ -7,16 +7,6 @@
 
 namespace {
 
-struct EndgameCase {
-    const char* what;
-    const char* fen;
-    int32_t expected;
-};
-
-void expect_evaluations(std::initializer_list<EndgameCase> cases) {
-    for (const EndgameCase& c : cases) EXPECT_EQ(cold_evaluation(c.fen), c.expected) << c.what << ": " << c.fen;
-}
-
 TEST(Endgames, LoneKing) {
     expect_evaluations({
         {"two knights only: the material balance", "8/8/8/4k3/8/8/8/1N2KN2 w -", 2 * KNIGHT_VALUE},
@@ -52,18 +42,6 @@ TEST(Endgames, RookAgainstMinorPiece) {
         {"against a knight", "8/8/3k4/8/8/2n5/8/R3K3 w -", 74 + 10 - 50},
         {"against a knight, defender to move", "8/8/3k4/8/8/2n5/8/R3K3 b -", -(74 + 10 - 50)},
         {"against a bishop", "8/8/3k4/8/8/2b5/8/R3K3 w -", 74 - 60},
-    });
-}
-
-TEST(Endgames, RookEndings) {
-    if constexpr (kRelease043) GTEST_SKIP() << "no rook endings in release 0.4.3";
-    expect_evaluations({
-        {"rook against rook", "8/8/3k4/8/3r4/8/8/3RK3 w -", 0},
-        {"defending king on the queening square, rook on the sixth", "3k4/8/r7/3P4/3K4/8/8/7R w -", 0},
-        {"defender to move in the same position", "3k4/8/r7/3P4/3K4/8/8/7R b -", 0},
-        {"mirrored for black", "7r/8/8/3k4/3p4/R7/8/3K4 b -", 0},
-        // Pawn on the seventh with the rook behind it and the king two steps from c8.
-        {"winning race to the queening square", "8/2P5/3K4/8/8/8/r6k/2R5 w -", 645 + 1 - 2},
     });
 }
 

@@ -2,6 +2,8 @@
 // and evaluating a position from a cold pawn hash.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -56,12 +58,21 @@ inline int32_t cold_evaluation(const char* fen) {
     return evaluate();
 }
 
-// Plays moves given as square pairs ("e2e4") from the current position.
-inline void play(std::initializer_list<const char*> moves) {
-    for (const char* text : moves) {
-        const int32_t promotion = text[4] == 'q' ? own_piece(side_to_move, WHITE_QUEEN) : EMPTY;
-        make_move(move_from(sq(text), sq(text + 2), promotion));
-    }
+// The pawn hash entry that the cold evaluation of a FEN leaves.
+inline const PawnHashEntry& cold_pawn_entry(const char* fen) {
+    cold_evaluation(fen);
+    return *pawn_hash_probe(current_record().pawn_key);
+}
+
+// Positions whose cold evaluation is known.
+struct EndgameCase {
+    const char* what;
+    const char* fen;
+    int32_t expected;
+};
+
+inline void expect_evaluations(std::initializer_list<EndgameCase> cases) {
+    for (const EndgameCase& c : cases) EXPECT_EQ(cold_evaluation(c.fen), c.expected) << c.what << ": " << c.fen;
 }
 
 // Restores the playing style that a test changes.

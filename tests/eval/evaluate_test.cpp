@@ -186,22 +186,6 @@ TEST(Evaluate, PerPlyRecords) {
     search_ply = 0;
 }
 
-TEST(Evaluate, KingSafetyRecordsAndMaterialThreshold) {
-    if constexpr (kRelease043) GTEST_SKIP() << "piece values and king terms of release 0.4.8";
-    StyleGuard guard;
-    // Both sides with queen and knight: 3328 in all, no king terms in any style.
-    for (int32_t style = 0; style < 4; ++style) {
-        playing_style = style;
-        king_safety_at_ply[WHITE][0] = king_safety_at_ply[BLACK][0] = -99;
-        cold_evaluation("1n2k3/8/8/3q4/8/8/8/2NQK3 w -");
-        EXPECT_EQ(king_safety_at_ply[WHITE][0], 0) << style;
-        EXPECT_EQ(king_safety_at_ply[BLACK][0], 0) << style;
-    }
-    // One pawn more and the king attack counts.
-    cold_evaluation("1n2k3/8/8/3q4/8/8/7P/2NQK3 w -");
-    EXPECT_LT(king_safety_at_ply[WHITE][0], 0);
-}
-
 // In a middlegame only the middlegame score counts, so the styles differ by
 // exactly their king terms: the king-safety weight (1, 2, 2, 3) and the
 // shelter, which only Normal and Active add.

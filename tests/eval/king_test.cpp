@@ -7,12 +7,6 @@
 
 namespace {
 
-const PawnHashEntry& evaluated(const char* fen) {
-    setup(fen);
-    evaluate();
-    return *pawn_hash_probe(current_record().pawn_key);
-}
-
 TEST(KingSafety, WeightFollowsThePlayingStyle) {
     const int32_t expected[][2] = {{0, 1}, {1, 2}, {2, 2}, {3, 3}, {4, 2}, {-1, 2}};
     for (const auto& [style, weight] : expected) EXPECT_EQ(king_safety_weight(style), weight) << style;
@@ -56,10 +50,10 @@ TEST(KingSafety, AttackOnTheKingZone) {
 }
 
 TEST(KingSafety, PawnStormOnlyAgainstAKingOnTheOtherWing) {
-    const PawnHashEntry& e = evaluated("6k1/8/8/8/6P1/8/8/2K5 w -");
+    const PawnHashEntry& e = cold_pawn_entry("6k1/8/8/8/6P1/8/8/2K5 w -");
     EXPECT_EQ(pawn_storm(WHITE, e), 2);
     EXPECT_EQ(pawn_storm(BLACK, e), 0);
-    const PawnHashEntry& same_wing = evaluated("6k1/8/8/8/6P1/8/8/6K1 w -");
+    const PawnHashEntry& same_wing = cold_pawn_entry("6k1/8/8/8/6P1/8/8/6K1 w -");
     EXPECT_EQ(pawn_storm(WHITE, same_wing), 0);
 }
 
@@ -74,7 +68,7 @@ TEST(CentreControl, PawnOnE4AndItsMirror) {
 }
 
 TEST(Development, StartPosition) {
-    const PawnHashEntry& e = evaluated("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+    const PawnHashEntry& e = cold_pawn_entry("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
     // 2 + 5 + 7 + 1 + 7 + 5 + 2 = 29 faults; the Chess960 count over the
     // back rank is 1 + 5 + 7 + 7 + 5 + 1 = 26.
     const int32_t expected = kChess960 ? -178 : -208;
@@ -86,15 +80,8 @@ TEST(Development, StartPosition) {
 // Knights on the corners and bishops with own men on both diagonals give
 // the Chess960 count 52, beyond the table's last entry.
 TEST(Development, FaultCountBeyondTheTableIsBounded) {
-    const PawnHashEntry& e = evaluated("k7/8/8/8/8/8/PPPPPPPK/NBBBBBBN b -");
+    const PawnHashEntry& e = cold_pawn_entry("k7/8/8/8/8/8/PPPPPPPK/NBBBBBBN b -");
     EXPECT_EQ(development(WHITE, e), kChess960 ? -228 : -58);
-}
-
-TEST(Development, BishopInFrontOfTheCentrePawn) {
-    if constexpr (kChess960) GTEST_SKIP() << "the Chess960 build has no such term";
-    const PawnHashEntry& e = evaluated("4k3/8/8/8/8/4B3/4P3/4KB2 w -");
-    // f1 bishop 3 (e2 held, g2 empty), e3 bishop on the e2 pawn 5 with the f1 bishop.
-    EXPECT_EQ(development(WHITE, e), -16);
 }
 
 struct PieceTrapCase {
@@ -126,7 +113,7 @@ TEST(PieceTraps, ShutInRooks) {
         {"black king g8, rook h8", "5k1r/7p/8/8/8/8/8/4K3 w -", 0, -64},
     };
     for (const PieceTrapCase& c : cases) {
-        const PawnHashEntry& e = evaluated(c.fen);
+        const PawnHashEntry& e = cold_pawn_entry(c.fen);
         current_record().castling_lost = LOST_ALL;
         EXPECT_EQ(shut_in_rooks(WHITE, e), c.white) << c.what;
         EXPECT_EQ(shut_in_rooks(BLACK, e), c.black) << c.what;

@@ -13,13 +13,6 @@
 
 namespace {
 
-const PawnHashEntry& analysed(const char* fen) {
-    setup(fen);
-    clear_pawn_hash();
-    evaluate();
-    return *pawn_hash_probe(current_record().pawn_key);
-}
-
 std::vector<std::string> squares_of(const uint8_t* list, int32_t capacity) {
     std::vector<std::string> names;
     for (int32_t i = 0; i < capacity && list[i] != 0; ++i)
@@ -30,16 +23,16 @@ std::vector<std::string> squares_of(const uint8_t* list, int32_t capacity) {
 using Names = std::vector<std::string>;
 
 TEST(PawnAnalysis, DoubledIsolatedBackwardAndPassed) {
-    const PawnHashEntry& tripled = analysed("4k3/8/8/8/P7/P7/P7/4K3 w -");
+    const PawnHashEntry& tripled = cold_pawn_entry("4k3/8/8/8/P7/P7/P7/4K3 w -");
     EXPECT_EQ(squares_of(tripled.doubled_w, 4), (Names{"a3", "a4"}));
     EXPECT_EQ(squares_of(tripled.isolated_w, 4), (Names{"a4"}));
     EXPECT_EQ(squares_of(tripled.passed_w, 8), (Names{"a2", "a3", "a4"}));
 
-    const PawnHashEntry& pair = analysed("4k3/8/8/8/P7/P7/8/4K3 w -");
+    const PawnHashEntry& pair = cold_pawn_entry("4k3/8/8/8/P7/P7/8/4K3 w -");
     EXPECT_EQ(squares_of(pair.isolated_w, 4), (Names{"a4"}));
     EXPECT_EQ(squares_of(pair.doubled_w, 4), (Names{"a4"}));
 
-    const PawnHashEntry& backward = analysed("4k3/8/8/4p3/4P3/3P4/8/4K3 w -");
+    const PawnHashEntry& backward = cold_pawn_entry("4k3/8/8/4p3/4P3/3P4/8/4K3 w -");
     EXPECT_EQ(squares_of(backward.backward_w, 4), (Names{"d3"}));
     EXPECT_EQ(squares_of(backward.isolated_b, 4), (Names{"e5"}));
     EXPECT_EQ(squares_of(backward.passed_w, 8), Names{});
@@ -52,17 +45,17 @@ TEST(PawnAnalysis, DoubledIsolatedBackwardAndPassed) {
 
 TEST(PawnAnalysis, StormSumsRoundTowardMinusInfinity) {
     // f2 and g2 stand side by side: -5 + floor(-5/2) and -6 + floor(-6/2).
-    const PawnHashEntry& e = analysed("4k3/8/8/8/8/8/5PP1/4K3 w -");
+    const PawnHashEntry& e = cold_pawn_entry("4k3/8/8/8/8/8/5PP1/4K3 w -");
     EXPECT_EQ(e.storm_kingside_w, -8 - 9);
     EXPECT_EQ(e.storm_queenside_w, 0);
-    const PawnHashEntry& black = analysed("4k3/5pp1/8/8/8/8/8/4K3 b -");
+    const PawnHashEntry& black = cold_pawn_entry("4k3/5pp1/8/8/8/8/8/4K3 b -");
     EXPECT_EQ(black.storm_kingside_b, -8 - 9);
 }
 
 // A set-up may hold fifteen pawns a side; their sums need more than a byte.
 TEST(PawnAnalysis, SumsOfManyPawnsDoNotWrap) {
     // a4-g4 and a5-f5 have a right neighbour (10 each), g5 is defended (7).
-    const PawnHashEntry& e = analysed("4k3/8/8/PPPPPPP1/PPPPPPPP/8/8/4K3 w -");
+    const PawnHashEntry& e = cold_pawn_entry("4k3/8/8/PPPPPPP1/PPPPPPPP/8/8/4K3 w -");
     EXPECT_EQ(e.chain_w, 7 * 10 + 6 * 10 + 7);
 }
 
@@ -86,7 +79,7 @@ TEST(PawnAnalysis, CentreTypes) {
         {"lowest white d-pawn free", "4k3/8/8/3p4/3P4/8/3P4/4K3 w -", 1},
         {"its mirror", "4k3/3p4/8/3p4/3P4/8/8/4K3 b -", 3},
     };
-    for (const CentreCase& c : cases) EXPECT_EQ(analysed(c.fen).centre_type, c.type) << c.what;
+    for (const CentreCase& c : cases) EXPECT_EQ(cold_pawn_entry(c.fen).centre_type, c.type) << c.what;
 }
 
 TEST(PawnHash, PositionWithoutPawnsFindsTheZeroEntry) {
@@ -197,7 +190,7 @@ TEST(PawnScoring, StructureSums) {
     };
     const PieceCounts none{};
     for (const StructureCase& c : cases) {
-        const PawnHashEntry& e = analysed(c.fen);
+        const PawnHashEntry& e = cold_pawn_entry(c.fen);
         EXPECT_EQ(pawn_structure_score(WHITE, e, none), kRelease043 ? c.white_043 : c.white) << c.what;
         EXPECT_EQ(pawn_structure_score(BLACK, e, none), kRelease043 ? c.black_043 : c.black) << c.what;
     }
@@ -209,20 +202,20 @@ TEST(PawnScoring, PassedPawns) {
     // the other side to move. Release 0.4.3 pays those on an attacked square
     // and 20 on a safe one.
     const int32_t safe_to_move = kRelease043 ? 148 : 348;
-    const PawnHashEntry& seventh = analysed("4k3/1P6/8/8/8/8/8/4K3 w -");
+    const PawnHashEntry& seventh = cold_pawn_entry("4k3/1P6/8/8/8/8/8/4K3 w -");
     EXPECT_EQ(passed_pawn_score(WHITE, seventh, none).value, safe_to_move);
-    const PawnHashEntry& seventh_b = analysed("4k3/1P6/8/8/8/8/8/4K3 b -");
+    const PawnHashEntry& seventh_b = cold_pawn_entry("4k3/1P6/8/8/8/8/8/4K3 b -");
     EXPECT_EQ(passed_pawn_score(WHITE, seventh_b, none).value, kRelease043 ? 148 : 248);
-    const PawnHashEntry& second = analysed("4k3/8/8/8/8/8/6p1/K7 b -");
+    const PawnHashEntry& second = cold_pawn_entry("4k3/8/8/8/8/8/6p1/K7 b -");
     EXPECT_EQ(passed_pawn_score(BLACK, second, none).value, safe_to_move);
 
     // A rook behind the pawn adds half the base plus 4; the enemy king in
     // front of it takes half the base plus 6 (not in release 0.4.3).
     PieceCounts rooks[2]{};
     rooks[WHITE].rooks = 1;
-    const PawnHashEntry& behind = analysed("7k/8/8/3P4/8/8/8/3R3K w -");
+    const PawnHashEntry& behind = cold_pawn_entry("7k/8/8/3P4/8/8/8/3R3K w -");
     EXPECT_EQ(passed_pawn_score(WHITE, behind, rooks).value, 48 + 28);
-    const PawnHashEntry& blockade = analysed("3k4/8/8/3P4/8/8/8/3R3K w -");
+    const PawnHashEntry& blockade = cold_pawn_entry("3k4/8/8/3P4/8/8/8/3R3K w -");
     EXPECT_EQ(passed_pawn_score(WHITE, blockade, rooks).value, kRelease043 ? 48 + 28 : 48 + 28 - 30);
 }
 

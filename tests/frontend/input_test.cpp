@@ -31,12 +31,6 @@ protected:
         static char line[INPUT_LINE_SIZE];
         return read_input_line(line, wait) != 0 ? std::string(line) : std::string("(none)");
     }
-    static std::string held() {
-        std::string all;
-        char line[INPUT_LINE_SIZE];
-        while (take_held_command(line) != 0) all += line;
-        return all;
-    }
     StdinPipe input;
 };
 
@@ -101,7 +95,7 @@ TEST_F(InputTest, OwnSearchHoldsInOrder) {
     EXPECT_EQ(abort_search, 1);
     send("?\n");
     poll();
-    EXPECT_EQ(held(), "ping 1\nhard\nnew\n");
+    EXPECT_EQ(held_lines(), "ping 1\nhard\nnew\n");
 }
 
 TEST_F(InputTest, GameChangingCommandsStopTheSearch) {
@@ -110,7 +104,7 @@ TEST_F(InputTest, GameChangingCommandsStopTheSearch) {
         send(line);
         EXPECT_EQ(poll(), "") << line;
         EXPECT_EQ(abort_search, 1) << line;
-        EXPECT_EQ(held(), line);
+        EXPECT_EQ(held_lines(), line);
     }
     EXPECT_EQ(game_ply, 0);
     EXPECT_EQ(force_mode, 0);
@@ -138,7 +132,7 @@ TEST_F(InputTest, BackgroundSearchesAnswerAndStop) {
             send(line);
             EXPECT_EQ(poll(), "") << line;
             EXPECT_EQ(abort_search, 1) << line;
-            EXPECT_EQ(held(), line);
+            EXPECT_EQ(held_lines(), line);
         }
     }
 }
@@ -151,7 +145,7 @@ TEST_F(InputTest, ExitStopsOnlyAnAnalysis) {
     EXPECT_EQ(poll(), "");
     EXPECT_EQ(abort_search, 1);
     EXPECT_EQ(analyze_mode, 1);
-    EXPECT_EQ(held(), "exit\n");
+    EXPECT_EQ(held_lines(), "exit\n");
     analyze_mode = 0;
     abort_search = 0;
     ponder_state = PONDER_ACTIVE;
@@ -167,7 +161,7 @@ TEST_F(InputTest, OwnSearchIsLetFinishForLongJobs) {
         send(line);
         EXPECT_EQ(poll(), "") << line;
         EXPECT_EQ(abort_search, 0) << line;
-        EXPECT_EQ(held(), line);
+        EXPECT_EQ(held_lines(), line);
     }
     EXPECT_EQ(uci_mode, 0);
 }

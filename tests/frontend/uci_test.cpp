@@ -519,12 +519,6 @@ class UciInputTest : public UciTest {
 protected:
     void send(const std::string& text) const { input.send(text); }
     static std::string poll() { return output_of(uci_poll_input); }
-    static std::string held() {
-        std::string all;
-        char line[INPUT_LINE_SIZE];
-        while (take_held_command(line) != 0) all += line;
-        return all;
-    }
     StdinPipe input;
 };
 
@@ -604,13 +598,13 @@ TEST_F(UciInputTest, NewPositionOrSearchEndsABackgroundSearch) {
             EXPECT_EQ(poll(), "") << line;
             // Release 0.4.3 knows no "ucinewgame": it is ignored at once.
             EXPECT_EQ(abort_search, find_uci_command(line) == UCI_NONE ? 0 : 1) << line;
-            EXPECT_EQ(held(), find_uci_command(line) == UCI_NONE ? "" : line) << line;
+            EXPECT_EQ(held_lines(), find_uci_command(line) == UCI_NONE ? "" : line) << line;
         }
         send("setoption name Hash value 4\n");
         abort_search = 0;
         poll();
         EXPECT_EQ(abort_search, 0);
-        EXPECT_EQ(held(), "setoption name Hash value 4\n");
+        EXPECT_EQ(held_lines(), "setoption name Hash value 4\n");
     }
 }
 
@@ -651,7 +645,7 @@ TEST_F(UciInputTest, BackgroundSearchAnswersOnlyWhenTold) {
     EXPECT_EQ(run("go ponder\n"), "bestmove a1b1\n");
     send("position startpos\nstop\n");
     EXPECT_EQ(run("go ponder\n"), "bestmove a1b1\n");
-    EXPECT_EQ(held(), "position startpos\n");
+    EXPECT_EQ(held_lines(), "position startpos\n");
     char line[INPUT_LINE_SIZE];
     ASSERT_EQ(read_input_line(line, 0), 1);
     EXPECT_STREQ(line, "stop\n");

@@ -14,32 +14,11 @@
 #include "board/move_text.h"
 #include "board/status.h"
 #include "frontend/frontend.h"
+#include "frontend/xboard_support.h"
 #include "search/search.h"
 #include "support/positions.h"
 
 namespace {
-
-std::string run(const std::string& line) {
-    testing::internal::CaptureStdout();
-    xboard_handle_command(line.c_str());
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
-class XboardCommandTest : public testing::Test {
-protected:
-    void SetUp() override {
-        tc_mode = TC_TIME_INCREMENT;
-        tc_moves = 0;
-        tc_time_ms = 300000;
-        tc_depth = 0;
-        tc_increment_ms = 0;
-        new_game();
-        command_in_search = 0;
-    }
-    // Some tests plan a move's time; the tests after them search unlimited.
-    void TearDown() override { target_time_ms = hard_limit_ms = NO_TIME_LIMIT_MS; }
-};
 
 TEST(FindCommand, FirstKeywordOverItsComparedLength) {
     struct Case {
@@ -377,24 +356,6 @@ TEST_F(XboardCommandTest, MovesInsideASearchFollowTheSearch) {
     EXPECT_EQ(game_ply, 0);
     command_in_search = 0;
     analyze_mode = 0;
-}
-
-TEST_F(XboardCommandTest, SideCommandsKeepTheRecordWhole) {
-    if constexpr (!kRelease043) GTEST_SKIP() << "release 0.4.3 only";
-    make_move(move_from(E2, E4));
-    search_ply = 0;
-    run("white\n");
-    EXPECT_EQ(side_to_move, WHITE);
-    EXPECT_EQ(engine_black, 1);
-    EXPECT_EQ(engine_active, 0);
-    EXPECT_EQ(game_ply, 0);
-    EXPECT_EQ(current_record().hash_key, compute_hash_key());
-    EXPECT_EQ(incremental_state_mismatch(), "");
-    run("black\n");
-    EXPECT_EQ(side_to_move, BLACK);
-    EXPECT_EQ(engine_white, 1);
-    EXPECT_EQ(current_record().hash_key, compute_hash_key());
-    EXPECT_EQ(incremental_state_mismatch(), "");
 }
 
 }  // namespace

@@ -10,37 +10,18 @@
 #include "search/poll_hook.h"
 #include "search/search.h"
 #include "support/positions.h"
+#include "support/search_fixtures.h"
 
 namespace {
 
-class Quiescence043 : public testing::Test {
+class Quiescence043 : public QuiescenceSearch {
 protected:
-    void SetUp() override {
-        poll_hook_armed = true;
-        saved_checks = qsearch_checks;
-        tt_clear();
-        reset_search();
-        iteration_depth = 1;
-        for (int32_t k = 1; k <= 3; ++k) {
-            fut_low[k] = -NO_SCORE;
-            fut_high[k] = NO_SCORE;
-        }
-        for (Move*& start : move_list_start) start = move_stack;
-    }
-    void TearDown() override {
-        qsearch_checks = saved_checks;
-        for (Move*& start : move_list_start) start = move_stack;
-        poll_hook_armed = false;
-        iteration_depth = 0;
-        search_ply = 0;
-    }
     static bool child_has_slot(const Move& m) {
         push_packed_move_key(pack_move(&m));
         const bool found = tt_probe_key(current_record().hash_key) != nullptr;
         pop_packed_move_key();
         return found;
     }
-    int32_t saved_checks = 0;
 };
 
 // The move before left its own king attacked: a flat 30000, whatever the

@@ -12,49 +12,12 @@
 #include "search/search.h"
 #include "support/positions.h"
 #include "support/search_driver.h"
+#include "support/search_fixtures.h"
 
 namespace {
 
-constexpr const char* MIDDLEGAME_FEN = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w";
-
-class Search043 : public testing::Test {
-protected:
-    void SetUp() override {
-        poll_hook_armed = true;
-        polls_until_abort = 0;
-        polls_seen = 0;
-        saved_selectivity = selectivity_level;
-        saved_bm = bm_extensions;
-        saved_iid = iid_enabled;
-        tt_clear();
-        reset_search();
-        mtd_lower = -NO_SCORE;
-        mtd_upper = NO_SCORE;
-        for (int32_t k = 1; k <= 3; ++k) {
-            fut_low[k] = -NO_SCORE;
-            fut_high[k] = NO_SCORE;
-        }
-        std::memset(killer, 0, sizeof killer);
-        std::memset(mate_killer, 0, sizeof mate_killer);
-        std::memset(move_ext, 0, sizeof move_ext);
-        std::memset(threat_move, 0, sizeof threat_move);
-        std::memset(king_safety_at_ply, 0, sizeof king_safety_at_ply);
-        for (Move*& start : move_list_start) start = move_stack;
-    }
-    void TearDown() override {
-        selectivity_level = saved_selectivity;
-        bm_extensions = saved_bm;
-        iid_enabled = saved_iid;
-        for (Move*& start : move_list_start) start = move_stack;
-        poll_hook_armed = false;
-        abort_search = 0;
-        iteration_depth = 0;
-        search_ply = 0;
-    }
-
-
-    int32_t saved_selectivity = 0, saved_bm = 0, saved_iid = 0;
-};
+// One fixture serves the search tests of both releases.
+using Search043 = Search;
 
 TEST_F(Search043, MatesAndTacticsAtTheDepthTheyNeed) {
     const struct {
@@ -131,13 +94,13 @@ protected:
 TEST_F(NullMove043, NodeReachedByANullMovePassesAgain) {
     selectivity_level = 0;
     iid_enabled = 0;
-    setup(MIDDLEGAME_FEN);
+    setup(MIDDLEGAME_043_FEN);
     make_move(move_from(sq("h2"), sq("h3")));
     make_null_move();
     ASSERT_EQ(search_ply, 2);
     EXPECT_TRUE(passed_and_cut(-1000, 4 * PLY_DEPTH));
     // Not at the root.
-    setup(MIDDLEGAME_FEN);
+    setup(MIDDLEGAME_043_FEN);
     EXPECT_FALSE(passed_and_cut(-1000, 4 * PLY_DEPTH));
 }
 
@@ -151,7 +114,7 @@ TEST_F(NullMove043, TableBoundForbidsPassing) {
         bool passes;
     } cases[] = {{-29900, false}, {-29899, true}};
     for (const auto& c : cases) {
-        setup(MIDDLEGAME_FEN);
+        setup(MIDDLEGAME_043_FEN);
         make_move(move_from(sq("h2"), sq("h3")));
         tt_clear();
         tt_store_upper(0, c.upper, 0);
@@ -165,7 +128,7 @@ TEST_F(NullMove043, APassIsNoThreatMove) {
     selectivity_level = 0;
     iid_enabled = 0;
     bm_extensions = 1;
-    setup(MIDDLEGAME_FEN);
+    setup(MIDDLEGAME_043_FEN);
     make_move(move_from(sq("h2"), sq("h3")));
     const int32_t beta = (evaluate() >> 1) - 50;
     const int32_t depth = 4 * PLY_DEPTH;
@@ -207,7 +170,7 @@ TEST_F(Search043, QuietRefutationCountsOneInHistory) {
 // Two passes in a row sit on the line when the abort comes: both are taken
 // back with the moves around them.
 TEST_F(Search043, AbortTakesBackTwoPassesInARow) {
-    setup(MIDDLEGAME_FEN);
+    setup(MIDDLEGAME_043_FEN);
     const SearchState before = SearchState::take();
     make_move(move_from(sq("a2"), sq("a3")));
     make_null_move();
@@ -218,37 +181,6 @@ TEST_F(Search043, AbortTakesBackTwoPassesInARow) {
     EXPECT_EQ(search(0, 3 * PLY_DEPTH, 1), 0);
     EXPECT_TRUE(SearchState::take() == before);
     EXPECT_EQ(incremental_state_mismatch(), "");
-}
-
-// Stopped at any of many nodes, the search of this release returns 0 and
-// leaves the board and records exactly as they were.
-TEST_F(Search043, AbortAtAnyNodeRestoresThePosition) {
-    for (const char* fen : {MIDDLEGAME_FEN, "8/8/7k/8/8/8/R7/1R4K1 w", "8/5k2/8/8/3p4/8/3P1K2/8 w"}) {
-        setup(fen);
-        const SearchState before = SearchState::take();
-        int32_t aborted = 0;
-        for (uint64_t k = 1; k < 5000; k += 211) {
-            tt_clear();
-            reset_search();
-            nodes_since_poll = POLL_NODES - k;
-            polls_seen = 0;
-            polls_until_abort = 1;
-            int32_t v = 0;
-            for (int32_t d = 1; d <= 9 && !abort_search; ++d) {
-                iteration_depth = d;
-                v = mtdf(v, PLY_DEPTH * d);
-            }
-            if (abort_search) {
-                ++aborted;
-                EXPECT_EQ(v, 0) << fen << " node " << k;
-                EXPECT_EQ(nodes, nodes_at_abort) << fen << " node " << k;
-            }
-            EXPECT_TRUE(SearchState::take() == before) << fen << " node " << k;
-            EXPECT_EQ(incremental_state_mismatch(), "") << fen << " node " << k;
-            abort_search = 0;
-        }
-        EXPECT_GT(aborted, 10) << fen;
-    }
 }
 
 }  // namespace

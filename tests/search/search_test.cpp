@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "board/board.h"
@@ -12,39 +15,9 @@
 #include "search/search.h"
 #include "support/positions.h"
 #include "support/search_driver.h"
+#include "support/search_fixtures.h"
 
 namespace {
-
-constexpr const char* MIDDLEGAME_FEN = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ";
-
-class Search : public testing::Test {
-protected:
-    void SetUp() override {
-        poll_hook_armed = true;
-        polls_until_abort = 0;
-        polls_seen = 0;
-        tt_clear();
-        mtd_lower = -NO_SCORE;
-        mtd_upper = NO_SCORE;
-        for (int32_t k = 1; k <= 3; ++k) {
-            fut_low[k] = -NO_SCORE;
-            fut_high[k] = NO_SCORE;
-        }
-        std::memset(killer, 0, sizeof killer);
-        std::memset(mate_killer, 0, sizeof mate_killer);
-        // Lines made by hand below the root start their lists where the
-        // root's would be.
-        for (Move*& start : move_list_start) start = move_stack;
-    }
-    void TearDown() override {
-        for (Move*& start : move_list_start) start = move_stack;
-        poll_hook_armed = false;
-        abort_search = 0;
-        iteration_depth = 0;
-        search_ply = 0;
-    }
-
-};
 
 TEST_F(Search, ShortMatesAtTheDepthTheyNeed) {
     const struct {
@@ -140,39 +113,6 @@ TEST_F(Search, AbortTakesBackTheWholeLine) {
     EXPECT_EQ(incremental_state_mismatch(), "");
 }
 
-// The poll seam stops the search at the k-th full-width node: whatever the
-// node, the position comes back whole, the search returns 0 and no node is
-// searched after the abort (a reduced search is not searched again).
-TEST_F(Search, AbortAtAnyNodeRestoresThePosition) {
-    for (const char* fen : {MIDDLEGAME_FEN, "6k1/8/8/8/8/8/R7/1R4K1 w", "r3k3/8/8/1N6/8/8/8/4K3 w"}) {
-        setup(fen);
-        const SearchState before = SearchState::take();
-        int32_t aborted = 0;
-        for (uint64_t k = 1; k < 6000; k += 97) {
-            tt_clear();
-            reset_search();
-            nodes = 1 << 20;  // history reductions are on from the start
-            nodes_since_poll = POLL_NODES - k;
-            polls_seen = 0;
-            polls_until_abort = 1;
-            int32_t v = 0;
-            for (int32_t d = 1; d <= 8 && !abort_search; ++d) {
-                iteration_depth = d;
-                v = mtdf(v, PLY_DEPTH * d);
-            }
-            if (abort_search) {
-                ++aborted;
-                EXPECT_EQ(v, 0) << fen << " node " << k;
-                EXPECT_EQ(nodes, nodes_at_abort) << fen << " node " << k;
-            }
-            EXPECT_TRUE(SearchState::take() == before) << fen << " node " << k;
-            EXPECT_EQ(incremental_state_mismatch(), "") << fen << " node " << k;
-            abort_search = 0;
-        }
-        EXPECT_GT(aborted, 25) << fen;
-    }
-}
-
 // Nothing per ply is read before the root: the steps that look one ply back
 // are reached at ply 0 (the bounds checks of the sanitiser build watch it).
 TEST_F(Search, RootReadsNoPlyBeforeIt) {
@@ -228,5 +168,69 @@ TEST_F(Search, ResizeFromThePollWaitsForTheRoot) {
     hash_mb = saved;
     tt_allocate();
 }
+
+struct AbortCase {
+    const char* name;
+    const char* fen;
+};
+
+void PrintTo(const AbortCase& c, std::ostream* out) { *out << c.name; }
+
+// The positions where each release's search is stopped.
+std::vector<AbortCase> abort_positions() {
+    std::vector<AbortCase> positions = {
+        {"middlegame", MIDDLEGAME_FEN},
+        {"two_rooks_mate", "6k1/8/8/8/8/8/R7/1R4K1 w"},
+        {"knight_fork", "r3k3/8/8/1N6/8/8/8/4K3 w"},
+    };
+    // Release 0.4.3's besides: the middlegame without castling rights, a
+    // longer mate and a pawn ending.
+    if constexpr (kRelease043) {
+        const AbortCase more[] = {
+            {"middlegame_without_castling", MIDDLEGAME_043_FEN},
+            {"mate_in_three", "8/8/7k/8/8/8/R7/1R4K1 w"},
+            {"pawn_ending", "8/5k2/8/8/3p4/8/3P1K2/8 w"},
+        };
+        positions.insert(positions.end(), std::begin(more), std::end(more));
+    }
+    return positions;
+}
+
+class SearchAbort : public Search, public testing::WithParamInterface<AbortCase> {};
+
+// The poll seam stops the search at the k-th full-width node: whatever the
+// node, the position comes back whole, the search returns 0 and no node is
+// searched after the abort (a reduced search is not searched again).
+TEST_P(SearchAbort, AtAnyNodeRestoresThePosition) {
+    const char* const fen = GetParam().fen;
+    setup(fen);
+    const SearchState before = SearchState::take();
+    int32_t aborted = 0;
+    for (uint64_t k = 1; k < 6000; k += 97) {
+        tt_clear();
+        reset_search();
+        nodes = 1 << 20;  // history reductions are on from the start
+        nodes_since_poll = POLL_NODES - k;
+        polls_seen = 0;
+        polls_until_abort = 1;
+        int32_t v = 0;
+        for (int32_t d = 1; d <= 9 && !abort_search; ++d) {
+            iteration_depth = d;
+            v = mtdf(v, PLY_DEPTH * d);
+        }
+        if (abort_search) {
+            ++aborted;
+            EXPECT_EQ(v, 0) << fen << " node " << k;
+            EXPECT_EQ(nodes, nodes_at_abort) << fen << " node " << k;
+        }
+        EXPECT_TRUE(SearchState::take() == before) << fen << " node " << k;
+        EXPECT_EQ(incremental_state_mismatch(), "") << fen << " node " << k;
+        abort_search = 0;
+    }
+    EXPECT_GT(aborted, 25) << fen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, SearchAbort, testing::ValuesIn(abort_positions()),
+                         [](const testing::TestParamInfo<AbortCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,11 +15,10 @@
 #include "search/poll_hook.h"
 #include "search/search.h"
 #include "support/positions.h"
+#include "support/search_fixtures.h"
 #include "support/stdin_pipe.h"
 
 namespace {
-
-constexpr const char* MIDDLEGAME_FEN = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ";
 
 bool is_legal_here(const Move& m) {
     generate_legal_moves();
@@ -41,40 +40,6 @@ std::vector<int32_t> iteration_lines(const std::string& out) {
     }
     return depths;
 }
-
-class Think : public testing::Test {
-protected:
-    void SetUp() override {
-        poll_hook_armed = true;
-        polls_until_abort = 0;
-        polls_seen = 0;
-        poll_action = nullptr;
-        fake_clock_ms = -1;
-        xboard_mode = uci_mode = analyze_mode = infinite_search = test_mode = 0;
-        ponder_state = PONDER_NONE;
-        use_own_book = 0;
-        post_mode = 1;
-        grain_size = 4;
-        tt_clear();
-    }
-    void TearDown() override {
-        poll_action = nullptr;
-        poll_hook_armed = false;
-        fake_clock_ms = -1;
-        analyze_mode = infinite_search = test_mode = uci_mode = 0;
-        ponder_state = PONDER_NONE;
-        abort_search = 0;
-        iteration_depth = 0;
-        target_time_ms = hard_limit_ms = NO_TIME_LIMIT_MS;
-        iteration_limit = MAX_ITERATIONS;
-        pv_length = 0;
-        setup("4k3/8/8/8/8/8/8/4K3 w");
-    }
-    static void set_clock(int32_t mode, int32_t moves, int32_t time_ms, int32_t depth, int32_t increment_ms) {
-        current_record().clock[side_to_move] = TimeControl{mode, moves, time_ms, depth, increment_ms};
-    }
-    static std::string run_think() { return output_of(think); }
-};
 
 TEST_F(Think, TimeBudgetOfEveryClock) {
     struct Case {
@@ -361,28 +326,6 @@ TEST_F(Think, PonderHitTurnsToATimedSearch) {
         poll_action = nullptr;
         ponder_state = PONDER_NONE;
     }
-}
-
-// The margins divide by the grain and the shift stands for it: only a power
-// of two from 1 to 16 is used.
-TEST_F(Think, GrainIsAPowerOfTwoUpTo16) {
-    if constexpr (kRelease043) GTEST_SKIP() << "release 0.4.3 has no grain";
-    struct Case {
-        int32_t asked, used, shift, margin1, margin3;
-    };
-    const Case cases[] = {{4, 4, 2, 64, 352}, {1, 1, 0, 256, 1408}, {16, 16, 4, 16, 88},
-                          {5, 4, 2, 64, 352}, {0, 1, 0, 256, 1408}, {64, 16, 4, 16, 88}};
-    for (const Case& c : cases) {
-        grain_size = c.asked;
-        init_search_margins();
-        EXPECT_EQ(grain_size, c.used) << c.asked;
-        EXPECT_EQ(grain_shift, c.shift) << c.asked;
-        EXPECT_EQ(pawn_score_shift, 7 - c.shift) << c.asked;
-        EXPECT_EQ(futility_margin[1], c.margin1) << c.asked;
-        EXPECT_EQ(futility_margin[3], c.margin3) << c.asked;
-    }
-    grain_size = 4;
-    init_search_margins();
 }
 
 // A result far from the last iteration's score makes older table bounds

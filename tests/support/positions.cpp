@@ -2,20 +2,58 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <bitset>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/make.h"
+#include "board/move_text.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
 
 void setup(const char* fen) { ASSERT_EQ(set_position_from_fen(fen), 0) << fen; }
 
 int32_t sq(const char* name) { return square_of(name[0] - 'a', name[1] - '1'); }
+
+std::string text_of(const Move& m) {
+    char text[MOVE_TEXT_SIZE];
+    return move_to_string(m, text);
+}
+
+std::vector<Move> generated(void (*generator)()) {
+    generator();
+    return {move_list_start[search_ply], move_list_start[search_ply + 1]};
+}
+
+Move legal_move(const char* coordinates) {
+    if (std::strlen(coordinates) >= 4) {
+        const int32_t from = sq(coordinates);
+        const int32_t to = sq(coordinates + 2);
+        const char* letter = coordinates[4] != '\0' ? std::strchr(" PNBRQK", std::toupper(static_cast<unsigned char>(coordinates[4]))) : nullptr;
+        const int32_t promotion = letter != nullptr ? static_cast<int32_t>(letter - " PNBRQK") : EMPTY;
+        const std::vector<Move> legal = generated(generate_legal_moves);
+        for (const bool castling : {false, true})
+            for (const Move& m : legal)
+                if (m.from == from && m.to == to && kind_of(m.promotion) == promotion && is_castling(m) == castling)
+                    return m;
+    }
+    ADD_FAILURE() << "no legal move " << coordinates;
+    return Move{};
+}
+
+void play(const char* coordinates) {
+    const Move m = legal_move(coordinates);
+    if (m.from != 0) make_move(m);
+}
+
+void play(const std::vector<const char*>& moves) {
+    for (const char* m : moves) play(m);
+}
 
 Move move_from(int32_t from, int32_t to, int32_t promotion) {
     Move m{};

@@ -42,6 +42,14 @@ private:
     int fds_[2] = {-1, -1};
 };
 
+// The commands held back during a search, in their order, taken out.
+inline std::string held_lines() {
+    std::string all;
+    char line[INPUT_LINE_SIZE];
+    while (take_held_command(line) != 0) all += line;
+    return all;
+}
+
 template <typename F>
 std::string output_of(F f) {
     testing::internal::CaptureStdout();

@@ -1,0 +1,34 @@
+// What the xboard command tests share: a command's output, and a new game
+// under a known clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "board/fen.h"
+#include "frontend/frontend.h"
+#include "search/search.h"
+
+inline std::string run(const std::string& line) {
+    testing::internal::CaptureStdout();
+    xboard_handle_command(line.c_str());
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+class XboardCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        tc_mode = TC_TIME_INCREMENT;
+        tc_moves = 0;
+        tc_time_ms = 300000;
+        tc_depth = 0;
+        tc_increment_ms = 0;
+        new_game();
+        command_in_search = 0;
+    }
+    // Some tests plan a move's time; the tests after them search unlimited.
+    void TearDown() override { target_time_ms = hard_limit_ms = NO_TIME_LIMIT_MS; }
+};
