@@ -412,9 +412,12 @@ int32_t evaluate() {
     base_score_at_ply[ply] = t.mg;
     const PawnHashEntry& pawns = pawn_entry(r);
 
-    // Attack bytes and piece counts, rebuilt in full every time.
-    std::memset(white_attacks, 0, sizeof white_attacks);
-    std::memset(black_attacks, 0, sizeof black_attacks);
+    // Attack bytes and piece counts, rebuilt in full every time. Cleared a
+    // row at a time: one memset of each array compiles to a slow string store.
+    for (int32_t row = 0; row < 256; row += 16) {
+        std::memset(white_attacks + row, 0, 16);
+        std::memset(black_attacks + row, 0, 16);
+    }
     PieceCounts c[2]{};
     build_attacks_and_counts<WHITE>(pawns, c[WHITE]);
     build_attacks_and_counts<BLACK>(pawns, c[BLACK]);
