@@ -36,7 +36,7 @@ inline void add_attacker_on_board(uint8_t* attacks, int32_t square, int32_t kind
 // The piece walk over one side's men: their attack bytes, and the piece
 // counts, mobility and piece terms that come out of the same walk.
 template <int32_t Side>
-void build_attacks_and_counts(const PawnHashEntry& pawns, PieceCounts& c) {
+PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
     constexpr int32_t up = forward(Side);
     constexpr int32_t own_pawn = own_piece(Side, WHITE_PAWN);
     constexpr int32_t own_bishop = own_piece(Side, WHITE_BISHOP);
@@ -50,8 +50,10 @@ void build_attacks_and_counts(const PawnHashEntry& pawns, PieceCounts& c) {
     const auto mobile = [](int32_t t) { return !(board[t] == own_pawn && board[t + up] != EMPTY); };
     const auto forward_diagonal = [](int32_t d) { return Side == WHITE ? d > 0 : d < 0; };
 
+    PieceCounts c{};
     for (int32_t sq = piece_list[Side][1]; sq != LIST_END; sq = piece_list[sq][1]) {
-        switch (kind_of(board[sq])) {
+        // The list holds only the side's own men.
+        switch (board[sq] - own_piece(Side, EMPTY)) {
             case WHITE_PAWN:
                 add_attacker_on_board(attacks, sq + up - 1, ATTACK_PAWN);
                 add_attacker_on_board(attacks, sq + up + 1, ATTACK_PAWN);
@@ -146,6 +148,7 @@ void build_attacks_and_counts(const PawnHashEntry& pawns, PieceCounts& c) {
                 break;
         }
     }
+    return c;
 }
 
 // The middlegame and the endgame score, both from the side to move's view.
@@ -418,9 +421,7 @@ int32_t evaluate() {
         std::memset(white_attacks + row, 0, 16);
         std::memset(black_attacks + row, 0, 16);
     }
-    PieceCounts c[2]{};
-    build_attacks_and_counts<WHITE>(pawns, c[WHITE]);
-    build_attacks_and_counts<BLACK>(pawns, c[BLACK]);
+    const PieceCounts c[2] = {build_attacks_and_counts<WHITE>(pawns), build_attacks_and_counts<BLACK>(pawns)};
     t.mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
     // Release 0.4.3 has no separate threat finder: the evaluation fills the
     // record's threat slots from the bytes it has just built.
