@@ -52,12 +52,15 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
 
     PieceCounts c{};
     for (int32_t sq = piece_list[Side][1]; sq != LIST_END; sq = piece_list[sq][1]) {
+        const int32_t code = board[sq];
+        // Pawns, the most of the men, are taken before the switch's jump.
+        if (code == own_pawn) {
+            add_attacker_on_board(attacks, sq + up - 1, ATTACK_PAWN);
+            add_attacker_on_board(attacks, sq + up + 1, ATTACK_PAWN);
+            continue;
+        }
         // The list holds only the side's own men.
-        switch (board[sq] - own_piece(Side, EMPTY)) {
-            case WHITE_PAWN:
-                add_attacker_on_board(attacks, sq + up - 1, ATTACK_PAWN);
-                add_attacker_on_board(attacks, sq + up + 1, ATTACK_PAWN);
-                break;
+        switch (code - own_piece(Side, EMPTY)) {
             case WHITE_KNIGHT: {
                 ++c.knights;
                 int32_t count = 0;
