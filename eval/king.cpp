@@ -103,7 +103,11 @@ int32_t king_safety_weight(int32_t style) {
     }
 }
 
-int32_t king_shelter(int32_t side, int32_t centre_type) {
+namespace {
+
+// The side as a constant, so that its colour tests fold away.
+template <int32_t side>
+int32_t king_shelter_for(int32_t centre_type) {
     const int32_t k = king_square(side);
     const int32_t up = forward(side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
@@ -149,7 +153,17 @@ int32_t king_shelter(int32_t side, int32_t centre_type) {
     }
 }
 
-int32_t king_attack(int32_t side, int32_t enemy_non_pawn_material) {
+}  // namespace
+
+int32_t king_shelter(int32_t side, int32_t centre_type) {
+    return side == WHITE ? king_shelter_for<WHITE>(centre_type) : king_shelter_for<BLACK>(centre_type);
+}
+
+namespace {
+
+// The side as a constant, so that its colour tests fold away.
+template <int32_t side>
+int32_t king_attack_for(int32_t enemy_non_pawn_material) {
     const int32_t k = king_square(side);
     const int32_t up = forward(side);
     const uint8_t* const enemy = attacks_of(1 - side);
@@ -173,6 +187,12 @@ int32_t king_attack(int32_t side, int32_t enemy_non_pawn_material) {
     return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);
 }
 
+}  // namespace
+
+int32_t king_attack(int32_t side, int32_t enemy_non_pawn_material) {
+    return side == WHITE ? king_attack_for<WHITE>(enemy_non_pawn_material) : king_attack_for<BLACK>(enemy_non_pawn_material);
+}
+
 int32_t pawn_storm(int32_t side, const PawnHashEntry& e) {
     const int32_t white_file = file_of(king_square(WHITE));
     const int32_t black_file = file_of(king_square(BLACK));
@@ -181,11 +201,21 @@ int32_t pawn_storm(int32_t side, const PawnHashEntry& e) {
     return 0;
 }
 
-int32_t centre_control(int32_t side) {
+namespace {
+
+// The side as a constant, so that its colour tests fold away.
+template <int32_t side>
+int32_t centre_control_for() {
     const uint8_t* const attacks = attacks_of(side);
     int32_t v = 0;
     for (const WeightedSquare& c : centre_squares) v += c.weight * centre_kind_value[attacks[at(side, c.square)] >> 3];
     return v;
+}
+
+}  // namespace
+
+int32_t centre_control(int32_t side) {
+    return side == WHITE ? centre_control_for<WHITE>() : centre_control_for<BLACK>();
 }
 
 int32_t development(int32_t side, const PawnHashEntry& e) {

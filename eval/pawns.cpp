@@ -229,7 +229,11 @@ PawnHashEntry* evaluate_pawns() {
     return pawn_hash_store(current_record().pawn_key, e);
 }
 
-int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCounts& enemy) {
+namespace {
+
+// The side as a constant, so that its colour tests fold away.
+template <int32_t side>
+int32_t pawn_structure_score_for(const PawnHashEntry& e, const PieceCounts& enemy) {
     const int32_t up = forward(side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
@@ -239,7 +243,7 @@ int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCo
     const int32_t enemy_queen = own_piece(1 - side, WHITE_QUEEN);
     // The empty square ahead that softens a weak pawn: one the pawn could
     // take safely; release 0.4.3 reads the exchange entry the other way round.
-    const auto softening_square = [pawn](int32_t sq) {
+    const auto softening_square = [](int32_t sq) {
         if (board[sq] != EMPTY) return false;
         const bool safe = exchange_table[pawn][white_attacks[sq]][black_attacks[sq]] == 0;
         return kRelease043 ? !safe : safe;
@@ -305,7 +309,17 @@ int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCo
     return score + (side == WHITE ? e.chain_w : e.chain_b);
 }
 
-PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const PieceCounts counts[2]) {
+}  // namespace
+
+int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCounts& enemy) {
+    return side == WHITE ? pawn_structure_score_for<WHITE>(e, enemy) : pawn_structure_score_for<BLACK>(e, enemy);
+}
+
+namespace {
+
+// The side as a constant, so that its colour tests fold away.
+template <int32_t side>
+PassedPawnScore passed_pawn_score_for(const PawnHashEntry& e, const PieceCounts counts[2]) {
     const int32_t up = forward(side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t own_rook = own_piece(side, WHITE_ROOK);
@@ -398,4 +412,10 @@ PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const Pi
         result.endgame += d + out;
     }
     return result;
+}
+
+}  // namespace
+
+PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const PieceCounts counts[2]) {
+    return side == WHITE ? passed_pawn_score_for<WHITE>(e, counts) : passed_pawn_score_for<BLACK>(e, counts);
 }
