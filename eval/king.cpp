@@ -57,7 +57,8 @@ constexpr int32_t at(int32_t side, int32_t white_square) { return side_square(si
 // Development faults counted over the whole back rank, since the men of a
 // Chess960 game start anywhere on it. Each build calls one of the two
 // counts and discards the other.
-[[maybe_unused]] int32_t chess960_development_faults(int32_t side, const PawnHashEntry& e) {
+template <int32_t side>
+[[maybe_unused]] int32_t chess960_development_faults(const PawnHashEntry& e) {
     const int32_t up = forward(side);
     const int32_t files = pawn_files(e, side);
     int32_t count = 0;
@@ -72,14 +73,15 @@ constexpr int32_t at(int32_t side, int32_t white_square) { return side_square(si
     return count;
 }
 
-[[maybe_unused]] int32_t standard_development_faults(int32_t side, const PawnHashEntry& e) {
+template <int32_t side>
+[[maybe_unused]] int32_t standard_development_faults(const PawnHashEntry& e) {
     const int32_t files = pawn_files(e, side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t knight = own_piece(side, WHITE_KNIGHT);
     const int32_t bishop = own_piece(side, WHITE_BISHOP);
     const int32_t rook = own_piece(side, WHITE_ROOK);
-    const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
-    const auto own_man = [side, &on](int32_t white_square) { return is_piece_of(on(white_square), side); };
+    const auto on = [](int32_t white_square) { return board[at(side, white_square)]; };
+    const auto own_man = [&on](int32_t white_square) { return is_piece_of(on(white_square), side); };
     int32_t count = 0;
     if (on(A1) == rook && (files & 1) != 0) count += 2;
     if (on(B1) == knight) count += 5;
@@ -218,16 +220,30 @@ int32_t centre_control(int32_t side) {
     return side == WHITE ? centre_control_for<WHITE>() : centre_control_for<BLACK>();
 }
 
-int32_t development(int32_t side, const PawnHashEntry& e) {
+namespace {
+
+// The side as a constant, so that its colour tests fold away.
+template <int32_t side>
+int32_t development_for(const PawnHashEntry& e) {
     int32_t count;
     if constexpr (kChess960)
-        count = chess960_development_faults(side, e);
+        count = chess960_development_faults<side>(e);
     else
-        count = standard_development_faults(side, e);
+        count = standard_development_faults<side>(e);
     return development_penalty[std::min(count, 49)];
 }
 
-int32_t trapped_bishops(int32_t side) {
+}  // namespace
+
+int32_t development(int32_t side, const PawnHashEntry& e) {
+    return side == WHITE ? development_for<WHITE>(e) : development_for<BLACK>(e);
+}
+
+namespace {
+
+// The side as a constant, so that its colour tests fold away.
+template <int32_t side>
+int32_t trapped_bishops_for() {
     const int32_t bishop = own_piece(side, WHITE_BISHOP);
     const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
     int32_t v = 0;
@@ -239,13 +255,23 @@ int32_t trapped_bishops(int32_t side) {
     return v;
 }
 
-int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e) {
+}  // namespace
+
+int32_t trapped_bishops(int32_t side) {
+    return side == WHITE ? trapped_bishops_for<WHITE>() : trapped_bishops_for<BLACK>();
+}
+
+namespace {
+
+// The side as a constant, so that its colour tests fold away.
+template <int32_t side>
+int32_t shut_in_rooks_for(const PawnHashEntry& e) {
     const int32_t k = king_square(side);
     const int32_t rook = own_piece(side, WHITE_ROOK);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t files = pawn_files(e, side);
-    const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
-    const auto lost = [side](int32_t white_bit) {
+    const auto on = [](int32_t white_square) { return board[at(side, white_square)]; };
+    const auto lost = [](int32_t white_bit) {
         // Only the Chess960 build asks whether castling could still free the rook.
         if constexpr (!kChess960) return true;
         return (current_record().castling_lost & (side == WHITE ? white_bit : white_bit << 2)) != 0;
@@ -257,4 +283,10 @@ int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e) {
         (files & 1) != 0 && lost(LOST_WHITE_OOO))
         return -64;
     return 0;
+}
+
+}  // namespace
+
+int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e) {
+    return side == WHITE ? shut_in_rooks_for<WHITE>(e) : shut_in_rooks_for<BLACK>(e);
 }
