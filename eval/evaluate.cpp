@@ -33,6 +33,47 @@ inline void add_attacker_on_board(uint8_t* attacks, int32_t square, int32_t kind
     if (board[square] != OFF_BOARD) add_attacker(attacks, square, kind);
 }
 
+// One ray of a bishop (Diagonal) or a rook: its attacks go on through the
+// side's men of its own kind, and past an own queen as bare counts, without
+// a kind and without mobility; a bishop also attacks past an own pawn it
+// meets forwards. Returns the ray's mobility. The empty squares, the most
+// met, are taken first.
+template <int32_t Side, int32_t Kind, bool Diagonal>
+int32_t slider_ray(int32_t sq, int32_t d) {
+    constexpr int32_t up = forward(Side);
+    constexpr int32_t own_pawn = own_piece(Side, WHITE_PAWN);
+    constexpr int32_t own_queen = own_piece(Side, WHITE_QUEEN);
+    constexpr int32_t same_slider = own_piece(Side, Diagonal ? WHITE_BISHOP : WHITE_ROOK);
+    uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
+    const bool past_pawn = Diagonal && (Side == WHITE ? d > 0 : d < 0);
+    int32_t count = 0;
+    int32_t t = sq + d;
+    for (;; t += d) {
+        const int32_t code = board[t];
+        if (code == EMPTY) {
+            ++count;
+            add_attacker(attacks, t, Kind);
+            continue;
+        }
+        if (code == OFF_BOARD) return count;
+        // An own pawn that cannot advance does not count for mobility.
+        if (!(code == own_pawn && board[t + up] != EMPTY)) ++count;
+        add_attacker(attacks, t, Kind);
+        if (code == same_slider) continue;
+        if (code == own_queen) break;
+        if (code == own_pawn && past_pawn) add_attacker_on_board(attacks, t + d, Kind);
+        return count;
+    }
+    for (t += d;; t += d) {
+        const int32_t code = board[t];
+        if (code == OFF_BOARD) return count;
+        add_attacker(attacks, t, 0);
+        if (code == EMPTY || code == same_slider || code == own_queen) continue;
+        if (code == own_pawn && past_pawn) add_attacker_on_board(attacks, t + d, 0);
+        return count;
+    }
+}
+
 // The piece walk over one side's men: their attack bytes, and the piece
 // counts, mobility and piece terms that come out of the same walk.
 template <int32_t Side>
@@ -78,21 +119,7 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
                 const bool light = square_colour[sq] == 0;
                 c.bishop_colours |= light ? LIGHT_BISHOP : DARK_BISHOP;
                 int32_t count = 0;
-                for (int32_t d : bishop_dirs) {
-                    int32_t kind = ATTACK_MINOR;
-                    for (int32_t t = sq + d; board[t] != OFF_BOARD; t += d) {
-                        if (kind != 0 && mobile(t)) ++count;
-                        add_attacker(attacks, t, kind);
-                        const int32_t code = board[t];
-                        if (code == EMPTY || code == own_bishop) continue;
-                        if (code == own_queen) {
-                            kind = 0;
-                            continue;
-                        }
-                        if (code == own_pawn && forward_diagonal(d)) add_attacker_on_board(attacks, t + d, kind);
-                        break;
-                    }
-                }
+                for (int32_t d : bishop_dirs) count += slider_ray<Side, ATTACK_MINOR, true>(sq, d);
                 c.mobility += bishop_mobility[at_most(count, 15)];
                 const int32_t own_colour_pawns = Side == WHITE
                     ? (light ? pawns.light_pawns_w + 4 * pawns.light_centre_pawns_w
@@ -111,20 +138,7 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
                     if (std::abs(enemy_king_file - file) <= 1) c.rooks_near_king += 20;
                 }
                 int32_t count = 0;
-                for (int32_t d : rook_dirs) {
-                    int32_t kind = ATTACK_ROOK;
-                    for (int32_t t = sq + d; board[t] != OFF_BOARD; t += d) {
-                        if (kind != 0 && mobile(t)) ++count;
-                        add_attacker(attacks, t, kind);
-                        const int32_t code = board[t];
-                        if (code == EMPTY || code == own_rook) continue;
-                        if (code == own_queen) {
-                            kind = 0;
-                            continue;
-                        }
-                        break;
-                    }
-                }
+                for (int32_t d : rook_dirs) count += slider_ray<Side, ATTACK_ROOK, false>(sq, d);
                 c.mobility += rook_mobility[at_most(count, 15)];
                 break;
             }
