@@ -33,6 +33,12 @@ inline void add_attacker_on_board(uint8_t* attacks, int32_t square, int32_t kind
     if (board[square] != OFF_BOARD) add_attacker(attacks, square, kind);
 }
 
+// A square counts for mobility unless it holds an own pawn that cannot advance.
+template <int32_t Side>
+bool mobile_square(int32_t code, int32_t t) {
+    return !(code == own_piece(Side, WHITE_PAWN) && board[t + forward(Side)] != EMPTY);
+}
+
 // One ray of a bishop (Diagonal) or a rook: its attacks go on through the
 // side's men of its own kind, and past an own queen as bare counts, without
 // a kind and without mobility; a bishop also attacks past an own pawn it
@@ -40,7 +46,6 @@ inline void add_attacker_on_board(uint8_t* attacks, int32_t square, int32_t kind
 // met, are taken first.
 template <int32_t Side, int32_t Kind, bool Diagonal>
 int32_t slider_ray(int32_t sq, int32_t d) {
-    constexpr int32_t up = forward(Side);
     constexpr int32_t own_pawn = own_piece(Side, WHITE_PAWN);
     constexpr int32_t own_queen = own_piece(Side, WHITE_QUEEN);
     constexpr int32_t same_slider = own_piece(Side, Diagonal ? WHITE_BISHOP : WHITE_ROOK);
@@ -56,8 +61,7 @@ int32_t slider_ray(int32_t sq, int32_t d) {
             continue;
         }
         if (code == OFF_BOARD) return count;
-        // An own pawn that cannot advance does not count for mobility.
-        if (!(code == own_pawn && board[t + up] != EMPTY)) ++count;
+        if (mobile_square<Side>(code, t)) ++count;
         add_attacker(attacks, t, Kind);
         if (code == same_slider) continue;
         if (code == own_queen) break;
@@ -74,22 +78,34 @@ int32_t slider_ray(int32_t sq, int32_t d) {
     }
 }
 
+// One ray of a queen: on through own queens and own men of the ray's
+// slider, and on a forward diagonal past an own pawn.
+template <int32_t Side, bool Diagonal>
+void queen_ray(int32_t sq, int32_t d) {
+    constexpr int32_t own_pawn = own_piece(Side, WHITE_PAWN);
+    constexpr int32_t own_queen = own_piece(Side, WHITE_QUEEN);
+    constexpr int32_t same_slider = own_piece(Side, Diagonal ? WHITE_BISHOP : WHITE_ROOK);
+    uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
+    for (int32_t t = sq + d;; t += d) {
+        const int32_t code = board[t];
+        if (code == OFF_BOARD) return;
+        add_attacker(attacks, t, ATTACK_QUEEN);
+        if (code == EMPTY || code == own_queen || code == same_slider) continue;
+        if (Diagonal && code == own_pawn && (Side == WHITE ? d > 0 : d < 0))
+            add_attacker_on_board(attacks, t + d, ATTACK_QUEEN);
+        return;
+    }
+}
+
 // The piece walk over one side's men: their attack bytes, and the piece
 // counts, mobility and piece terms that come out of the same walk.
 template <int32_t Side>
 PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
     constexpr int32_t up = forward(Side);
     constexpr int32_t own_pawn = own_piece(Side, WHITE_PAWN);
-    constexpr int32_t own_bishop = own_piece(Side, WHITE_BISHOP);
-    constexpr int32_t own_rook = own_piece(Side, WHITE_ROOK);
-    constexpr int32_t own_queen = own_piece(Side, WHITE_QUEEN);
     uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
     const int32_t own_files = pawn_files(pawns, Side);
     const int32_t enemy_king_file = file_of(king_square(1 - Side));
-
-    // A square counts for mobility unless it holds an own pawn that cannot advance.
-    const auto mobile = [](int32_t t) { return !(board[t] == own_pawn && board[t + up] != EMPTY); };
-    const auto forward_diagonal = [](int32_t d) { return Side == WHITE ? d > 0 : d < 0; };
 
     PieceCounts c{};
     for (int32_t sq = piece_list[Side][1]; sq != LIST_END; sq = piece_list[sq][1]) {
@@ -107,9 +123,10 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
                 int32_t count = 0;
                 for (int32_t d : knight_dirs) {
                     const int32_t t = sq + d;
-                    if (board[t] == OFF_BOARD) continue;
+                    const int32_t code = board[t];
+                    if (code == OFF_BOARD) continue;
                     add_attacker(attacks, t, ATTACK_MINOR);
-                    if (mobile(t)) ++count;
+                    if (mobile_square<Side>(code, t)) ++count;
                 }
                 c.mobility += knight_mobility[at_most(count, 8)];
                 break;
@@ -145,19 +162,8 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
             case WHITE_QUEEN: {
                 ++c.queens;
                 if (relative_rank(Side, sq) >= 6) c.seventh_rank += 1;
-                for (int32_t i = 0; i < 8; ++i) {
-                    const int32_t d = queen_dirs[i];
-                    const bool diagonal = i >= 4;
-                    const int32_t slider = diagonal ? own_bishop : own_rook;
-                    for (int32_t t = sq + d; board[t] != OFF_BOARD; t += d) {
-                        add_attacker(attacks, t, ATTACK_QUEEN);
-                        const int32_t code = board[t];
-                        if (code == EMPTY || code == own_queen || code == slider) continue;
-                        if (diagonal && code == own_pawn && forward_diagonal(d))
-                            add_attacker_on_board(attacks, t + d, ATTACK_QUEEN);
-                        break;
-                    }
-                }
+                for (int32_t d : rook_dirs) queen_ray<Side, false>(sq, d);
+                for (int32_t d : bishop_dirs) queen_ray<Side, true>(sq, d);
                 break;
             }
             default:  // the king
