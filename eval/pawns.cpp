@@ -214,16 +214,23 @@ PawnHashEntry* evaluate_pawns() {
     PawnHashEntry e{};
     e.min_file_w = e.min_file_b = 8;
     e.max_file_w = e.max_file_b = -1;
-    for (int32_t s = A2; s <= H7; ++s) {
-        if (board[s] == WHITE_PAWN) e.pawn_files_w |= static_cast<uint8_t>(1 << file_of(s));
-        if (board[s] == BLACK_PAWN) e.pawn_files_b |= static_cast<uint8_t>(1 << file_of(s));
+    // One pass over the squares pawns can stand on finds both sides' pawns
+    // in square order and their files; room for every such square.
+    uint8_t found[2][48];
+    int32_t count[2] = {0, 0};
+    for (int32_t s = A2; s <= H7; s += s % 16 == 7 ? 9 : 1) {
+        if (board[s] == WHITE_PAWN) {
+            e.pawn_files_w |= static_cast<uint8_t>(1 << file_of(s));
+            found[WHITE][count[WHITE]++] = static_cast<uint8_t>(s);
+        } else if (board[s] == BLACK_PAWN) {
+            e.pawn_files_b |= static_cast<uint8_t>(1 << file_of(s));
+            found[BLACK][count[BLACK]++] = static_cast<uint8_t>(s);
+        }
     }
     for (int32_t side = 0; side < 2; ++side) {
-        const int32_t pawn = own_piece(side, WHITE_PAWN);
         const int32_t own_files = side == WHITE ? e.pawn_files_w : e.pawn_files_b;
         SideLists lists = side_lists(e, side);
-        for (int32_t s = A2; s <= H7; ++s)
-            if (board[s] == pawn) analyse_pawn(side, s, own_files, e, lists);
+        for (int32_t i = 0; i < count[side]; ++i) analyse_pawn(side, found[side][i], own_files, e, lists);
     }
     e.centre_type = static_cast<uint8_t>(centre_type_of(e));
     return pawn_hash_store(current_record().pawn_key, e);
