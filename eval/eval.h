@@ -109,6 +109,15 @@ inline constexpr std::array<uint8_t, 256> lva_remove = [] {
 // Pawns a man of a code loses on a square with the given attack bytes.
 inline uint8_t exchange_table[13][256][256];
 
+// The exchange table's entry. The large table is read only for a man both
+// attacked and defended; the other entries are known without it.
+inline int32_t exchange_loss(int32_t piece, int32_t white_byte, int32_t black_byte) {
+    const bool white_man = piece <= WHITE_KING;
+    if (((white_man ? black_byte : white_byte) & ATTACK_COUNT_MASK) == 0) return 0;
+    if (((white_man ? white_byte : black_byte) & ATTACK_COUNT_MASK) == 0) return piece_pawn_units[piece];
+    return exchange_table[piece][white_byte][black_byte];
+}
+
 int32_t see_from_attack_masks(int32_t piece, int32_t white_byte, int32_t black_byte);
 void init_exchange_table();
 void init_black_pst();

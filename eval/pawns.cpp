@@ -252,7 +252,7 @@ int32_t pawn_structure_score_for(const PawnHashEntry& e, const PieceCounts& enem
     // take safely; release 0.4.3 reads the exchange entry the other way round.
     const auto softening_square = [](int32_t sq) {
         if (board[sq] != EMPTY) return false;
-        const bool safe = exchange_table[pawn][white_attacks[sq]][black_attacks[sq]] == 0;
+        const bool safe = exchange_loss(pawn, white_attacks[sq], black_attacks[sq]) == 0;
         return kRelease043 ? !safe : safe;
     };
     const auto enemy_pawn_attacks_ahead = [&](int32_t p) {
@@ -360,7 +360,7 @@ PassedPawnScore passed_pawn_score_for(const PawnHashEntry& e, const PieceCounts 
 
         if (board[a] == EMPTY) {
             // Release 0.4.3 pays the large bonus on the opposite exchange test.
-            const bool safe = exchange_table[pawn][white_attacks[a]][black_attacks[a]] == 0;
+            const bool safe = exchange_loss(pawn, white_attacks[a], black_attacks[a]) == 0;
             const bool bonus = kRelease043 ? !safe : safe;
             if (rank == 6) v = base + (bonus ? (to_move ? 220 : 120) : 20);
             if (rank == 5) v = base + (bonus ? (to_move ? 90 : 70) : 10);
