@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "board/board.h"
 #include "variant.h"
@@ -139,6 +140,14 @@ constexpr int32_t forward(int32_t side) { return side == WHITE ? 16 : -16; }
 // Rank 0-7 counted from the side's own back rank.
 constexpr int32_t relative_rank(int32_t side, int32_t square) {
     return side == WHITE ? rank_of(square) : 7 - rank_of(square);
+}
+// Calls term with the side as a compile-time constant (an integral_constant
+// that converts to the side), so that the colour tests of each of the two
+// copies fold away.
+template <typename Term>
+decltype(auto) with_side(int32_t side, Term&& term) {
+    if (side == WHITE) return term(std::integral_constant<int32_t, WHITE>{});
+    return term(std::integral_constant<int32_t, BLACK>{});
 }
 // The side's code of a white piece code.
 constexpr int32_t own_piece(int32_t side, int32_t white_code) {

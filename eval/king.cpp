@@ -57,8 +57,7 @@ constexpr int32_t at(int32_t side, int32_t white_square) { return side_square(si
 // Development faults counted over the whole back rank, since the men of a
 // Chess960 game start anywhere on it. Each build calls one of the two
 // counts and discards the other.
-template <int32_t side>
-[[maybe_unused]] int32_t chess960_development_faults(const PawnHashEntry& e) {
+[[maybe_unused]] int32_t chess960_development_faults(int32_t side, const PawnHashEntry& e) {
     const int32_t up = forward(side);
     const int32_t files = pawn_files(e, side);
     int32_t count = 0;
@@ -73,15 +72,14 @@ template <int32_t side>
     return count;
 }
 
-template <int32_t side>
-[[maybe_unused]] int32_t standard_development_faults(const PawnHashEntry& e) {
+[[maybe_unused]] int32_t standard_development_faults(int32_t side, const PawnHashEntry& e) {
     const int32_t files = pawn_files(e, side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t knight = own_piece(side, WHITE_KNIGHT);
     const int32_t bishop = own_piece(side, WHITE_BISHOP);
     const int32_t rook = own_piece(side, WHITE_ROOK);
-    const auto on = [](int32_t white_square) { return board[at(side, white_square)]; };
-    const auto own_man = [&on](int32_t white_square) { return is_piece_of(on(white_square), side); };
+    const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
+    const auto own_man = [side, &on](int32_t white_square) { return is_piece_of(on(white_square), side); };
     int32_t count = 0;
     if (on(A1) == rook && (files & 1) != 0) count += 2;
     if (on(B1) == knight) count += 5;
@@ -105,94 +103,78 @@ int32_t king_safety_weight(int32_t style) {
     }
 }
 
-namespace {
-
-// The side as a constant, so that its colour tests fold away.
-template <int32_t side>
-int32_t king_shelter_for(int32_t centre_type) {
-    const int32_t k = king_square(side);
-    const int32_t up = forward(side);
-    const int32_t pawn = own_piece(side, WHITE_PAWN);
-    const int32_t bishop = own_piece(side, WHITE_BISHOP);
-    const bool pawn_front_left = board[k + up - 1] == pawn;
-    const bool pawn_front_right = board[k + up + 1] == pawn;
-    const bool pawn_two_ahead_beside = board[k + 2 * up - 1] == pawn || board[k + 2 * up + 1] == pawn;
-    const bool pawn_two_ahead = board[k + 2 * up] == pawn;
-    const int32_t front = board[k + up];
-
-    int32_t v = 0;
-    if constexpr (kRelease043) {
-        // The earlier weights, and no term of its own for the pawn two ahead.
-        if (board[k - 1] == pawn) v += 4;
-        else if (board[k - 1] == bishop) v += pawn_front_left ? 4 : 2;
-        if (board[k + 1] == pawn) v += 4;
-        else if (board[k + 1] == bishop) v += pawn_front_right ? 4 : 2;
-        if (front == pawn) v += pawn_front_left || pawn_front_right ? 11 : 8;
-        else if (front == bishop) v += (pawn_front_left || pawn_front_right) && pawn_two_ahead ? 5 : 3;
-        if (pawn_front_left) v += 5;
-        if (pawn_front_right) v += 5;
-    } else {
-        if (board[k - 1] == pawn) v += 5;
-        else if (board[k - 1] == bishop) v += pawn_front_left ? 5 : 3;
-        if (board[k + 1] == pawn) v += 5;
-        else if (board[k + 1] == bishop) v += pawn_front_right ? 5 : 3;
-        if (front == pawn) v += pawn_front_left || pawn_front_right ? 14 : 10;
-        else if (front == bishop) v += 4;
-        if (pawn_two_ahead) {
-            if (front == bishop && (pawn_front_left || pawn_front_right))
-                v += pawn_two_ahead_beside ? 7 : 6;
-            else
-                v += pawn_two_ahead_beside ? 4 : 3;
-        }
-        if (pawn_front_left) v += 7;
-        if (pawn_front_right) v += 7;
-    }
-
-    switch (centre_type) {
-        case 0: return 2 * v;
-        case 2: return v;
-        default: return v + v / 2;
-    }
-}
-
-}  // namespace
-
 int32_t king_shelter(int32_t side, int32_t centre_type) {
-    return side == WHITE ? king_shelter_for<WHITE>(centre_type) : king_shelter_for<BLACK>(centre_type);
+    return with_side(side, [&](auto side) {
+        const int32_t k = king_square(side);
+        const int32_t up = forward(side);
+        const int32_t pawn = own_piece(side, WHITE_PAWN);
+        const int32_t bishop = own_piece(side, WHITE_BISHOP);
+        const bool pawn_front_left = board[k + up - 1] == pawn;
+        const bool pawn_front_right = board[k + up + 1] == pawn;
+        const bool pawn_two_ahead_beside = board[k + 2 * up - 1] == pawn || board[k + 2 * up + 1] == pawn;
+        const bool pawn_two_ahead = board[k + 2 * up] == pawn;
+        const int32_t front = board[k + up];
+
+        int32_t v = 0;
+        if constexpr (kRelease043) {
+            // The earlier weights, and no term of its own for the pawn two ahead.
+            if (board[k - 1] == pawn) v += 4;
+            else if (board[k - 1] == bishop) v += pawn_front_left ? 4 : 2;
+            if (board[k + 1] == pawn) v += 4;
+            else if (board[k + 1] == bishop) v += pawn_front_right ? 4 : 2;
+            if (front == pawn) v += pawn_front_left || pawn_front_right ? 11 : 8;
+            else if (front == bishop) v += (pawn_front_left || pawn_front_right) && pawn_two_ahead ? 5 : 3;
+            if (pawn_front_left) v += 5;
+            if (pawn_front_right) v += 5;
+        } else {
+            if (board[k - 1] == pawn) v += 5;
+            else if (board[k - 1] == bishop) v += pawn_front_left ? 5 : 3;
+            if (board[k + 1] == pawn) v += 5;
+            else if (board[k + 1] == bishop) v += pawn_front_right ? 5 : 3;
+            if (front == pawn) v += pawn_front_left || pawn_front_right ? 14 : 10;
+            else if (front == bishop) v += 4;
+            if (pawn_two_ahead) {
+                if (front == bishop && (pawn_front_left || pawn_front_right))
+                    v += pawn_two_ahead_beside ? 7 : 6;
+                else
+                    v += pawn_two_ahead_beside ? 4 : 3;
+            }
+            if (pawn_front_left) v += 7;
+            if (pawn_front_right) v += 7;
+        }
+
+        switch (centre_type) {
+            case 0: return 2 * v;
+            case 2: return v;
+            default: return v + v / 2;
+        }
+    });
 }
-
-namespace {
-
-// The side as a constant, so that its colour tests fold away.
-template <int32_t side>
-int32_t king_attack_for(int32_t enemy_non_pawn_material) {
-    const int32_t k = king_square(side);
-    const int32_t up = forward(side);
-    const uint8_t* const enemy = attacks_of(1 - side);
-    const uint8_t* const own = attacks_of(side);
-    // Squares off the board read 0 in the attack bytes.
-    int32_t count = king_zone_base[side_square(side, k)];
-    int32_t kinds = enemy[k + 2 * up - 1] | enemy[k + 2 * up] | enemy[k + 2 * up + 1];
-    for (int32_t t : {k + 1, k - 1, k - up + 1, k - up, k - up - 1}) {
-        if (enemy[t] == 0) continue;
-        kinds |= enemy[t];
-        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
-    }
-    for (int32_t t : {k + up - 1, k + up, k + up + 1}) {
-        if (board[t] == OFF_BOARD) continue;
-        if (!is_piece_of(board[t], side)) count += 1;
-        if (enemy[t] == 0) continue;
-        kinds |= enemy[t];
-        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
-    }
-    const int32_t index = std::min(count + attack_kind_weight[kinds >> 3], 69);
-    return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);
-}
-
-}  // namespace
 
 int32_t king_attack(int32_t side, int32_t enemy_non_pawn_material) {
-    return side == WHITE ? king_attack_for<WHITE>(enemy_non_pawn_material) : king_attack_for<BLACK>(enemy_non_pawn_material);
+    return with_side(side, [&](auto side) {
+        const int32_t k = king_square(side);
+        const int32_t up = forward(side);
+        const uint8_t* const enemy = attacks_of(1 - side);
+        const uint8_t* const own = attacks_of(side);
+        // Squares off the board read 0 in the attack bytes.
+        int32_t count = king_zone_base[side_square(side, k)];
+        int32_t kinds = enemy[k + 2 * up - 1] | enemy[k + 2 * up] | enemy[k + 2 * up + 1];
+        for (int32_t t : {k + 1, k - 1, k - up + 1, k - up, k - up - 1}) {
+            if (enemy[t] == 0) continue;
+            kinds |= enemy[t];
+            count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+        }
+        for (int32_t t : {k + up - 1, k + up, k + up + 1}) {
+            if (board[t] == OFF_BOARD) continue;
+            if (!is_piece_of(board[t], side)) count += 1;
+            if (enemy[t] == 0) continue;
+            kinds |= enemy[t];
+            count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+        }
+        const int32_t index = std::min(count + attack_kind_weight[kinds >> 3], 69);
+        return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);
+    });
 }
 
 int32_t pawn_storm(int32_t side, const PawnHashEntry& e) {
@@ -203,90 +185,59 @@ int32_t pawn_storm(int32_t side, const PawnHashEntry& e) {
     return 0;
 }
 
-namespace {
-
-// The side as a constant, so that its colour tests fold away.
-template <int32_t side>
-int32_t centre_control_for() {
-    const uint8_t* const attacks = attacks_of(side);
-    int32_t v = 0;
-    for (const WeightedSquare& c : centre_squares) v += c.weight * centre_kind_value[attacks[at(side, c.square)] >> 3];
-    return v;
-}
-
-}  // namespace
-
 int32_t centre_control(int32_t side) {
-    return side == WHITE ? centre_control_for<WHITE>() : centre_control_for<BLACK>();
+    return with_side(side, [&](auto side) {
+        const uint8_t* const attacks = attacks_of(side);
+        int32_t v = 0;
+        for (const WeightedSquare& c : centre_squares)
+            v += c.weight * centre_kind_value[attacks[at(side, c.square)] >> 3];
+        return v;
+    });
 }
-
-namespace {
-
-// The side as a constant, so that its colour tests fold away.
-template <int32_t side>
-int32_t development_for(const PawnHashEntry& e) {
-    int32_t count;
-    if constexpr (kChess960)
-        count = chess960_development_faults<side>(e);
-    else
-        count = standard_development_faults<side>(e);
-    return development_penalty[std::min(count, 49)];
-}
-
-}  // namespace
 
 int32_t development(int32_t side, const PawnHashEntry& e) {
-    return side == WHITE ? development_for<WHITE>(e) : development_for<BLACK>(e);
+    return with_side(side, [&](auto side) {
+        int32_t count;
+        if constexpr (kChess960)
+            count = chess960_development_faults(side, e);
+        else
+            count = standard_development_faults(side, e);
+        return development_penalty[std::min(count, 49)];
+    });
 }
-
-namespace {
-
-// The side as a constant, so that its colour tests fold away.
-template <int32_t side>
-int32_t trapped_bishops_for() {
-    const int32_t bishop = own_piece(side, WHITE_BISHOP);
-    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
-    int32_t v = 0;
-    for (const auto& [corner, pawn] : {std::pair{A7, B6}, std::pair{H7, G6}}) {
-        const int32_t from = at(side, corner);
-        const int32_t to = at(side, pawn);
-        if (board[from] == bishop && board[to] == enemy_pawn && see(from, to) <= 0) v -= 150;
-    }
-    return v;
-}
-
-}  // namespace
 
 int32_t trapped_bishops(int32_t side) {
-    return side == WHITE ? trapped_bishops_for<WHITE>() : trapped_bishops_for<BLACK>();
+    return with_side(side, [&](auto side) {
+        const int32_t bishop = own_piece(side, WHITE_BISHOP);
+        const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
+        int32_t v = 0;
+        for (const auto& [corner, pawn] : {std::pair{A7, B6}, std::pair{H7, G6}}) {
+            const int32_t from = at(side, corner);
+            const int32_t to = at(side, pawn);
+            if (board[from] == bishop && board[to] == enemy_pawn && see(from, to) <= 0) v -= 150;
+        }
+        return v;
+    });
 }
-
-namespace {
-
-// The side as a constant, so that its colour tests fold away.
-template <int32_t side>
-int32_t shut_in_rooks_for(const PawnHashEntry& e) {
-    const int32_t k = king_square(side);
-    const int32_t rook = own_piece(side, WHITE_ROOK);
-    const int32_t pawn = own_piece(side, WHITE_PAWN);
-    const int32_t files = pawn_files(e, side);
-    const auto on = [](int32_t white_square) { return board[at(side, white_square)]; };
-    const auto lost = [](int32_t white_bit) {
-        // Only the Chess960 build asks whether castling could still free the rook.
-        if constexpr (!kChess960) return true;
-        return (current_record().castling_lost & (side == WHITE ? white_bit : white_bit << 2)) != 0;
-    };
-    if ((k == at(side, F1) || k == at(side, G1)) && (on(H1) == rook || on(H2) == rook) && (files & 0x80) != 0 &&
-        lost(LOST_WHITE_OO))
-        return on(H2) == pawn && on(G2) == EMPTY && on(H3) == own_piece(1 - side, WHITE_BISHOP) ? -94 : -64;
-    if ((k == at(side, C1) || k == at(side, B1)) && (on(A1) == rook || on(A2) == rook || on(B1) == rook) &&
-        (files & 1) != 0 && lost(LOST_WHITE_OOO))
-        return -64;
-    return 0;
-}
-
-}  // namespace
 
 int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e) {
-    return side == WHITE ? shut_in_rooks_for<WHITE>(e) : shut_in_rooks_for<BLACK>(e);
+    return with_side(side, [&](auto side) {
+        const int32_t k = king_square(side);
+        const int32_t rook = own_piece(side, WHITE_ROOK);
+        const int32_t pawn = own_piece(side, WHITE_PAWN);
+        const int32_t files = pawn_files(e, side);
+        const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
+        const auto lost = [side](int32_t white_bit) {
+            // Only the Chess960 build asks whether castling could still free the rook.
+            if constexpr (!kChess960) return true;
+            return (current_record().castling_lost & (side == WHITE ? white_bit : white_bit << 2)) != 0;
+        };
+        if ((k == at(side, F1) || k == at(side, G1)) && (on(H1) == rook || on(H2) == rook) && (files & 0x80) != 0 &&
+            lost(LOST_WHITE_OO))
+            return on(H2) == pawn && on(G2) == EMPTY && on(H3) == own_piece(1 - side, WHITE_BISHOP) ? -94 : -64;
+        if ((k == at(side, C1) || k == at(side, B1)) && (on(A1) == rook || on(A2) == rook || on(B1) == rook) &&
+            (files & 1) != 0 && lost(LOST_WHITE_OOO))
+            return -64;
+        return 0;
+    });
 }
