@@ -49,7 +49,7 @@ int32_t pawn_ending_side(int32_t side, int32_t& margin) {
         if (board[p] != pawn) continue;
         const int32_t front = p + up;
         const int32_t blocked =
-            board[front] != EMPTY || exchange_table[pawn][white_attacks[front]][black_attacks[front]] != 0 ? 1 : 0;
+            board[front] != EMPTY || exchange_loss(pawn, white_attacks[front], black_attacks[front]) != 0 ? 1 : 0;
         score -= 8 * blocked;
         const bool defended = board[p - up - 1] == pawn || board[p - up + 1] == pawn;
         if (!defended) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "board/board.h"
 #include "variant.h"
@@ -109,6 +110,15 @@ inline constexpr std::array<uint8_t, 256> lva_remove = [] {
 // Pawns a man of a code loses on a square with the given attack bytes.
 inline uint8_t exchange_table[13][256][256];
 
+// The exchange table's entry. The large table is read only for a man both
+// attacked and defended; the other entries are known without it.
+inline int32_t exchange_loss(int32_t piece, int32_t white_byte, int32_t black_byte) {
+    const bool white_man = piece <= WHITE_KING;
+    if (((white_man ? black_byte : white_byte) & ATTACK_COUNT_MASK) == 0) return 0;
+    if (((white_man ? white_byte : black_byte) & ATTACK_COUNT_MASK) == 0) return piece_pawn_units[piece];
+    return exchange_table[piece][white_byte][black_byte];
+}
+
 int32_t see_from_attack_masks(int32_t piece, int32_t white_byte, int32_t black_byte);
 void init_exchange_table();
 void init_black_pst();
@@ -130,6 +140,14 @@ constexpr int32_t forward(int32_t side) { return side == WHITE ? 16 : -16; }
 // Rank 0-7 counted from the side's own back rank.
 constexpr int32_t relative_rank(int32_t side, int32_t square) {
     return side == WHITE ? rank_of(square) : 7 - rank_of(square);
+}
+// Calls term with the side as a compile-time constant (an integral_constant
+// that converts to the side), so that the colour tests of each of the two
+// copies fold away.
+template <typename Term>
+decltype(auto) with_side(int32_t side, Term&& term) {
+    if (side == WHITE) return term(std::integral_constant<int32_t, WHITE>{});
+    return term(std::integral_constant<int32_t, BLACK>{});
 }
 // The side's code of a white piece code.
 constexpr int32_t own_piece(int32_t side, int32_t white_code) {

@@ -35,37 +35,100 @@ inline void add_attacker_on_board(uint8_t* attacks, int32_t square, int32_t kind
     if (board[square] != OFF_BOARD) add_attacker(attacks, square, kind);
 }
 
+// A square counts for mobility unless it holds an own pawn that cannot advance.
+template <int32_t Side>
+bool mobile_square(int32_t code, int32_t t) {
+    return !(code == own_piece(Side, WHITE_PAWN) && board[t + forward(Side)] != EMPTY);
+}
+
+// One ray of a bishop (Diagonal) or a rook: its attacks go on through the
+// side's men of its own kind, and past an own queen as bare counts, without
+// a kind and without mobility; a bishop also attacks past an own pawn it
+// meets forwards. Returns the ray's mobility. The empty squares, the most
+// met, are taken first.
+template <int32_t Side, int32_t Kind, bool Diagonal>
+int32_t slider_ray(int32_t sq, int32_t d) {
+    constexpr int32_t own_pawn = own_piece(Side, WHITE_PAWN);
+    constexpr int32_t own_queen = own_piece(Side, WHITE_QUEEN);
+    constexpr int32_t same_slider = own_piece(Side, Diagonal ? WHITE_BISHOP : WHITE_ROOK);
+    uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
+    const bool past_pawn = Diagonal && (Side == WHITE ? d > 0 : d < 0);
+    int32_t count = 0;
+    int32_t t = sq + d;
+    for (;; t += d) {
+        const int32_t code = board[t];
+        if (code == EMPTY) {
+            ++count;
+            add_attacker(attacks, t, Kind);
+            continue;
+        }
+        if (code == OFF_BOARD) return count;
+        if (mobile_square<Side>(code, t)) ++count;
+        add_attacker(attacks, t, Kind);
+        if (code == same_slider) continue;
+        if (code == own_queen) break;
+        if (code == own_pawn && past_pawn) add_attacker_on_board(attacks, t + d, Kind);
+        return count;
+    }
+    for (t += d;; t += d) {
+        const int32_t code = board[t];
+        if (code == OFF_BOARD) return count;
+        add_attacker(attacks, t, 0);
+        if (code == EMPTY || code == same_slider || code == own_queen) continue;
+        if (code == own_pawn && past_pawn) add_attacker_on_board(attacks, t + d, 0);
+        return count;
+    }
+}
+
+// One ray of a queen: on through own queens and own men of the ray's
+// slider, and on a forward diagonal past an own pawn.
+template <int32_t Side, bool Diagonal>
+void queen_ray(int32_t sq, int32_t d) {
+    constexpr int32_t own_pawn = own_piece(Side, WHITE_PAWN);
+    constexpr int32_t own_queen = own_piece(Side, WHITE_QUEEN);
+    constexpr int32_t same_slider = own_piece(Side, Diagonal ? WHITE_BISHOP : WHITE_ROOK);
+    uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
+    for (int32_t t = sq + d;; t += d) {
+        const int32_t code = board[t];
+        if (code == OFF_BOARD) return;
+        add_attacker(attacks, t, ATTACK_QUEEN);
+        if (code == EMPTY || code == own_queen || code == same_slider) continue;
+        if (Diagonal && code == own_pawn && (Side == WHITE ? d > 0 : d < 0))
+            add_attacker_on_board(attacks, t + d, ATTACK_QUEEN);
+        return;
+    }
+}
+
 // The piece walk over one side's men: their attack bytes, and the piece
 // counts, mobility and piece terms that come out of the same walk.
 template <int32_t Side>
-void build_attacks_and_counts(const PawnHashEntry& pawns, PieceCounts& c) {
+PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
     constexpr int32_t up = forward(Side);
     constexpr int32_t own_pawn = own_piece(Side, WHITE_PAWN);
-    constexpr int32_t own_bishop = own_piece(Side, WHITE_BISHOP);
-    constexpr int32_t own_rook = own_piece(Side, WHITE_ROOK);
-    constexpr int32_t own_queen = own_piece(Side, WHITE_QUEEN);
     uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
     const int32_t own_files = pawn_files(pawns, Side);
     const int32_t enemy_king_file = file_of(king_square(1 - Side));
 
-    // A square counts for mobility unless it holds an own pawn that cannot advance.
-    const auto mobile = [](int32_t t) { return !(board[t] == own_pawn && board[t + up] != EMPTY); };
-    const auto forward_diagonal = [](int32_t d) { return Side == WHITE ? d > 0 : d < 0; };
-
+    PieceCounts c{};
     for (int32_t sq = piece_list[Side][1]; sq != LIST_END; sq = piece_list[sq][1]) {
-        switch (kind_of(board[sq])) {
-            case WHITE_PAWN:
-                add_attacker_on_board(attacks, sq + up - 1, ATTACK_PAWN);
-                add_attacker_on_board(attacks, sq + up + 1, ATTACK_PAWN);
-                break;
+        const int32_t code = board[sq];
+        // Pawns, the most of the men, are taken before the switch's jump.
+        if (code == own_pawn) {
+            add_attacker_on_board(attacks, sq + up - 1, ATTACK_PAWN);
+            add_attacker_on_board(attacks, sq + up + 1, ATTACK_PAWN);
+            continue;
+        }
+        // The list holds only the side's own men.
+        switch (code - own_piece(Side, EMPTY)) {
             case WHITE_KNIGHT: {
                 ++c.knights;
                 int32_t count = 0;
                 for (int32_t d : knight_dirs) {
                     const int32_t t = sq + d;
-                    if (board[t] == OFF_BOARD) continue;
+                    const int32_t code = board[t];
+                    if (code == OFF_BOARD) continue;
                     add_attacker(attacks, t, ATTACK_MINOR);
-                    if (mobile(t)) ++count;
+                    if (mobile_square<Side>(code, t)) ++count;
                 }
                 c.mobility += knight_mobility[at_most(count, 8)];
                 break;
@@ -75,21 +138,7 @@ void build_attacks_and_counts(const PawnHashEntry& pawns, PieceCounts& c) {
                 const bool light = square_colour[sq] == 0;
                 c.bishop_colours |= light ? LIGHT_BISHOP : DARK_BISHOP;
                 int32_t count = 0;
-                for (int32_t d : bishop_dirs) {
-                    int32_t kind = ATTACK_MINOR;
-                    for (int32_t t = sq + d; board[t] != OFF_BOARD; t += d) {
-                        if (kind != 0 && mobile(t)) ++count;
-                        add_attacker(attacks, t, kind);
-                        const int32_t code = board[t];
-                        if (code == EMPTY || code == own_bishop) continue;
-                        if (code == own_queen) {
-                            kind = 0;
-                            continue;
-                        }
-                        if (code == own_pawn && forward_diagonal(d)) add_attacker_on_board(attacks, t + d, kind);
-                        break;
-                    }
-                }
+                for (int32_t d : bishop_dirs) count += slider_ray<Side, ATTACK_MINOR, true>(sq, d);
                 c.mobility += bishop_mobility[at_most(count, 15)];
                 const int32_t own_colour_pawns = Side == WHITE
                     ? (light ? pawns.light_pawns_w + 4 * pawns.light_centre_pawns_w
@@ -108,39 +157,15 @@ void build_attacks_and_counts(const PawnHashEntry& pawns, PieceCounts& c) {
                     if (std::abs(enemy_king_file - file) <= 1) c.rooks_near_king += 20;
                 }
                 int32_t count = 0;
-                for (int32_t d : rook_dirs) {
-                    int32_t kind = ATTACK_ROOK;
-                    for (int32_t t = sq + d; board[t] != OFF_BOARD; t += d) {
-                        if (kind != 0 && mobile(t)) ++count;
-                        add_attacker(attacks, t, kind);
-                        const int32_t code = board[t];
-                        if (code == EMPTY || code == own_rook) continue;
-                        if (code == own_queen) {
-                            kind = 0;
-                            continue;
-                        }
-                        break;
-                    }
-                }
+                for (int32_t d : rook_dirs) count += slider_ray<Side, ATTACK_ROOK, false>(sq, d);
                 c.mobility += rook_mobility[at_most(count, 15)];
                 break;
             }
             case WHITE_QUEEN: {
                 ++c.queens;
                 if (relative_rank(Side, sq) >= 6) c.seventh_rank += 1;
-                for (int32_t i = 0; i < 8; ++i) {
-                    const int32_t d = queen_dirs[i];
-                    const bool diagonal = i >= 4;
-                    const int32_t slider = diagonal ? own_bishop : own_rook;
-                    for (int32_t t = sq + d; board[t] != OFF_BOARD; t += d) {
-                        add_attacker(attacks, t, ATTACK_QUEEN);
-                        const int32_t code = board[t];
-                        if (code == EMPTY || code == own_queen || code == slider) continue;
-                        if (diagonal && code == own_pawn && forward_diagonal(d))
-                            add_attacker_on_board(attacks, t + d, ATTACK_QUEEN);
-                        break;
-                    }
-                }
+                for (int32_t d : rook_dirs) queen_ray<Side, false>(sq, d);
+                for (int32_t d : bishop_dirs) queen_ray<Side, true>(sq, d);
                 break;
             }
             default:  // the king
@@ -148,6 +173,7 @@ void build_attacks_and_counts(const PawnHashEntry& pawns, PieceCounts& c) {
                 break;
         }
     }
+    return c;
 }
 
 // The middlegame and the endgame score, both from the side to move's view.
@@ -414,12 +440,13 @@ int32_t evaluate() {
     base_score_at_ply[ply] = t.mg;
     const PawnHashEntry& pawns = pawn_entry(r);
 
-    // Attack bytes and piece counts, rebuilt in full every time.
-    std::memset(white_attacks, 0, sizeof white_attacks);
-    std::memset(black_attacks, 0, sizeof black_attacks);
-    PieceCounts c[2]{};
-    build_attacks_and_counts<WHITE>(pawns, c[WHITE]);
-    build_attacks_and_counts<BLACK>(pawns, c[BLACK]);
+    // Attack bytes and piece counts, rebuilt in full every time. Cleared a
+    // row at a time: one memset of each array compiles to a slow string store.
+    for (int32_t row = 0; row < 256; row += 16) {
+        std::memset(white_attacks + row, 0, 16);
+        std::memset(black_attacks + row, 0, 16);
+    }
+    const PieceCounts c[2] = {build_attacks_and_counts<WHITE>(pawns), build_attacks_and_counts<BLACK>(pawns)};
     t.mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
     // Release 0.4.3 has no separate threat finder: the evaluation fills the
     // record's threat slots from the bytes it has just built.

@@ -49,7 +49,7 @@ void enter_threat(uint8_t squares[3], uint8_t values[3], int32_t square, int32_t
 
 void collect_threats(int32_t side, uint8_t squares[3], uint8_t values[3]) {
     for (int32_t q = piece_list[king_square(side)][1]; q != LIST_END; q = piece_list[q][1]) {
-        const int32_t v = exchange_table[board[q]][white_attacks[q]][black_attacks[q]];
+        const int32_t v = exchange_loss(board[q], white_attacks[q], black_attacks[q]);
         if (v > 0) enter_threat(squares, values, q, v);
     }
 }
