@@ -104,17 +104,6 @@ void poll_in_search() {
     nodes_since_poll = 0;
 }
 
-// Takes back every move of the current line after an abort.
-void unwind_to_root() {
-    while (search_ply > 0) {
-        const Move m = position_stack[game_ply - 1].move_played;
-        if (m.from != 0)
-            unmake_move(m);
-        else
-            unmake_null_move();
-    }
-}
-
 // The side that has just moved left its king to be taken: release 0.4.8
 // sees adjacent kings here and the rest in the attack bytes of the
 // evaluation; release 0.4.3 asks the board.
@@ -312,6 +301,16 @@ inline void reward_quiet_refutation(const Move& m, int32_t depth) {
 }
 
 }  // namespace
+
+void unwind_to_root() {
+    while (search_ply > 0) {
+        const Move m = position_stack[game_ply - 1].move_played;
+        if (m.from != 0)
+            unmake_move(m);
+        else
+            unmake_null_move();
+    }
+}
 
 int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
     const int32_t p = search_ply;

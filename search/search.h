@@ -119,6 +119,8 @@ void init_search_margins();
 void set_time_budget();
 // Stops the search through abort_search once its time is used up.
 void check_time();
+// Takes back every move of the line the search stands on, back to its root.
+void unwind_to_root();
 
 // Zero-window search: does the side to move score at least beta? null_ok 0
 // forbids a null move at this node; release 0.4.3 does not read it.

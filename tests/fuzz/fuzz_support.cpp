@@ -240,13 +240,7 @@ void run_session(const std::string& input) {
     if (status != 0) fuzz_fail("a session ends the program with a failure status");
     // The engine may have ended inside a search, on a node whose last move
     // was not yet found illegal: back to the root, as an abort does.
-    while (search_ply > 0) {
-        const Move m = position_stack[game_ply - 1].move_played;
-        if (m.from != 0)
-            unmake_move(m);
-        else
-            unmake_null_move();
-    }
+    unwind_to_root();
     check_position();
     // Books built during the session are gone before the next one.
     for (const auto& entry : std::filesystem::directory_iterator(scratch_directory))
