@@ -69,12 +69,15 @@ int32_t first_pass_score(const Move& m, const PositionRecord& r, int32_t ply) {
 
 // A move's place in the picking order as one number: the higher score
 // first, on equal scores the cheaper man, then the earlier move. The largest
-// number wins without a branch, and its low bits name the move.
+// number wins, and its low bits name the move.
 constexpr int32_t PICK_INDEX_BITS = 9;
 static_assert(MOVES_PER_PLY_BOUND <= 1 << PICK_INDEX_BITS);
 constexpr int64_t PICK_INDEX_MASK = (int64_t{1} << PICK_INDEX_BITS) - 1;
 static_assert(KING_VALUE < 1 << 14);
 constexpr int64_t PICK_SCORE_UNIT = int64_t{1} << (PICK_INDEX_BITS + 14);
+// Just below the number of every move not yet picked: a move scored
+// MOVE_PICKED, or lower, is never picked.
+constexpr int64_t PICK_NONE = (MOVE_PICKED + 1) * PICK_SCORE_UNIT - 1;
 
 // The man's share of the number, with room below it for the index.
 constexpr std::array<int64_t, 13> pick_man_part = [] {
@@ -83,6 +86,30 @@ constexpr std::array<int64_t, 13> pick_man_part = [] {
         t[piece] = (KING_VALUE - piece_value[piece]) * (PICK_INDEX_MASK + 1) + PICK_INDEX_MASK;
     return t;
 }();
+
+// The numbers of every list, at the list's place in move_stack. Nothing
+// changes a list's scores between its ordering and its last pick, so the
+// numbers are made once: those from pick_cursor[ply] on are still to be
+// picked, the largest of them kept first.
+int64_t pick_key[MOVE_STACK_SIZE];
+int32_t pick_cursor[MAX_PLY + 1];
+
+int64_t* keys_of_list(const Move* begin) { return pick_key + (begin - move_stack); }
+
+// Brings the largest key to the front.
+void select_first(int64_t* keys, int64_t count) {
+    if (count < 2) return;
+    int64_t best = keys[0];
+    int64_t at = 0;
+    for (int64_t i = 1; i < count; ++i) {
+        const int64_t key = keys[i];
+        const bool larger = key > best;
+        at = larger ? i : at;
+        best = larger ? key : best;
+    }
+    keys[at] = keys[0];
+    keys[0] = best;
+}
 
 template <typename Target>
 void raise_first_match(Move* begin, Move* end, const Target& target, int32_t score) {
@@ -105,19 +132,24 @@ void order_moves(const TTSlot* slot) {
     if (mate_killer[ply].from != 0) raise_first_match(begin, end, mate_killer[ply], SCORE_MATE_KILLER);
     if (ply >= 2 && position_stack[game_ply - 1].move_played.from == 0 && threat_move[ply - 2] != 0)
         raise_first_match(begin, end, threat_move[ply - 2], SCORE_THREAT_MOVE);
+    int64_t* const keys = keys_of_list(begin);
+    const int64_t count = end - begin;
+    for (int64_t i = 0; i < count; ++i) keys[i] = begin[i].score * PICK_SCORE_UNIT + pick_man_part[begin[i].piece] - i;
+    select_first(keys, count);
+    pick_cursor[ply] = 0;
 }
 
 Move* pick_next_move() {
-    Move* const begin = move_list_start[search_ply];
-    const int64_t count = move_list_start[search_ply + 1] - begin;
-    // Just below the number of every move not yet picked.
-    constexpr int64_t none = (MOVE_PICKED + 1) * PICK_SCORE_UNIT - 1;
-    int64_t best = none;
-    for (int64_t i = 0; i < count; ++i)
-        best = std::max(best, begin[i].score * PICK_SCORE_UNIT + pick_man_part[begin[i].piece] - i);
-    if (best == none) return nullptr;
-    Move* const picked = begin + (PICK_INDEX_MASK - (best & PICK_INDEX_MASK));
+    const int32_t ply = search_ply;
+    Move* const begin = move_list_start[ply];
+    const int64_t count = move_list_start[ply + 1] - begin;
+    int64_t* const keys = keys_of_list(begin);
+    const int64_t next = pick_cursor[ply];
+    if (next >= count || keys[next] <= PICK_NONE) return nullptr;
+    Move* const picked = begin + (PICK_INDEX_MASK - (keys[next] & PICK_INDEX_MASK));
     picked->score = MOVE_PICKED;
+    pick_cursor[ply] = static_cast<int32_t>(next + 1);
+    select_first(keys + next + 1, count - next - 1);
     return picked;
 }
 
