@@ -96,13 +96,3 @@ int32_t null_threat_repeats(PackedMove threat, PackedMove earlier_threat, const 
     if (target == our_last_move->to) return our_last_move->from == earlier_target ? 1 : 0;
     return target == earlier_target ? 1 : 0;
 }
-
-int32_t is_pawn_push_to_7th(const Move* move) {
-    return (move->piece == WHITE_PAWN && rank_of(move->to) == 6) ||
-           (move->piece == BLACK_PAWN && rank_of(move->to) == 1);
-}
-
-int32_t is_pawn_push_to_6th(const Move* move) {
-    return (move->piece == WHITE_PAWN && rank_of(move->to) == 5) ||
-           (move->piece == BLACK_PAWN && rank_of(move->to) == 2);
-}

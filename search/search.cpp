@@ -10,6 +10,7 @@
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
 #include "frontend/settings.h"
+#include "search/extension.h"
 #include "search/node_steps.h"
 #include "search/search.h"
 #include "tablebases/egtb.h"
@@ -225,9 +226,10 @@ inline bool etc_cut_off(const Node& n, int32_t& score) {
     const uint64_t key = current_record().hash_key;
     for (Move* m = move_list_start[n.ply]; m < move_list_start[n.ply + 1]; ++m)
         tt_prefetch(update_key_for_packed_move(key, pack_move(m)));
+    [[maybe_unused]] const NodeExtension x = node_extension(n.checked, n.evasion_count, n.threat);
     for (Move* m = move_list_start[n.ply]; m < move_list_start[n.ply + 1]; ++m) {
         int32_t ext = 0;
-        if constexpr (!kRelease043) ext = move_extension(m, 0, n.checked, n.evasion_count, n.threat);
+        if constexpr (!kRelease043) ext = extension_of(x, *m, 0);
         push_packed_move_key(pack_move(m));
         const TTSlot* const child = tt_probe_key(position_stack[game_ply].hash_key);
         pop_packed_move_key();
@@ -391,15 +393,19 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
     int32_t best = -NO_SCORE;
     Move best_move{};
     int32_t count = 0;
+    // The children leave this ply's material, threat flags and evaluation
+    // as they found them: the rules read them once for all moves.
+    const NodeExtension extension = node_extension(n.checked, n.evasion_count, n.threat);
+    const bool futility = futility_allowed() != 0;
 
     while (Move* m = pick_next_move()) {
         if (p == 0) note_root_move(*m);
 
-        int32_t ext = move_extension(m, best, n.checked, n.evasion_count, n.threat);
+        int32_t ext = extension_of(extension, *m, best);
         if (n.threat_ext) ext += THREAT_EXTENSION;
         move_ext[p] = ext;
 
-        if (futility_allowed()) {
+        if (futility) {
             const int32_t est = futility_estimate(m, p);
             if (futility_prunes(n, m, est, ext)) {
                 if (est > best) {

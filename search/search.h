@@ -145,8 +145,14 @@ int32_t is_drawn_position();
 // Whether the reply that refuted a null move repeats the threat found two
 // plies up, given the side's own move in between.
 int32_t null_threat_repeats(PackedMove threat, PackedMove earlier_threat, const Move* our_last_move);
-int32_t is_pawn_push_to_7th(const Move* move);
-int32_t is_pawn_push_to_6th(const Move* move);
+inline int32_t is_pawn_push_to_7th(const Move* move) {
+    return (move->piece == WHITE_PAWN && rank_of(move->to) == 6) ||
+           (move->piece == BLACK_PAWN && rank_of(move->to) == 1);
+}
+inline int32_t is_pawn_push_to_6th(const Move* move) {
+    return (move->piece == WHITE_PAWN && rank_of(move->to) == 5) ||
+           (move->piece == BLACK_PAWN && rank_of(move->to) == 2);
+}
 
 // ---------------------------------------------------------------------------
 // Thinking lines, in the dialect of the protocol flags: xboard, UCI or the
