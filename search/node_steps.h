@@ -6,6 +6,7 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/keys.h"
 #include "eval/eval.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -38,6 +39,21 @@ inline bool checked_on_entry() {
 // enemy king (the last move was illegal), or its own king is attacked.
 inline bool enemy_king_attacked() { return attacks_of(side_to_move)[king_square(1 - side_to_move)] != 0; }
 inline bool own_king_attacked() { return attacks_of(1 - side_to_move)[king_square(side_to_move)] != 0; }
+
+// Starts loading the bucket of the position after a move, well before the
+// move is made: a bucket seldom is in cache. The key leaves out the rook of
+// a castling and the pawn taken en passant, a miss that costs no more than
+// a load.
+[[gnu::always_inline]] inline void prefetch_child_bucket(const Move& m) {
+    tt_prefetch(move_men_keys(zobrist_piece, current_record().hash_key, m.from, m.to, m.piece, m.captured,
+                              m.promotion) ^
+                zobrist_side);
+}
+
+// The bucket of the move to be picked next, if any.
+[[gnu::always_inline]] inline void prefetch_next_child_bucket() {
+    if (const Move* next = peek_next_move()) prefetch_child_bucket(*next);
+}
 
 // Transposition-table cut-off by a bound of the current generation whose
 // draft is deep enough.

@@ -153,6 +153,15 @@ Move* pick_next_move() {
     return picked;
 }
 
+const Move* peek_next_move() {
+    const int32_t ply = search_ply;
+    Move* const begin = move_list_start[ply];
+    const int64_t next = pick_cursor[ply];
+    if (next >= move_list_start[ply + 1] - begin) return nullptr;
+    const int64_t key = keys_of_list(begin)[next];
+    return key > PICK_NONE ? begin + (PICK_INDEX_MASK - (key & PICK_INDEX_MASK)) : nullptr;
+}
+
 void update_history_killers(const Move* move, int32_t depth) {
     uint32_t& h = history[board_to_64[move->from]][board_to_64[move->to]];
     h += static_cast<uint32_t>(depth >> 5);

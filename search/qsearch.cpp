@@ -125,6 +125,7 @@ inline bool delta_prunes(const Move* m, bool checked, int32_t margin, int32_t be
 // Searches the move, raising best and best_move; true once best reaches beta.
 inline bool search_move(const Move& m, int32_t beta, int32_t depth, int32_t check_ply_limit, int32_t& best,
                         Move& best_move) {
+    prefetch_next_child_bucket();
     make_move(m);
     tt_prefetch(current_record().hash_key);
     const int32_t v = -qsearch(1 - beta, depth - PLY_DEPTH, check_ply_limit);
@@ -145,6 +146,7 @@ inline void search_safe_checks(int32_t beta, int32_t depth, int32_t check_ply_li
                                int32_t& best, Move& best_move) {
     generate_checks();
     order_moves(slot);
+    prefetch_next_child_bucket();
     while (Move* m = pick_next_move()) {
         if (see(m->from, m->to) < 0) continue;
         if (search_move(*m, beta, depth, check_ply_limit, best, best_move)) break;
@@ -197,6 +199,7 @@ int32_t qsearch(int32_t beta, int32_t depth, int32_t check_ply_limit) {
     int32_t best = checked ? -NO_SCORE : stand_pat;
     Move best_move{};
     order_moves(slot);
+    prefetch_next_child_bucket();
     const int32_t margin = (eval_at_ply[p] - base_score_at_ply[p] + DELTA_MARGIN) >> 1;
     const int32_t child_limit = checked && evasion_count == 1 ? check_ply_limit + 2 : check_ply_limit;
     const bool after_promotion = previous_move_promoted(game_ply);

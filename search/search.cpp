@@ -390,6 +390,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
     if (depth >= ETC_DEPTH && p > 0 && etc_cut_off(n, score)) return score;
 
     order_moves(slot);
+    prefetch_next_child_bucket();
     int32_t best = -NO_SCORE;
     Move best_move{};
     int32_t count = 0;
@@ -417,6 +418,8 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
             }
         }
 
+        // The next move's bucket loads while this move's child is searched.
+        prefetch_next_child_bucket();
         make_move(*m);
         tt_prefetch(current_record().hash_key);
         const int32_t v = search_child(n, m, ext, count);

@@ -130,6 +130,8 @@ int32_t qsearch(int32_t beta, int32_t depth, int32_t check_ply_limit);
 // Move ordering
 void order_moves(const TTSlot* slot);
 Move* pick_next_move();
+// The move the next pick returns, left in the list.
+const Move* peek_next_move();
 void update_history_killers(const Move* move, int32_t depth);
 
 // Extension, reduction and draw rules

@@ -58,8 +58,10 @@ void tt_store_lower(int32_t depth, PackedMove move, int32_t value, int32_t flags
 void tt_store_upper(int32_t depth, int32_t value, int32_t flags);
 TTSlot* tt_probe(uint32_t key_lo, uint32_t key_hi);
 // Starts loading the bucket of a position about to be probed; a bucket may
-// straddle two cache lines.
-inline void tt_prefetch(uint64_t key) {
+// straddle two cache lines. A function that only prefetches looks free of
+// effects to the compiler, which drops the calls to it that it has not
+// inlined yet: it is always inlined.
+[[gnu::always_inline]] inline void tt_prefetch(uint64_t key) {
     const char* const bucket = reinterpret_cast<const char*>(&tt_table[static_cast<uint32_t>(key) & (tt_bucket_count - 1)]);
     __builtin_prefetch(bucket);
     __builtin_prefetch(bucket + sizeof(TTBucket) - 1);
