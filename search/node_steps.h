@@ -50,6 +50,15 @@ inline bool own_king_attacked() { return attacks_of(1 - side_to_move)[king_squar
                 zobrist_side);
 }
 
+// The same from the table's record of a move: the move that comes first
+// when it is in the list, whose bucket then loads while the node evaluates.
+[[gnu::always_inline]] inline void prefetch_packed_child_bucket(PackedMove m) {
+    tt_prefetch(move_men_keys(zobrist_piece, current_record().hash_key, packed_from(m), packed_to(m),
+                              static_cast<int32_t>((m >> 16) & 0xF), static_cast<int32_t>((m >> 20) & 0xF),
+                              static_cast<int32_t>((m >> 24) & 0xF)) ^
+                zobrist_side);
+}
+
 // The bucket of the move to be picked next, if any.
 [[gnu::always_inline]] inline void prefetch_next_child_bucket() {
     if (const Move* next = peek_next_move()) prefetch_child_bucket(*next);

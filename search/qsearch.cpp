@@ -170,6 +170,7 @@ int32_t qsearch(int32_t beta, int32_t depth, int32_t check_ply_limit) {
     TTSlot* const slot = tt_probe_key(r.hash_key);
     int32_t score = 0;
     if (slot != nullptr && qsearch_table_cut_off(slot, beta, depth, check_ply_limit, score)) return score;
+    if (slot != nullptr && slot->move != 0) prefetch_packed_child_bucket(slot->move);
 
     const int32_t stand_pat = evaluate() >> search_eval_shift();
     const bool checked = kRelease043 ? checked_on_entry() : own_king_attacked();

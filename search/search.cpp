@@ -349,6 +349,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
         if (table_cut_off(slot, beta, depth, score)) return score;
         n.threat = slot->flags & TT_MATE_THREAT;
         if constexpr (!kRelease043) threat_flag[p] = n.threat;
+        if (slot->move != 0) prefetch_packed_child_bucket(slot->move);
     }
 
     const Move* const previous = previous_real_move(game_ply);
