@@ -137,7 +137,9 @@ inline NodeExtension node_extension(int32_t in_check, int32_t evasion_count, int
 // Release 0.4.8: the rules add up to at most a ply, but for the capture
 // into a pawn ending. Release 0.4.3: the first rule that applies decides,
 // and none gives more than a ply; the best score so far plays no part.
-inline int32_t extension_of(const NodeExtension& x, const Move& m, [[maybe_unused]] int32_t best) {
+// Every move of a node comes here: it is inlined into the move loop.
+[[gnu::always_inline]] inline int32_t extension_of(const NodeExtension& x, const Move& m,
+                                                   [[maybe_unused]] int32_t best) {
     using namespace extension_rules;
     if constexpr (kRelease043) {
         if (m.gives_check) return 60;
