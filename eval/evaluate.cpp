@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -174,6 +175,311 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
         }
     }
     return c;
+}
+
+// ---------------------------------------------------------------------------
+// The same attack bytes from sets of squares. As long as no square has more
+// than seven attackers of a side, its byte is the count of its attackers
+// with the kinds of all of them, whatever order they come in; a square with
+// eight or more lets the count run into the kind bits, and then the side's
+// men are walked in their list order as above.
+//
+// A set has bit 8 * file + rank for each square: a file to a byte, so that
+// the board's ranks fold into sets and the counts unfold into a rank's
+// bytes with shifts alone.
+
+using SquareSet = uint64_t;
+
+constexpr SquareSet RANK_1_SET = 0x0101010101010101;
+constexpr SquareSet RANK_8_SET = RANK_1_SET << 7;
+constexpr SquareSet LIGHT_SET = 0x55AA55AA55AA55AA;
+
+constexpr int32_t set_index(int32_t square) { return 8 * file_of(square) + rank_of(square); }
+constexpr SquareSet set_of(int32_t square) { return SquareSet{1} << set_index(square); }
+constexpr int32_t square_of_index(int32_t n) { return square_of(n >> 3, n & 7); }
+
+// Direction indices are those of king_dirs: rooks 0-3, bishops 4-7.
+constexpr int32_t index_step(int32_t dir) {
+    const int32_t d = king_dirs[dir];
+    const int32_t rank_step = d > 1 ? 1 : d < -1 ? -1 : 0;
+    return 8 * (d - 16 * rank_step) + rank_step;
+}
+constexpr bool rising(int32_t dir) { return index_step(dir) > 0; }
+
+// The squares from a square along a direction to the edge.
+constexpr std::array<std::array<SquareSet, 64>, 8> rays = [] {
+    std::array<std::array<SquareSet, 64>, 8> t{};
+    for (int32_t dir = 0; dir < 8; ++dir)
+        for (int32_t n = 0; n < 64; ++n)
+            for (int32_t s = square_of_index(n) + king_dirs[dir]; is_playing_square(s); s += king_dirs[dir])
+                t[dir][n] |= set_of(s);
+    return t;
+}();
+// A ray with no man on it stops at the square no ray of its kind goes on from.
+constexpr bool rays_end_at_corners() {
+    for (int32_t dir = 0; dir < 8; ++dir)
+        if (rays[dir][rising(dir) ? 63 : 0] != 0) return false;
+    return true;
+}
+static_assert(rays_end_at_corners());
+
+constexpr std::array<SquareSet, 64> jump_targets(const int32_t (&dirs)[8]) {
+    std::array<SquareSet, 64> t{};
+    for (int32_t n = 0; n < 64; ++n)
+        for (int32_t d : dirs)
+            if (is_playing_square(square_of_index(n) + d)) t[n] |= set_of(square_of_index(n) + d);
+    return t;
+}
+constexpr std::array<SquareSet, 64> knight_targets = jump_targets(knight_dirs);
+constexpr std::array<SquareSet, 64> king_targets = jump_targets(king_dirs);
+
+// Without a popcount instruction in the base instruction set, a short count.
+constexpr int32_t count_of(SquareSet s) {
+    s -= (s >> 1) & 0x5555555555555555;
+    s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
+    s = (s + (s >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int32_t>((s * 0x0101010101010101) >> 56);
+}
+
+// The squares a slider reaches along a direction up to the first of blockers.
+template <int32_t Dir>
+SquareSet ray_attacks(int32_t n, SquareSet blockers) {
+    const SquareSet ray = rays[Dir][n];
+    const SquareSet met = ray & blockers;
+    const int32_t first = rising(Dir) ? std::countr_zero(met | SquareSet{1} << 63) : 63 - std::countl_zero(met | 1);
+    return ray ^ rays[Dir][first];
+}
+
+// A set moved one square along a direction; what leaves the board is lost.
+template <int32_t Dir>
+SquareSet step(SquareSet s) {
+    constexpr int32_t shift = index_step(Dir);
+    constexpr int32_t rank_step = king_dirs[Dir] > 1 ? 1 : king_dirs[Dir] < -1 ? -1 : 0;
+    constexpr SquareSet kept = rank_step == 1 ? ~RANK_1_SET : rank_step == -1 ? ~RANK_8_SET : ~SquareSet{0};
+    return (shift > 0 ? s << shift : s >> -shift) & kept;
+}
+
+// The side's forward diagonals, on which a slider attacks past an own pawn.
+constexpr bool forward_diagonal(int32_t side, int32_t dir) {
+    return dir >= 4 && (king_dirs[dir] > 0) == (side == WHITE);
+}
+
+template <int32_t Side, int32_t Dir>
+SquareSet past_own_pawn(SquareSet ray, SquareSet own_pawns) {
+    if constexpr (forward_diagonal(Side, Dir))
+        return step<Dir>(ray & own_pawns);
+    else
+        return 0;
+}
+
+// A bishop's or rook's ray that ends on an own queen goes on behind her as
+// bare counts, through own queens and sliders of its kind.
+template <int32_t Side, int32_t Dir>
+SquareSet behind_own_queen(SquareSet ray, SquareSet own_queens, SquareSet blockers, SquareSet own_pawns) {
+    const SquareSet queen = ray & own_queens;
+    if (queen == 0) return 0;
+    const SquareSet behind = ray_attacks<Dir>(std::countr_zero(queen), blockers);
+    return behind | past_own_pawn<Side, Dir>(behind, own_pawns);
+}
+
+// The attackers of each square counted in bit planes, up to seven.
+struct AttackCounter {
+    SquareSet ones = 0;
+    SquareSet twos = 0;
+    SquareSet fours = 0;
+    SquareSet overflow = 0;
+
+    void add(SquareSet s) {
+        const SquareSet carry_ones = ones & s;
+        ones ^= s;
+        const SquareSet carry_twos = twos & carry_ones;
+        twos ^= carry_ones;
+        overflow |= fours & carry_twos;
+        fours ^= carry_twos;
+    }
+};
+
+// Every man on the board by its code, and the occupied squares.
+struct MenSets {
+    SquareSet by_code[13];
+    SquareSet occupied;
+};
+
+static_assert(std::endian::native == std::endian::little, "ranks are read and written eight bytes at a time");
+
+// The board read a rank at a time into the four bits of each square's code,
+// then the set of every code from them.
+MenSets men_sets() {
+    SquareSet code_bits[4] = {};
+    for (int32_t rank = 0; rank < 8; ++rank) {
+        uint64_t codes;
+        std::memcpy(&codes, board + square_of(0, rank), 8);
+        for (int32_t bit = 0; bit < 4; ++bit) code_bits[bit] |= ((codes >> bit) & RANK_1_SET) << rank;
+    }
+    MenSets m{};
+    for (int32_t code = WHITE_PAWN; code <= BLACK_KING; ++code) {
+        const auto bit_set = [&](int32_t bit) { return (code >> bit) & 1 ? code_bits[bit] : ~code_bits[bit]; };
+        m.by_code[code] = bit_set(0) & bit_set(1) & bit_set(2) & bit_set(3);
+    }
+    m.occupied = code_bits[0] | code_bits[1] | code_bits[2] | code_bits[3];
+    return m;
+}
+
+// A slider's rays: the squares with its kind (an own pawn's forward
+// neighbour included), the bare counts behind own queens, and the mobility
+// of the first.
+struct SliderReach {
+    SquareSet with_kind;
+    SquareSet bare;
+    int32_t mobility;
+};
+
+// The rays of a rook (First 0) or a bishop (First 4).
+template <int32_t Side, int32_t First>
+SliderReach slider_reach(int32_t n, const MenSets& m, SquareSet same_slider, SquareSet mobile) {
+    const SquareSet own_pawns = m.by_code[own_piece(Side, WHITE_PAWN)];
+    const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
+    const SquareSet blockers = m.occupied & ~same_slider;
+    const SquareSet ray[4] = {ray_attacks<First>(n, blockers), ray_attacks<First + 1>(n, blockers),
+                              ray_attacks<First + 2>(n, blockers), ray_attacks<First + 3>(n, blockers)};
+    const SquareSet reach = ray[0] | ray[1] | ray[2] | ray[3];
+    const SquareSet past_pawns =
+        past_own_pawn<Side, First>(ray[0], own_pawns) | past_own_pawn<Side, First + 1>(ray[1], own_pawns) |
+        past_own_pawn<Side, First + 2>(ray[2], own_pawns) | past_own_pawn<Side, First + 3>(ray[3], own_pawns);
+    SliderReach r{reach | past_pawns, 0, count_of(reach & mobile)};
+    if ((reach & own_queens) != 0) {
+        const SquareSet past_queens = blockers & ~own_queens;
+        r.bare = behind_own_queen<Side, First>(ray[0], own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, First + 1>(ray[1], own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, First + 2>(ray[2], own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, First + 3>(ray[3], own_queens, past_queens, own_pawns);
+    }
+    return r;
+}
+
+// Swaps the bits of a under mask << shift with the bits of b under mask.
+constexpr void swap_between(uint64_t& a, uint64_t& b, uint64_t mask, int32_t shift) {
+    const uint64_t t = ((a >> shift) ^ b) & mask;
+    a ^= t << shift;
+    b ^= t;
+}
+
+// One side's attack bytes into its array, the frame cleared. Bit b of the
+// byte of the square at file f, rank r is bit 8 * f + r of plane b: swapping
+// the plane's index with the rank's leaves word r holding rank r's bytes.
+void store_attack_bytes(uint8_t* attacks, uint64_t (&w)[8]) {
+    for (int32_t i : {0, 1, 2, 3}) swap_between(w[i], w[i + 4], 0x0F0F0F0F0F0F0F0F, 4);
+    for (int32_t i : {0, 1, 4, 5}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
+    for (int32_t i : {0, 2, 4, 6}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
+    std::memset(attacks, 0, A1);
+    std::memset(attacks + A8 + 16, 0, 256 - (A8 + 16));
+    for (int32_t rank = 0; rank < 8; ++rank) {
+        uint8_t* row = attacks + square_of(0, rank);
+        std::memcpy(row, &w[rank], 8);
+        std::memset(row + 8, 0, 8);
+    }
+}
+
+template <int32_t Side>
+PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
+    constexpr auto own = [](int32_t white_code) { return own_piece(Side, white_code); };
+    constexpr auto relative = [](int32_t n) { return Side == WHITE ? n & 7 : 7 - (n & 7); };
+    const SquareSet own_pawns = m.by_code[own(WHITE_PAWN)];
+    const SquareSet own_bishops = m.by_code[own(WHITE_BISHOP)];
+    const SquareSet own_rooks = m.by_code[own(WHITE_ROOK)];
+    const SquareSet own_queens = m.by_code[own(WHITE_QUEEN)];
+    // Own pawns that cannot advance, those on the last rank included.
+    const SquareSet blocked =
+        own_pawns & (Side == WHITE ? (m.occupied >> 1) | RANK_8_SET : (m.occupied << 1) | RANK_1_SET);
+    const SquareSet mobile = ~blocked;
+    const int32_t own_files = pawn_files(pawns, Side);
+    const int32_t enemy_king_file = file_of(king_square(1 - Side));
+
+    AttackCounter counter;
+    const SquareSet pawn_west = step<Side == WHITE ? 4 : 7>(own_pawns);
+    const SquareSet pawn_east = step<Side == WHITE ? 6 : 5>(own_pawns);
+    counter.add(pawn_west);
+    counter.add(pawn_east);
+
+    int32_t knights = 0;
+    int32_t mobility = 0;
+    SquareSet minor_kind = 0;
+    for (SquareSet s = m.by_code[own(WHITE_KNIGHT)]; s != 0; s &= s - 1) {
+        const SquareSet t = knight_targets[std::countr_zero(s)];
+        counter.add(t);
+        minor_kind |= t;
+        mobility += knight_mobility[count_of(t & mobile)];
+        ++knights;
+    }
+    int32_t bishops = 0;
+    int32_t bishop_colours = 0;
+    int32_t bad_bishops = 0;
+    for (SquareSet s = own_bishops; s != 0; s &= s - 1) {
+        const int32_t n = std::countr_zero(s);
+        const SliderReach r = slider_reach<Side, 4>(n, m, own_bishops, mobile);
+        counter.add(r.with_kind | r.bare);
+        minor_kind |= r.with_kind;
+        ++bishops;
+        const bool light = ((LIGHT_SET >> n) & 1) != 0;
+        bishop_colours |= light ? LIGHT_BISHOP : DARK_BISHOP;
+        mobility += bishop_mobility[at_most(r.mobility, 15)];
+        const int32_t own_colour_pawns = Side == WHITE
+            ? (light ? pawns.light_pawns_w + 4 * pawns.light_centre_pawns_w
+                     : pawns.dark_pawns_w + 4 * pawns.dark_centre_pawns_w)
+            : (light ? pawns.light_pawns_b + 4 * pawns.light_centre_pawns_b
+                     : pawns.dark_pawns_b + 4 * pawns.dark_centre_pawns_b);
+        if (own_colour_pawns > 14 && pawns.centre_type == 2) bad_bishops += std::max(40 - 2 * r.mobility, 0);
+    }
+    int32_t rooks = 0;
+    int32_t seventh_rank = 0;
+    int32_t rooks_near_king = 0;
+    SquareSet rook_kind = 0;
+    for (SquareSet s = own_rooks; s != 0; s &= s - 1) {
+        const int32_t n = std::countr_zero(s);
+        const SliderReach r = slider_reach<Side, 0>(n, m, own_rooks, mobile);
+        counter.add(r.with_kind | r.bare);
+        rook_kind |= r.with_kind;
+        ++rooks;
+        if (relative(n) >= 6) seventh_rank += 2;
+        const int32_t file = n >> 3;
+        if ((own_files & (1 << file)) == 0) {
+            mobility += 2;
+            if (std::abs(enemy_king_file - file) <= 1) rooks_near_king += 20;
+        }
+        mobility += rook_mobility[at_most(r.mobility, 15)];
+    }
+    int32_t queens = 0;
+    SquareSet queen_kind = 0;
+    for (SquareSet s = own_queens; s != 0; s &= s - 1) {
+        const int32_t n = std::countr_zero(s);
+        const SquareSet straight = m.occupied & ~(own_queens | own_rooks);
+        const SquareSet diagonal = m.occupied & ~(own_queens | own_bishops);
+        const SquareSet reach = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) |
+                                ray_attacks<2>(n, straight) | ray_attacks<3>(n, straight);
+        const SquareSet diagonals[] = {ray_attacks<4>(n, diagonal), ray_attacks<5>(n, diagonal),
+                                       ray_attacks<6>(n, diagonal), ray_attacks<7>(n, diagonal)};
+        const SquareSet t = reach | diagonals[0] | diagonals[1] | diagonals[2] | diagonals[3] |
+                            past_own_pawn<Side, 4>(diagonals[0], own_pawns) |
+                            past_own_pawn<Side, 5>(diagonals[1], own_pawns) |
+                            past_own_pawn<Side, 6>(diagonals[2], own_pawns) |
+                            past_own_pawn<Side, 7>(diagonals[3], own_pawns);
+        counter.add(t);
+        queen_kind |= t;
+        ++queens;
+        if (relative(n) >= 6) seventh_rank += 1;
+    }
+    const SquareSet king_kind = king_targets[set_index(king_square(Side))];
+    counter.add(king_kind);
+
+    uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
+    if (counter.overflow != 0) {
+        std::memset(attacks, 0, 256);
+        return build_attacks_and_counts<Side>(pawns);
+    }
+    uint64_t planes[8] = {counter.ones, counter.twos, counter.fours, pawn_west | pawn_east, minor_kind,
+                          rook_kind,    queen_kind,   king_kind};
+    store_attack_bytes(attacks, planes);
+    return {queens, rooks, bishops, knights, bishop_colours, mobility, bad_bishops, seventh_rank, rooks_near_king};
 }
 
 // The middlegame and the endgame score, both from the side to move's view.
@@ -440,13 +746,9 @@ int32_t evaluate() {
     base_score_at_ply[ply] = t.mg;
     const PawnHashEntry& pawns = pawn_entry(r);
 
-    // Attack bytes and piece counts, rebuilt in full every time. Cleared a
-    // row at a time: one memset of each array compiles to a slow string store.
-    for (int32_t row = 0; row < 256; row += 16) {
-        std::memset(white_attacks + row, 0, 16);
-        std::memset(black_attacks + row, 0, 16);
-    }
-    const PieceCounts c[2] = {build_attacks_and_counts<WHITE>(pawns), build_attacks_and_counts<BLACK>(pawns)};
+    // Attack bytes and piece counts, rebuilt in full every time.
+    const MenSets men = men_sets();
+    const PieceCounts c[2] = {attacks_and_counts<WHITE>(men, pawns), attacks_and_counts<BLACK>(men, pawns)};
     t.mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
     // Release 0.4.3 has no separate threat finder: the evaluation fills the
     // record's threat slots from the bytes it has just built.
