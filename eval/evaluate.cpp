@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "board/attack.h"
 #include "board/board.h"
@@ -299,7 +300,15 @@ struct AttackCounter {
     }
 };
 
-// Every man on the board by its code, and the occupied squares.
+// Swaps the bits of a under mask << shift with the bits of b under mask.
+constexpr void swap_between(uint64_t& a, uint64_t& b, uint64_t mask, int32_t shift) {
+    const uint64_t t = ((a >> shift) ^ b) & mask;
+    a ^= t << shift;
+    b ^= t;
+}
+
+// The men on the board by their codes (kings left out), and the occupied
+// squares.
 struct MenSets {
     SquareSet by_code[13];
     SquareSet occupied;
@@ -307,21 +316,32 @@ struct MenSets {
 
 static_assert(std::endian::native == std::endian::little, "ranks are read and written eight bytes at a time");
 
-// The board read a rank at a time into the four bits of each square's code,
-// then the set of every code from them.
+// The set of the squares whose code has the bits of Code, from the sets of
+// each of the four bits.
+template <int32_t Code>
+SquareSet code_set(const SquareSet (&bits)[4], const SquareSet (&clear)[4]) {
+    return (Code & 1 ? bits[0] : clear[0]) & (Code & 2 ? bits[1] : clear[1]) & (Code & 4 ? bits[2] : clear[2]) &
+           (Code & 8 ? bits[3] : clear[3]);
+}
+
+// The board read a rank at a time: word r holds rank r's codes, a file to a
+// byte. Swapping the word's index with the bit's within the bytes (codes
+// have four bits, so half of the swaps have nothing to move) leaves word b
+// holding bit b of every square's code.
 MenSets men_sets() {
-    SquareSet code_bits[4] = {};
-    for (int32_t rank = 0; rank < 8; ++rank) {
-        uint64_t codes;
-        std::memcpy(&codes, board + square_of(0, rank), 8);
-        for (int32_t bit = 0; bit < 4; ++bit) code_bits[bit] |= ((codes >> bit) & RANK_1_SET) << rank;
-    }
+    uint64_t w[8];
+    for (int32_t rank = 0; rank < 8; ++rank) std::memcpy(&w[rank], board + square_of(0, rank), 8);
+    for (int32_t i : {0, 1, 2, 3}) w[i] |= w[i + 4] << 4;
+    for (int32_t i : {0, 1}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
+    for (int32_t i : {0, 2}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
+    const SquareSet bits[4] = {w[0], w[1], w[2], w[3]};
+    const SquareSet clear[4] = {~w[0], ~w[1], ~w[2], ~w[3]};
     MenSets m{};
-    for (int32_t code = WHITE_PAWN; code <= BLACK_KING; ++code) {
-        const auto bit_set = [&](int32_t bit) { return (code >> bit) & 1 ? code_bits[bit] : ~code_bits[bit]; };
-        m.by_code[code] = bit_set(0) & bit_set(1) & bit_set(2) & bit_set(3);
-    }
-    m.occupied = code_bits[0] | code_bits[1] | code_bits[2] | code_bits[3];
+    [&]<int32_t... Code>(std::integer_sequence<int32_t, Code...>) {
+        ((m.by_code[Code] = code_set<Code>(bits, clear)), ...);
+    }(std::integer_sequence<int32_t, WHITE_PAWN, WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_QUEEN, BLACK_PAWN,
+                            BLACK_KNIGHT, BLACK_BISHOP, BLACK_ROOK, BLACK_QUEEN>{});
+    m.occupied = w[0] | w[1] | w[2] | w[3];
     return m;
 }
 
@@ -357,27 +377,24 @@ SliderReach slider_reach(int32_t n, const MenSets& m, SquareSet same_slider, Squ
     return r;
 }
 
-// Swaps the bits of a under mask << shift with the bits of b under mask.
-constexpr void swap_between(uint64_t& a, uint64_t& b, uint64_t mask, int32_t shift) {
-    const uint64_t t = ((a >> shift) ^ b) & mask;
-    a ^= t << shift;
-    b ^= t;
-}
-
-// One side's attack bytes into its array, the frame cleared. Bit b of the
-// byte of the square at file f, rank r is bit 8 * f + r of plane b: swapping
-// the plane's index with the rank's leaves word r holding rank r's bytes.
-void store_attack_bytes(uint8_t* attacks, uint64_t (&w)[8]) {
+// The side's attack bytes, the frame cleared. Bit b of the byte of the
+// square at file f, rank r is bit 8 * f + r of plane b: swapping the plane's
+// index with the rank's leaves word r holding rank r's bytes.
+template <int32_t Side>
+void store_attack_bytes(uint64_t w0, uint64_t w1, uint64_t w2, uint64_t w3, uint64_t w4, uint64_t w5, uint64_t w6,
+                        uint64_t w7) {
+    uint64_t w[8] = {w0, w1, w2, w3, w4, w5, w6, w7};
     for (int32_t i : {0, 1, 2, 3}) swap_between(w[i], w[i + 4], 0x0F0F0F0F0F0F0F0F, 4);
     for (int32_t i : {0, 1, 4, 5}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
     for (int32_t i : {0, 2, 4, 6}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
+    uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
     std::memset(attacks, 0, A1);
     std::memset(attacks + A8 + 16, 0, 256 - (A8 + 16));
-    for (int32_t rank = 0; rank < 8; ++rank) {
-        uint8_t* row = attacks + square_of(0, rank);
-        std::memcpy(row, &w[rank], 8);
-        std::memset(row + 8, 0, 8);
-    }
+    // Written out rank by rank, so that the words go from registers to the rows.
+    [&]<size_t... Rank>(std::index_sequence<Rank...>) {
+        ((std::memcpy(attacks + square_of(0, Rank), &w[Rank], 8), std::memset(attacks + square_of(8, Rank), 0, 8)),
+         ...);
+    }(std::make_index_sequence<8>{});
 }
 
 template <int32_t Side>
@@ -471,14 +488,12 @@ PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
     const SquareSet king_kind = king_targets[set_index(king_square(Side))];
     counter.add(king_kind);
 
-    uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
     if (counter.overflow != 0) {
-        std::memset(attacks, 0, 256);
+        std::memset(attacks_of(Side), 0, 256);
         return build_attacks_and_counts<Side>(pawns);
     }
-    uint64_t planes[8] = {counter.ones, counter.twos, counter.fours, pawn_west | pawn_east, minor_kind,
-                          rook_kind,    queen_kind,   king_kind};
-    store_attack_bytes(attacks, planes);
+    store_attack_bytes<Side>(counter.ones, counter.twos, counter.fours, pawn_west | pawn_east, minor_kind, rook_kind,
+                             queen_kind, king_kind);
     return {queens, rooks, bishops, knights, bishop_colours, mobility, bad_bishops, seventh_rank, rooks_near_king};
 }
 
