@@ -340,7 +340,11 @@ PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const Pi
             return own_attacks[a] != 0 && own_attacks[b] != 0 && own_attacks[c] != 0;
         };
 
-        PassedPawnScore result{0, 0};
+        // Summed in full words and paired only at the end: a half-word sum
+        // left in memory and read back with the pair's other half would wait
+        // for its store to reach the cache.
+        int64_t value = 0;
+        int64_t endgame = 0;
         const uint8_t* passed = passed_pawns(e, side);
         for (int32_t i = 0; i < 8 && passed[i] != 0; ++i) {
             const int32_t p = passed[i];
@@ -394,7 +398,7 @@ PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const Pi
                 relative_rank(side, enemy_king) >= rank)
                 v -= base / 2 + 6;
             if (lone_enemy_knight) v += v / 2;
-            result.value += v;
+            value += v;
 
             const int32_t own_distance = side == WHITE ? own_king - p : p - own_king;
             const int32_t enemy_distance = side == WHITE ? enemy_king - p : p - enemy_king;
@@ -409,8 +413,8 @@ PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const Pi
                 else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
                     out = outside_king_bonus[file_of(k) - file_of(p)];
             }
-            result.endgame += d + out;
+            endgame += d + out;
         }
-        return result;
+        return PassedPawnScore{static_cast<int32_t>(value), static_cast<int32_t>(endgame)};
     });
 }
