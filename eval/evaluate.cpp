@@ -234,12 +234,13 @@ constexpr std::array<SquareSet, 64> jump_targets(const int32_t (&dirs)[8]) {
 constexpr std::array<SquareSet, 64> knight_targets = jump_targets(knight_dirs);
 constexpr std::array<SquareSet, 64> king_targets = jump_targets(king_dirs);
 
-// Without a popcount instruction in the base instruction set, a short count.
+// The number of squares of a set of at most fifteen, without the popcount
+// instruction the base instruction set lacks: sums of 2 and 4 bits, then
+// one multiplication gathers the sixteen 4-bit sums into the top four bits.
 constexpr int32_t count_of(SquareSet s) {
     s -= (s >> 1) & 0x5555555555555555;
     s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
-    s = (s + (s >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    return static_cast<int32_t>((s * 0x0101010101010101) >> 56);
+    return static_cast<int32_t>((s * 0x1111111111111111) >> 60);
 }
 
 // The squares a slider reaches along a direction up to the first of blockers.
