@@ -36,6 +36,15 @@ constexpr std::array<int32_t, 70> king_attack_table = [] {
 constexpr int32_t centre_kind_value[32] = {0, 4, 2, 6, 1, 5, 3, 7, 1, 5, 3, 7, 2, 3, 3, 3,
                                            0, 4, 2, 6, 1, 5, 3, 3, 1, 5, 3, 3, 2, 2, 2, 2};
 
+// The same weighed by a centre square's weight (1-4), by the whole attack byte.
+constexpr std::array<std::array<uint8_t, 256>, 5> weighed_centre_value = [] {
+    std::array<std::array<uint8_t, 256>, 5> t{};
+    for (int32_t weight = 1; weight <= 4; ++weight)
+        for (int32_t byte = 0; byte < 256; ++byte)
+            t[weight][byte] = static_cast<uint8_t>(weight * centre_kind_value[byte >> 3]);
+    return t;
+}();
+
 constexpr std::array<int32_t, 50> development_penalty = [] {
     std::array<int32_t, 50> t{0, 0, -1, -2, -3, -5, -8, -12, -16, -20, -26, -32};
     for (int32_t i = 12; i < 50; ++i) t[i] = i <= 31 ? -38 - 10 * (i - 12) : -228;
@@ -188,7 +197,7 @@ int32_t centre_control(int32_t side) {
         const uint8_t* const attacks = attacks_of(side);
         int32_t v = 0;
         for (const WeightedSquare& c : centre_squares)
-            v += c.weight * centre_kind_value[attacks[at(side, c.square)] >> 3];
+            v += weighed_centre_value[c.weight][attacks[at(side, c.square)]];
         return v;
     });
 }
