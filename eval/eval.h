@@ -161,6 +161,59 @@ constexpr int32_t side_square(int32_t side, int32_t square) { return side == WHI
 inline uint8_t* attacks_of(int32_t side) { return side == WHITE ? white_attacks : black_attacks; }
 
 // ---------------------------------------------------------------------------
+// Square sets: bit 8 * file + rank for each playing square, a file to a
+// byte, so that the board's ranks fold into sets and sets unfold into a
+// rank's bytes with shifts alone.
+
+using SquareSet = uint64_t;
+
+inline constexpr SquareSet RANK_1_SET = 0x0101010101010101;
+inline constexpr SquareSet RANK_8_SET = RANK_1_SET << 7;
+inline constexpr SquareSet LIGHT_SET = 0x55AA55AA55AA55AA;
+
+constexpr int32_t set_index(int32_t square) { return 8 * file_of(square) + rank_of(square); }
+constexpr SquareSet set_of(int32_t square) { return SquareSet{1} << set_index(square); }
+constexpr int32_t square_of_index(int32_t n) { return square_of(n >> 3, n & 7); }
+
+// Counts of squares without the popcount instruction that the base
+// instruction set lacks: sums of 2, 4 and 8 bits gathered by one
+// multiplication into the top byte.
+constexpr int32_t count_of(SquareSet s) {
+    s -= (s >> 1) & 0x5555555555555555;
+    s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
+    s = (s + (s >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int32_t>((s * 0x0101010101010101) >> 56);
+}
+// The same for a set of at most fifteen squares: the sixteen 4-bit sums
+// gather into the top four bits.
+constexpr int32_t count_of_few(SquareSet s) {
+    s -= (s >> 1) & 0x5555555555555555;
+    s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
+    return static_cast<int32_t>((s * 0x1111111111111111) >> 60);
+}
+
+// Swaps the bits of x under mask with those shift places above them.
+constexpr uint64_t swap_bits(uint64_t x, uint64_t mask, int32_t shift) {
+    const uint64_t t = (x ^ (x >> shift)) & mask;
+    return x ^ t ^ (t << shift);
+}
+
+// Swaps the bits of a under mask << shift with the bits of b under mask.
+constexpr void swap_between(uint64_t& a, uint64_t& b, uint64_t mask, int32_t shift) {
+    const uint64_t t = ((a >> shift) ^ b) & mask;
+    a ^= t << shift;
+    b ^= t;
+}
+
+// The men on the board by their codes (kings left out), and the occupied
+// squares, read from the board.
+struct MenSets {
+    SquareSet by_code[13];
+    SquareSet occupied;
+};
+MenSets men_sets();
+
+// ---------------------------------------------------------------------------
 // Static evaluation
 
 // Sums of material that identify endgames.

@@ -184,20 +184,9 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
 // with the kinds of all of them, whatever order they come in; a square with
 // eight or more lets the count run into the kind bits, and then the side's
 // men are walked in their list order as above.
-//
-// A set has bit 8 * file + rank for each square: a file to a byte, so that
-// the board's ranks fold into sets and the counts unfold into a rank's
-// bytes with shifts alone.
 
-using SquareSet = uint64_t;
 
-constexpr SquareSet RANK_1_SET = 0x0101010101010101;
-constexpr SquareSet RANK_8_SET = RANK_1_SET << 7;
-constexpr SquareSet LIGHT_SET = 0x55AA55AA55AA55AA;
-
-constexpr int32_t set_index(int32_t square) { return 8 * file_of(square) + rank_of(square); }
-constexpr SquareSet set_of(int32_t square) { return SquareSet{1} << set_index(square); }
-constexpr int32_t square_of_index(int32_t n) { return square_of(n >> 3, n & 7); }
+static_assert(std::endian::native == std::endian::little, "ranks are read and written eight bytes at a time");
 
 // Direction indices are those of king_dirs: rooks 0-3, bishops 4-7.
 constexpr int32_t index_step(int32_t dir) {
@@ -233,15 +222,6 @@ constexpr std::array<SquareSet, 64> jump_targets(const int32_t (&dirs)[8]) {
 }
 constexpr std::array<SquareSet, 64> knight_targets = jump_targets(knight_dirs);
 constexpr std::array<SquareSet, 64> king_targets = jump_targets(king_dirs);
-
-// The number of squares of a set of at most fifteen, without the popcount
-// instruction the base instruction set lacks: sums of 2 and 4 bits, then
-// one multiplication gathers the sixteen 4-bit sums into the top four bits.
-constexpr int32_t count_of(SquareSet s) {
-    s -= (s >> 1) & 0x5555555555555555;
-    s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
-    return static_cast<int32_t>((s * 0x1111111111111111) >> 60);
-}
 
 // The squares a slider reaches along a direction up to the first of blockers.
 template <int32_t Dir>
@@ -301,49 +281,12 @@ struct AttackCounter {
     }
 };
 
-// Swaps the bits of a under mask << shift with the bits of b under mask.
-constexpr void swap_between(uint64_t& a, uint64_t& b, uint64_t mask, int32_t shift) {
-    const uint64_t t = ((a >> shift) ^ b) & mask;
-    a ^= t << shift;
-    b ^= t;
-}
-
-// The men on the board by their codes (kings left out), and the occupied
-// squares.
-struct MenSets {
-    SquareSet by_code[13];
-    SquareSet occupied;
-};
-
-static_assert(std::endian::native == std::endian::little, "ranks are read and written eight bytes at a time");
-
 // The set of the squares whose code has the bits of Code, from the sets of
 // each of the four bits.
 template <int32_t Code>
 SquareSet code_set(const SquareSet (&bits)[4], const SquareSet (&clear)[4]) {
     return (Code & 1 ? bits[0] : clear[0]) & (Code & 2 ? bits[1] : clear[1]) & (Code & 4 ? bits[2] : clear[2]) &
            (Code & 8 ? bits[3] : clear[3]);
-}
-
-// The board read a rank at a time: word r holds rank r's codes, a file to a
-// byte. Swapping the word's index with the bit's within the bytes (codes
-// have four bits, so half of the swaps have nothing to move) leaves word b
-// holding bit b of every square's code.
-MenSets men_sets() {
-    uint64_t w[8];
-    for (int32_t rank = 0; rank < 8; ++rank) std::memcpy(&w[rank], board + square_of(0, rank), 8);
-    for (int32_t i : {0, 1, 2, 3}) w[i] |= w[i + 4] << 4;
-    for (int32_t i : {0, 1}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
-    for (int32_t i : {0, 2}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
-    const SquareSet bits[4] = {w[0], w[1], w[2], w[3]};
-    const SquareSet clear[4] = {~w[0], ~w[1], ~w[2], ~w[3]};
-    MenSets m{};
-    [&]<int32_t... Code>(std::integer_sequence<int32_t, Code...>) {
-        ((m.by_code[Code] = code_set<Code>(bits, clear)), ...);
-    }(std::integer_sequence<int32_t, WHITE_PAWN, WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_QUEEN, BLACK_PAWN,
-                            BLACK_KNIGHT, BLACK_BISHOP, BLACK_ROOK, BLACK_QUEEN>{});
-    m.occupied = w[0] | w[1] | w[2] | w[3];
-    return m;
 }
 
 // A slider's rays: the squares with its kind (an own pawn's forward
@@ -367,7 +310,7 @@ SliderReach slider_reach(int32_t n, const MenSets& m, SquareSet same_slider, Squ
     const SquareSet past_pawns =
         past_own_pawn<Side, First>(ray[0], own_pawns) | past_own_pawn<Side, First + 1>(ray[1], own_pawns) |
         past_own_pawn<Side, First + 2>(ray[2], own_pawns) | past_own_pawn<Side, First + 3>(ray[3], own_pawns);
-    SliderReach r{reach | past_pawns, 0, count_of(reach & mobile)};
+    SliderReach r{reach | past_pawns, 0, count_of_few(reach & mobile)};
     if ((reach & own_queens) != 0) {
         const SquareSet past_queens = blockers & ~own_queens;
         r.bare = behind_own_queen<Side, First>(ray[0], own_queens, past_queens, own_pawns) |
@@ -426,7 +369,7 @@ PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
         const SquareSet t = knight_targets[std::countr_zero(s)];
         counter.add(t);
         minor_kind |= t;
-        mobility += knight_mobility[count_of(t & mobile)];
+        mobility += knight_mobility[count_of_few(t & mobile)];
         ++knights;
     }
     int32_t bishops = 0;
@@ -751,6 +694,27 @@ int32_t store_eval(int32_t ply, int32_t score) {
 }
 
 }  // namespace
+
+// The board read a rank at a time: word r holds rank r's codes, a file to a
+// byte. Swapping the word's index with the bit's within the bytes (codes
+// have four bits, so half of the swaps have nothing to move) leaves word b
+// holding bit b of every square's code.
+MenSets men_sets() {
+    uint64_t w[8];
+    for (int32_t rank = 0; rank < 8; ++rank) std::memcpy(&w[rank], board + square_of(0, rank), 8);
+    for (int32_t i : {0, 1, 2, 3}) w[i] |= w[i + 4] << 4;
+    for (int32_t i : {0, 1}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
+    for (int32_t i : {0, 2}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
+    const SquareSet bits[4] = {w[0], w[1], w[2], w[3]};
+    const SquareSet clear[4] = {~w[0], ~w[1], ~w[2], ~w[3]};
+    MenSets m{};
+    [&]<int32_t... Code>(std::integer_sequence<int32_t, Code...>) {
+        ((m.by_code[Code] = code_set<Code>(bits, clear)), ...);
+    }(std::integer_sequence<int32_t, WHITE_PAWN, WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_QUEEN, BLACK_PAWN,
+                            BLACK_KNIGHT, BLACK_BISHOP, BLACK_ROOK, BLACK_QUEEN>{});
+    m.occupied = w[0] | w[1] | w[2] | w[3];
+    return m;
+}
 
 int32_t evaluate() {
     // The game loop's own moves count plies too; the records stay in range.

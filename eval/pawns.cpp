@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "board/board.h"
@@ -57,108 +58,146 @@ int32_t proximity(int32_t difference) { return king_proximity[PROXIMITY_OFFSET +
 
 bool file_has(int32_t files, int32_t file) { return file >= 0 && file < 8 && (files & (1 << file)) != 0; }
 
-// Pawns of the side on either neighbouring file, from the square's rank
-// down to the side's back rank.
-bool neighbour_pawn_at_or_behind(int32_t side, int32_t square) {
-    const int32_t pawn = own_piece(side, WHITE_PAWN);
-    for (int32_t t = square; board[t - 1] != OFF_BOARD || board[t + 1] != OFF_BOARD; t -= forward(side))
-        if (board[t - 1] == pawn || board[t + 1] == pawn) return true;
-    return false;
+// Sets moved one rank up or down, or to both neighbouring files; what
+// leaves the board is lost.
+constexpr SquareSet rank_up(SquareSet s) { return (s << 1) & ~RANK_1_SET; }
+constexpr SquareSet rank_down(SquareSet s) { return (s >> 1) & ~RANK_8_SET; }
+constexpr SquareSet beside(SquareSet s) { return (s << 8) | (s >> 8); }
+
+// A set and the squares above (or below) its squares on their files.
+constexpr SquareSet fill_up(SquareSet s) {
+    s |= (s << 1) & ~RANK_1_SET;
+    s |= (s << 2) & ~(RANK_1_SET * 0x03);
+    return s | ((s << 4) & ~(RANK_1_SET * 0x0F));
+}
+constexpr SquareSet fill_down(SquareSet s) {
+    s |= (s >> 1) & ~RANK_8_SET;
+    s |= (s >> 2) & ~(RANK_1_SET * 0xC0);
+    return s | ((s >> 4) & ~(RANK_1_SET * 0xF0));
 }
 
-// One of a side's square lists in the entry; a full list takes no more.
-struct PawnList {
-    uint8_t* squares;
-    int32_t capacity;
-    int32_t length;
-    void add(int32_t square) {
-        if (length < capacity) squares[length++] = static_cast<uint8_t>(square);
-    }
-};
-
-struct SideLists {
-    PawnList isolated;
-    PawnList doubled;
-    PawnList backward;
-    PawnList passed;
-};
-
-SideLists side_lists(PawnHashEntry& e, int32_t side) {
-    if (side == WHITE) return {{e.isolated_w, 4, 0}, {e.doubled_w, 4, 0}, {e.backward_w, 4, 0}, {e.passed_w, 8, 0}};
-    return {{e.isolated_b, 4, 0}, {e.doubled_b, 4, 0}, {e.backward_b, 4, 0}, {e.passed_b, 8, 0}};
+// The same toward the side's promotion rank (ahead) or its own back rank.
+template <int32_t Side>
+constexpr SquareSet ahead(SquareSet s) {
+    return Side == WHITE ? rank_up(s) : rank_down(s);
+}
+template <int32_t Side>
+constexpr SquareSet behind(SquareSet s) {
+    return Side == WHITE ? rank_down(s) : rank_up(s);
+}
+template <int32_t Side>
+constexpr SquareSet fill_ahead(SquareSet s) {
+    return Side == WHITE ? fill_up(s) : fill_down(s);
+}
+template <int32_t Side>
+constexpr SquareSet fill_behind(SquareSet s) {
+    return Side == WHITE ? fill_down(s) : fill_up(s);
 }
 
-void analyse_pawn(int32_t side, int32_t p, int32_t own_files, PawnHashEntry& e, SideLists& lists) {
-    const int32_t up = forward(side);
-    const int32_t pawn = own_piece(side, WHITE_PAWN);
-    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
-    const int32_t file = file_of(p);
-    const int32_t rank = relative_rank(side, p);
-    const bool white = side == WHITE;
+// The side's ranks by their numbers counted from its own back rank.
+template <int32_t Side>
+constexpr SquareSet relative_ranks(uint32_t ranks) {
+    uint32_t bits = 0;
+    for (int32_t rank = 0; rank < 8; ++rank)
+        if ((ranks >> rank) & 1) bits |= 1u << (Side == WHITE ? rank : 7 - rank);
+    return RANK_1_SET * bits;
+}
 
-    const bool light = square_colour[p] == 0;
-    const bool centre_file = file >= 2 && file <= 5;
-    if (white) {
-        ++(light ? e.light_pawns_w : e.dark_pawns_w);
-        if (centre_file) ++(light ? e.light_centre_pawns_w : e.dark_centre_pawns_w);
-        e.min_file_w = static_cast<int8_t>(std::min<int32_t>(e.min_file_w, file));
-        e.max_file_w = static_cast<int8_t>(std::max<int32_t>(e.max_file_w, file));
-    } else {
-        ++(light ? e.light_pawns_b : e.dark_pawns_b);
-        if (centre_file) ++(light ? e.light_centre_pawns_b : e.dark_centre_pawns_b);
-        e.min_file_b = static_cast<int8_t>(std::min<int32_t>(e.min_file_b, file));
-        e.max_file_b = static_cast<int8_t>(std::max<int32_t>(e.max_file_b, file));
+constexpr SquareSet CENTRE_FILES_SET = 0x0000FFFFFFFF0000;
+
+// The first squares of a set, in square order, into a list of the entry.
+void fill_list(uint8_t* list, int32_t capacity, SquareSet s) {
+    // The transposition puts the set in rank order, a rank to a byte.
+    uint64_t by_rank = s;
+    by_rank = swap_bits(by_rank, 0x00AA00AA00AA00AA, 7);
+    by_rank = swap_bits(by_rank, 0x0000CCCC0000CCCC, 14);
+    by_rank = swap_bits(by_rank, 0x00000000F0F0F0F0, 28);
+    for (int32_t i = 0; i < capacity && by_rank != 0; ++i, by_rank &= by_rank - 1) {
+        const int32_t n = std::countr_zero(by_rank);
+        list[i] = static_cast<uint8_t>(square_of(n & 7, n >> 3));
     }
+}
+
+// A side's pawn structure, all of its pawns at once. The lists take their
+// pawns in square order.
+template <int32_t Side>
+void analyse_pawns(PawnHashEntry& e, SquareSet own, SquareSet enemy) {
+    const bool white = Side == WHITE;
+    const SquareSet in_front_of_own = fill_behind<Side>(behind<Side>(own));
+    const SquareSet behind_own = fill_ahead<Side>(ahead<Side>(own));
+    const SquareSet in_front_of_enemy = fill_behind<Side>(behind<Side>(enemy));
+    const SquareSet own_files = fill_up(fill_down(own));
+
+    const SquareSet passed = own & ~(in_front_of_enemy | beside(in_front_of_enemy));
+    const SquareSet doubled = own & behind_own;
+    const SquareSet isolated = own & ~beside(own_files);
+    // Backward: an enemy pawn on a neighbouring file two ranks ahead, with no
+    // own pawn beside or behind; else one three ranks ahead of a pawn on the
+    // second to fourth rank, with none beside or behind the square ahead.
+    const SquareSet two_ahead = beside(behind<Side>(behind<Side>(enemy)));
+    const SquareSet three_ahead = beside(behind<Side>(behind<Side>(behind<Side>(enemy))));
+    const SquareSet supported = fill_ahead<Side>(beside(own));
+    const SquareSet backward =
+        own & ~isolated &
+        ((two_ahead & ~supported) |
+         (three_ahead & ~two_ahead & relative_ranks<Side>(0x0E) & ~behind<Side>(supported)));
+    fill_list(white ? e.isolated_w : e.isolated_b, 4, isolated & ~in_front_of_own);
+    fill_list(white ? e.doubled_w : e.doubled_b, 4, doubled);
+    fill_list(white ? e.backward_w : e.backward_b, 4, backward);
+    fill_list(white ? e.passed_w : e.passed_b, 8, passed);
 
     // Chains: a neighbour on the right, else a defender diagonally behind.
-    int32_t chain = 0;
-    const bool low = rank <= 2;
-    if (board[p + 1] == pawn)
-        chain = low ? 4 : 10;
-    else if (board[p - up + 1] == pawn || board[p - up - 1] == pawn)
-        chain = low ? 3 : 7;
+    const SquareSet low = relative_ranks<Side>(0x07);
+    const SquareSet right_neighbour = own & (own >> 8);
+    const SquareSet defended = own & ~right_neighbour & ahead<Side>(beside(own));
+    const int32_t chain = 4 * count_of(right_neighbour & low) + 10 * count_of(right_neighbour & ~low) +
+                          3 * count_of(defended & low) + 7 * count_of(defended & ~low);
 
     // Storms grow by half with a pawn beside.
-    const bool beside = board[p - 1] == pawn || board[p + 1] == pawn;
-    const auto storm = [&](const SquareTable& table) {
-        const int32_t v = table[side_square(side, p)];
-        return beside ? v + floor_div_pow2(v, 1) : v;
-    };
+    const SquareSet with_neighbour = own & beside(own);
+    int32_t kingside = 0;
+    int32_t queenside = 0;
+    for (SquareSet s = own; s != 0; s &= s - 1) {
+        const int32_t n = std::countr_zero(s);
+        const int32_t square = side_square(Side, square_of_index(n));
+        const bool grows = ((with_neighbour >> n) & 1) != 0;
+        const int32_t k = storm_kingside[square];
+        const int32_t q = storm_queenside[square];
+        kingside += grows ? k + floor_div_pow2(k, 1) : k;
+        queenside += grows ? q + floor_div_pow2(q, 1) : q;
+    }
+
+    // The files' top squares, gathered into one bit a file.
+    const auto files = static_cast<uint32_t>(((own_files >> 7) & RANK_1_SET) * 0x0102040810204080 >> 56);
+    const int32_t min_file = files != 0 ? std::countr_zero(files) : 8;
+    const int32_t max_file = files != 0 ? 31 - std::countl_zero(files) : -1;
+    const auto light = static_cast<uint8_t>(count_of(own & LIGHT_SET));
+    const auto dark = static_cast<uint8_t>(count_of(own & ~LIGHT_SET));
+    const auto light_centre = static_cast<uint8_t>(count_of(own & LIGHT_SET & CENTRE_FILES_SET));
+    const auto dark_centre = static_cast<uint8_t>(count_of(own & ~LIGHT_SET & CENTRE_FILES_SET));
     if (white) {
-        e.chain_w = static_cast<int16_t>(e.chain_w + chain);
-        e.storm_kingside_w = static_cast<int16_t>(e.storm_kingside_w + storm(storm_kingside));
-        e.storm_queenside_w = static_cast<int16_t>(e.storm_queenside_w + storm(storm_queenside));
+        e.pawn_files_w = static_cast<uint8_t>(files);
+        e.min_file_w = static_cast<int8_t>(min_file);
+        e.max_file_w = static_cast<int8_t>(max_file);
+        e.chain_w = static_cast<int16_t>(chain);
+        e.storm_kingside_w = static_cast<int16_t>(kingside);
+        e.storm_queenside_w = static_cast<int16_t>(queenside);
+        e.light_pawns_w = light;
+        e.dark_pawns_w = dark;
+        e.light_centre_pawns_w = light_centre;
+        e.dark_centre_pawns_w = dark_centre;
     } else {
-        e.chain_b = static_cast<int16_t>(e.chain_b + chain);
-        e.storm_kingside_b = static_cast<int16_t>(e.storm_kingside_b + storm(storm_kingside));
-        e.storm_queenside_b = static_cast<int16_t>(e.storm_queenside_b + storm(storm_queenside));
+        e.pawn_files_b = static_cast<uint8_t>(files);
+        e.min_file_b = static_cast<int8_t>(min_file);
+        e.max_file_b = static_cast<int8_t>(max_file);
+        e.chain_b = static_cast<int16_t>(chain);
+        e.storm_kingside_b = static_cast<int16_t>(kingside);
+        e.storm_queenside_b = static_cast<int16_t>(queenside);
+        e.light_pawns_b = light;
+        e.dark_pawns_b = dark;
+        e.light_centre_pawns_b = light_centre;
+        e.dark_centre_pawns_b = dark_centre;
     }
-
-    bool passed = true;
-    bool own_in_front = false;
-    for (int32_t t = p + up; board[t] != OFF_BOARD; t += up) {
-        if (board[t - 1] == enemy_pawn || board[t] == enemy_pawn || board[t + 1] == enemy_pawn) passed = false;
-        if (board[t] == pawn) own_in_front = true;
-    }
-    bool own_behind = false;
-    for (int32_t t = p - up; board[t] != OFF_BOARD; t -= up)
-        if (board[t] == pawn) own_behind = true;
-
-    if (passed) lists.passed.add(p);
-    if (own_behind) lists.doubled.add(p);
-
-    const bool isolated = !file_has(own_files, file - 1) && !file_has(own_files, file + 1);
-    if (isolated) {
-        if (!own_in_front) lists.isolated.add(p);
-        return;
-    }
-
-    bool backward = false;
-    if (board[p + 2 * up - 1] == enemy_pawn || board[p + 2 * up + 1] == enemy_pawn)
-        backward = !neighbour_pawn_at_or_behind(side, p);
-    else if (rank >= 1 && rank <= 3 && (board[p + 3 * up - 1] == enemy_pawn || board[p + 3 * up + 1] == enemy_pawn))
-        backward = !neighbour_pawn_at_or_behind(side, p + up);
-    if (backward) lists.backward.add(p);
 }
 
 // A white pawn with a black pawn directly in front of it.
@@ -212,27 +251,10 @@ PawnHashEntry* pawn_hash_store(uint32_t key, const PawnHashEntry& values) {
 // position gets the same entry however its men came to stand in their lists
 // (a list that is full drops the pawns met last).
 PawnHashEntry* evaluate_pawns() {
+    const MenSets men = men_sets();
     PawnHashEntry e{};
-    e.min_file_w = e.min_file_b = 8;
-    e.max_file_w = e.max_file_b = -1;
-    // One pass over the squares pawns can stand on finds both sides' pawns
-    // in square order and their files; room for every such square.
-    uint8_t found[2][48];
-    int32_t count[2] = {0, 0};
-    for (int32_t s = A2; s <= H7; s += s % 16 == 7 ? 9 : 1) {
-        if (board[s] == WHITE_PAWN) {
-            e.pawn_files_w |= static_cast<uint8_t>(1 << file_of(s));
-            found[WHITE][count[WHITE]++] = static_cast<uint8_t>(s);
-        } else if (board[s] == BLACK_PAWN) {
-            e.pawn_files_b |= static_cast<uint8_t>(1 << file_of(s));
-            found[BLACK][count[BLACK]++] = static_cast<uint8_t>(s);
-        }
-    }
-    for (int32_t side = 0; side < 2; ++side) {
-        const int32_t own_files = side == WHITE ? e.pawn_files_w : e.pawn_files_b;
-        SideLists lists = side_lists(e, side);
-        for (int32_t i = 0; i < count[side]; ++i) analyse_pawn(side, found[side][i], own_files, e, lists);
-    }
+    analyse_pawns<WHITE>(e, men.by_code[WHITE_PAWN], men.by_code[BLACK_PAWN]);
+    analyse_pawns<BLACK>(e, men.by_code[BLACK_PAWN], men.by_code[WHITE_PAWN]);
     e.centre_type = static_cast<uint8_t>(centre_type_of(e));
     return pawn_hash_store(current_record().pawn_key, e);
 }
