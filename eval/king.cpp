@@ -170,15 +170,18 @@ int32_t king_attack(int32_t side, int32_t enemy_non_pawn_material) {
         // Squares off the board read 0 in the attack bytes.
         int32_t count = king_zone_base[side_square(side, k)];
         int32_t kinds = enemy[k + 2 * up - 1] | enemy[k + 2 * up] | enemy[k + 2 * up + 1];
-        // An attacked square counts once, twice when only the king defends it.
-        const auto attacked = [&](int32_t t) {
+        for (int32_t t : {k + 1, k - 1, k - up + 1, k - up, k - up - 1}) {
+            if (enemy[t] == 0) continue;
             kinds |= enemy[t];
-            return int32_t{enemy[t] != 0} * (1 + int32_t{own[t] == (ATTACK_KING | 1)});
-        };
-        for (int32_t t : {k + 1, k - 1, k - up + 1, k - up, k - up - 1}) count += attacked(t);
-        // A square in front counts besides unless an own man stands there.
-        for (int32_t t : {k + up - 1, k + up, k + up + 1})
-            count += int32_t{board[t] != OFF_BOARD && !is_piece_of(board[t], side)} + attacked(t);
+            count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+        }
+        for (int32_t t : {k + up - 1, k + up, k + up + 1}) {
+            if (board[t] == OFF_BOARD) continue;
+            if (!is_piece_of(board[t], side)) count += 1;
+            if (enemy[t] == 0) continue;
+            kinds |= enemy[t];
+            count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+        }
         const int32_t index = std::min(count + attack_kind_weight[kinds >> 3], 69);
         return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);
     });
