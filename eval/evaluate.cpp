@@ -228,7 +228,9 @@ template <int32_t Dir>
 SquareSet ray_attacks(int32_t n, SquareSet blockers) {
     const SquareSet ray = rays[Dir][n];
     const SquareSet met = ray & blockers;
-    const int32_t first = rising(Dir) ? std::countr_zero(met | SquareSet{1} << 63) : 63 - std::countl_zero(met | 1);
+    // The nearest man: the lowest bit on a rising ray, the highest on a
+    // falling one (63 ^ leading zeros, which compiles to the bit scan alone).
+    const int32_t first = rising(Dir) ? std::countr_zero(met | SquareSet{1} << 63) : 63 ^ std::countl_zero(met | 1);
     return ray ^ rays[Dir][first];
 }
 
