@@ -205,8 +205,8 @@ constexpr void swap_between(uint64_t& a, uint64_t& b, uint64_t mask, int32_t shi
     b ^= t;
 }
 
-// The men on the board by their codes (kings left out), and the occupied
-// squares, read from the board.
+// The squares of each code on the board (EMPTY's are the empty ones) and
+// the occupied squares, read from the board.
 struct MenSets {
     SquareSet by_code[13];
     SquareSet occupied;

@@ -709,11 +709,11 @@ MenSets men_sets() {
     for (int32_t i : {0, 2}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
     const SquareSet bits[4] = {w[0], w[1], w[2], w[3]};
     const SquareSet clear[4] = {~w[0], ~w[1], ~w[2], ~w[3]};
-    MenSets m{};
+    // Every entry is written: a cleared structure would cost a string store.
+    MenSets m;
     [&]<int32_t... Code>(std::integer_sequence<int32_t, Code...>) {
         ((m.by_code[Code] = code_set<Code>(bits, clear)), ...);
-    }(std::integer_sequence<int32_t, WHITE_PAWN, WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_QUEEN, BLACK_PAWN,
-                            BLACK_KNIGHT, BLACK_BISHOP, BLACK_ROOK, BLACK_QUEEN>{});
+    }(std::make_integer_sequence<int32_t, BLACK_KING + 1>{});
     m.occupied = w[0] | w[1] | w[2] | w[3];
     return m;
 }
