@@ -144,10 +144,12 @@ constexpr int32_t relative_rank(int32_t side, int32_t square) {
 // Calls term with the side as a compile-time constant (an integral_constant
 // that converts to the side), so that the colour tests of each of the two
 // copies fold away.
+inline constexpr std::integral_constant<int32_t, WHITE> WHITE_SIDE{};
+inline constexpr std::integral_constant<int32_t, BLACK> BLACK_SIDE{};
 template <typename Term>
 decltype(auto) with_side(int32_t side, Term&& term) {
-    if (side == WHITE) return term(std::integral_constant<int32_t, WHITE>{});
-    return term(std::integral_constant<int32_t, BLACK>{});
+    if (side == WHITE) return term(WHITE_SIDE);
+    return term(BLACK_SIDE);
 }
 // The side's code of a white piece code.
 constexpr int32_t own_piece(int32_t side, int32_t white_code) {
@@ -331,6 +333,10 @@ struct PassedPawnScore {
     int32_t endgame;  // king proximity and outside king, straight into the endgame score
 };
 PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const PieceCounts counts[2]);
+// Both sides in one call, for the evaluation: the structure white's less
+// black's, the passed pawns each side's.
+int32_t pawn_structure_balance(const PawnHashEntry& e, const PieceCounts counts[2]);
+void passed_pawn_scores(const PawnHashEntry& e, const PieceCounts counts[2], PassedPawnScore scores[2]);
 
 // ---------------------------------------------------------------------------
 // Special endgames
@@ -360,3 +366,10 @@ int32_t centre_control(int32_t side);
 int32_t development(int32_t side, const PawnHashEntry& e);
 int32_t trapped_bishops(int32_t side);
 int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e);
+// Both sides in one call, for the evaluation: white's less black's, but the
+// king attacks each king's (by the sides' non-pawn material).
+int32_t king_shelter_balance(int32_t centre_type);
+void king_attacks(const int32_t non_pawn_material[2], int32_t safety[2]);
+int32_t centre_control_balance();
+int32_t development_balance(const PawnHashEntry& e);
+int32_t trapped_and_shut_in_balance(const PawnHashEntry& e);

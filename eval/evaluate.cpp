@@ -620,10 +620,9 @@ inline KingTerms king_safety_and_pawn_storms(const PositionRecord& r, const Mate
     KingTerms k{};
     if (kRelease043 || r.material[0] + r.material[1] > ENDGAME_MATERIAL) {
         if (playing_style == STYLE_NORMAL || playing_style == STYLE_ACTIVE)
-            k.shelter = king_shelter(WHITE, pawns.centre_type) - king_shelter(BLACK, pawns.centre_type);
+            k.shelter = king_shelter_balance(pawns.centre_type);
         eval_weights[WEIGHT_KING_SAFETY] = king_safety_weight(playing_style);
-        k.safety[WHITE] = king_attack(WHITE, m.non_pawn[BLACK]);
-        k.safety[BLACK] = king_attack(BLACK, m.non_pawn[WHITE]);
+        king_attacks(m.non_pawn, k.safety);
         k.storm = pawn_storm(WHITE, pawns) - pawn_storm(BLACK, pawns);
     }
     return k;
@@ -762,10 +761,10 @@ int32_t evaluate() {
 
     // Centre control, pawn structure and passed pawns; release 0.4.3 keeps
     // the passed-pawn sums whole and has no pawn-ending term.
-    const int32_t centre = centre_control(WHITE) - centre_control(BLACK);
-    const int32_t structure =
-        pawn_structure_score(WHITE, pawns, c[BLACK]) - pawn_structure_score(BLACK, pawns, c[WHITE]);
-    PassedPawnScore passed[2] = {passed_pawn_score(WHITE, pawns, c), passed_pawn_score(BLACK, pawns, c)};
+    const int32_t centre = centre_control_balance();
+    const int32_t structure = pawn_structure_balance(pawns, c);
+    PassedPawnScore passed[2];
+    passed_pawn_scores(pawns, c, passed);
     t.eg += s * (passed[WHITE].endgame - passed[BLACK].endgame);
     if constexpr (!kRelease043) {
         for (PassedPawnScore& p : passed) p.value -= p.value / 4;
@@ -777,9 +776,8 @@ int32_t evaluate() {
     const PhaseScores seventh_black = seventh_rank(BLACK, c[BLACK]);
     t.mg += s * (seventh_white.mg - seventh_black.mg);
     t.eg += s * (seventh_white.eg - seventh_black.eg);
-    const int32_t develop = development(WHITE, pawns) - development(BLACK, pawns);
-    const int32_t trapped = trapped_bishops(WHITE) - trapped_bishops(BLACK) + shut_in_rooks(WHITE, pawns) -
-                            shut_in_rooks(BLACK, pawns);
+    const int32_t develop = development_balance(pawns);
+    const int32_t trapped = trapped_and_shut_in_balance(pawns);
     t.mg += s * trapped;
     t.eg += s * trapped;
 

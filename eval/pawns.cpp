@@ -259,184 +259,204 @@ PawnHashEntry* evaluate_pawns() {
     return pawn_hash_store(current_record().pawn_key, e);
 }
 
+namespace {
+
+// The side's pawn sums, the side a compile-time constant; the functions
+// below give them their side at run time, or take both sides in one call.
+
+int32_t structure_of(auto side, const PawnHashEntry& e, const PieceCounts& enemy) {
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
+    const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
+    const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
+    const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
+    const int32_t enemy_queen = own_piece(1 - side, WHITE_QUEEN);
+    // The empty square ahead that softens a weak pawn: one the pawn could
+    // take safely; release 0.4.3 reads the exchange entry the other way round.
+    const auto softening_square = [&](int32_t sq) {
+        if (board[sq] != EMPTY) return false;
+        const bool safe = exchange_loss(pawn, white_attacks[sq], black_attacks[sq]) == 0;
+        return kRelease043 ? !safe : safe;
+    };
+    const auto enemy_pawn_attacks_ahead = [&](int32_t p) {
+        return board[p + 2 * up - 1] == enemy_pawn || board[p + 2 * up + 1] == enemy_pawn;
+    };
+
+    int32_t score = 0;
+    const uint8_t* isolated = isolated_pawns(e, side);
+    for (int32_t i = 0; i < 4 && isolated[i] != 0; ++i) {
+        const int32_t p = isolated[i];
+        if (relative_rank(side, p) > 4) continue;
+        const int32_t file = file_of(p);
+        int32_t v = isolated_penalty[file];
+        const int32_t a = p + up;
+        if (board[a] == enemy_knight)
+            v += knight_on_weak_square[file];
+        else if (board[a] == enemy_bishop)
+            v += bishop_before_isolated[file];
+        else if (board[a] == enemy_pawn)
+            v /= 2;
+        else if (softening_square(a)) {
+            v -= 3;
+            if (enemy_pawn_attacks_ahead(p)) v /= 2;
+        }
+        score -= v;
+    }
+
+    const uint8_t* backward = backward_pawns(e, side);
+    const int32_t enemy_files = pawn_files(e, 1 - side);
+    for (int32_t i = 0; i < 4 && backward[i] != 0; ++i) {
+        const int32_t p = backward[i];
+        if (relative_rank(side, p) > 4) continue;
+        const int32_t file = file_of(p);
+        int32_t v = backward_penalty[file];
+        int32_t critical;
+        if (enemy_pawn_attacks_ahead(p)) {
+            critical = p + up;
+        } else {
+            critical = p + 2 * up;
+            if (relative_rank(side, p) >= 2) v += 5;
+        }
+        if (!file_has(enemy_files, file) && (enemy.rooks > 0 || enemy.queens > 0)) {
+            v += 6;
+            for (int32_t t = p + up; board[t] != OFF_BOARD; t += up) {
+                if (board[t] == enemy_rook) v += 6;
+                if (board[t] == enemy_queen) v += 3;
+            }
+        }
+        if (board[critical] == enemy_knight)
+            v += knight_on_weak_square[file];
+        else if (board[critical] == enemy_bishop)
+            v += bishop_on_backward_square[file];
+        else if (board[critical] == enemy_pawn || softening_square(critical))
+            v /= 2;
+        score -= v;
+    }
+
+    const uint8_t* doubled = doubled_pawns(e, side);
+    for (int32_t i = 0; i < 4 && doubled[i] != 0; ++i) score -= doubled_penalty[file_of(doubled[i])];
+
+    return score + (side == WHITE ? e.chain_w : e.chain_b);
+}
+
+PassedPawnScore passed_of(auto side, const PawnHashEntry& e, const PieceCounts counts[2]) {
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t own_rook = own_piece(side, WHITE_ROOK);
+    const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
+    const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
+    const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
+    const int32_t own_king = king_square(side);
+    const int32_t enemy_king = king_square(1 - side);
+    const uint8_t* const own_attacks = attacks_of(side);
+    const uint8_t* const enemy_attacks = attacks_of(1 - side);
+    const PieceCounts& enemy = counts[1 - side];
+    const bool rooks_on_board = counts[WHITE].rooks + counts[BLACK].rooks > 0;
+    const bool to_move = side_to_move == side;
+    const bool lone_enemy_knight =
+        enemy.queens == 0 && enemy.rooks == 0 && enemy.bishops == 0 && enemy.knights == 1;
+    // A square the enemy can hold against the pawn with a minor piece.
+    const auto minor_guard = [&](int32_t sq) {
+        return (enemy_attacks[sq] & ATTACK_MINOR) != 0 || board[sq] == enemy_knight || board[sq] == enemy_bishop;
+    };
+    const auto all_attacked = [own_attacks](int32_t a, int32_t b, int32_t c) {
+        return own_attacks[a] != 0 && own_attacks[b] != 0 && own_attacks[c] != 0;
+    };
+
+    // Summed in full words and paired only at the end: a half-word sum
+    // left in memory and read back with the pair's other half would wait
+    // for its store to reach the cache.
+    int64_t value = 0;
+    int64_t endgame = 0;
+    const uint8_t* passed = passed_pawns(e, side);
+    for (int32_t i = 0; i < 8 && passed[i] != 0; ++i) {
+        const int32_t p = passed[i];
+        const int32_t rank = relative_rank(side, p);
+        const int32_t base = passed_pawn_value[side == WHITE ? p >> 4 : 15 - (p >> 4)];
+        const int32_t a = p + up;
+        int32_t v = base;
+
+        if (board[a] == EMPTY) {
+            // Release 0.4.3 pays the large bonus on the opposite exchange test.
+            const bool safe = exchange_loss(pawn, white_attacks[a], black_attacks[a]) == 0;
+            const bool bonus = kRelease043 ? !safe : safe;
+            if (rank == 6) v = base + (bonus ? (to_move ? 220 : 120) : 20);
+            if (rank == 5) v = base + (bonus ? (to_move ? 90 : 70) : 10);
+        } else if (is_enemy_piece(board[a], side)) {
+            v = base - base / 2;
+        }
+        if (rank < 6 && is_enemy_piece(board[p + 2 * up], side)) v -= base / 4;
+
+        if constexpr (kRelease043) {
+            // One bonus for any pawn beside or diagonally behind, whatever
+            // the enemy holds in front.
+            if (board[p - 1] == pawn || board[p + 1] == pawn || board[p - up - 1] == pawn ||
+                board[p - up + 1] == pawn)
+                v += 2 * base;
+        } else if (board[p - 1] == pawn || board[p + 1] == pawn) {
+            v += 2 * base;
+        } else {
+            for (int32_t beside : {1, -1}) {
+                if (board[p - up + beside] != pawn) continue;
+                const int32_t b = p + beside;
+                const bool held = enemy_king == a || enemy_king == b || (minor_guard(a) && minor_guard(b));
+                v += held ? base : 2 * base;
+            }
+        }
+
+        if (rooks_on_board) {
+            for (int32_t t = p - up; board[t] != OFF_BOARD; t -= up) {
+                if (board[t] == EMPTY) continue;
+                if (board[t] == own_rook)
+                    v += base / 2 + 4;
+                else if (board[t] == enemy_rook)
+                    v -= base / 2 + 6;
+                else
+                    break;
+            }
+        }
+
+        // Release 0.4.3 has no term for the enemy king in front of the pawn.
+        if (!kRelease043 && std::abs(file_of(enemy_king) - file_of(p)) <= 1 &&
+            relative_rank(side, enemy_king) >= rank)
+            v -= base / 2 + 6;
+        if (lone_enemy_knight) v += v / 2;
+        value += v;
+
+        const int32_t own_distance = side == WHITE ? own_king - p : p - own_king;
+        const int32_t enemy_distance = side == WHITE ? enemy_king - p : p - enemy_king;
+        int32_t d = proximity(own_distance) - proximity(enemy_distance);
+        if (rank < 3) d /= 2;
+        int32_t out = 0;
+        // Release 0.4.3 has no outside-king term.
+        if constexpr (!kRelease043) {
+            const int32_t k = enemy_king;
+            if (file_of(k) <= file_of(p) - 2 && all_attacked(k + 1, k + up + 1, k - up + 1))
+                out = outside_king_bonus[file_of(p) - file_of(k)];
+            else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
+                out = outside_king_bonus[file_of(k) - file_of(p)];
+        }
+        endgame += d + out;
+    }
+    return PassedPawnScore{static_cast<int32_t>(value), static_cast<int32_t>(endgame)};
+}
+
+}  // namespace
+
 int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCounts& enemy) {
-    return with_side(side, [&](auto side) {
-        const int32_t up = forward(side);
-        const int32_t pawn = own_piece(side, WHITE_PAWN);
-        const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
-        const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
-        const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
-        const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
-        const int32_t enemy_queen = own_piece(1 - side, WHITE_QUEEN);
-        // The empty square ahead that softens a weak pawn: one the pawn could
-        // take safely; release 0.4.3 reads the exchange entry the other way round.
-        const auto softening_square = [&](int32_t sq) {
-            if (board[sq] != EMPTY) return false;
-            const bool safe = exchange_loss(pawn, white_attacks[sq], black_attacks[sq]) == 0;
-            return kRelease043 ? !safe : safe;
-        };
-        const auto enemy_pawn_attacks_ahead = [&](int32_t p) {
-            return board[p + 2 * up - 1] == enemy_pawn || board[p + 2 * up + 1] == enemy_pawn;
-        };
-
-        int32_t score = 0;
-        const uint8_t* isolated = isolated_pawns(e, side);
-        for (int32_t i = 0; i < 4 && isolated[i] != 0; ++i) {
-            const int32_t p = isolated[i];
-            if (relative_rank(side, p) > 4) continue;
-            const int32_t file = file_of(p);
-            int32_t v = isolated_penalty[file];
-            const int32_t a = p + up;
-            if (board[a] == enemy_knight)
-                v += knight_on_weak_square[file];
-            else if (board[a] == enemy_bishop)
-                v += bishop_before_isolated[file];
-            else if (board[a] == enemy_pawn)
-                v /= 2;
-            else if (softening_square(a)) {
-                v -= 3;
-                if (enemy_pawn_attacks_ahead(p)) v /= 2;
-            }
-            score -= v;
-        }
-
-        const uint8_t* backward = backward_pawns(e, side);
-        const int32_t enemy_files = pawn_files(e, 1 - side);
-        for (int32_t i = 0; i < 4 && backward[i] != 0; ++i) {
-            const int32_t p = backward[i];
-            if (relative_rank(side, p) > 4) continue;
-            const int32_t file = file_of(p);
-            int32_t v = backward_penalty[file];
-            int32_t critical;
-            if (enemy_pawn_attacks_ahead(p)) {
-                critical = p + up;
-            } else {
-                critical = p + 2 * up;
-                if (relative_rank(side, p) >= 2) v += 5;
-            }
-            if (!file_has(enemy_files, file) && (enemy.rooks > 0 || enemy.queens > 0)) {
-                v += 6;
-                for (int32_t t = p + up; board[t] != OFF_BOARD; t += up) {
-                    if (board[t] == enemy_rook) v += 6;
-                    if (board[t] == enemy_queen) v += 3;
-                }
-            }
-            if (board[critical] == enemy_knight)
-                v += knight_on_weak_square[file];
-            else if (board[critical] == enemy_bishop)
-                v += bishop_on_backward_square[file];
-            else if (board[critical] == enemy_pawn || softening_square(critical))
-                v /= 2;
-            score -= v;
-        }
-
-        const uint8_t* doubled = doubled_pawns(e, side);
-        for (int32_t i = 0; i < 4 && doubled[i] != 0; ++i) score -= doubled_penalty[file_of(doubled[i])];
-
-        return score + (side == WHITE ? e.chain_w : e.chain_b);
-    });
+    return with_side(side, [&](auto s) { return structure_of(s, e, enemy); });
 }
 
 PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const PieceCounts counts[2]) {
-    return with_side(side, [&](auto side) {
-        const int32_t up = forward(side);
-        const int32_t pawn = own_piece(side, WHITE_PAWN);
-        const int32_t own_rook = own_piece(side, WHITE_ROOK);
-        const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
-        const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
-        const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
-        const int32_t own_king = king_square(side);
-        const int32_t enemy_king = king_square(1 - side);
-        const uint8_t* const own_attacks = attacks_of(side);
-        const uint8_t* const enemy_attacks = attacks_of(1 - side);
-        const PieceCounts& enemy = counts[1 - side];
-        const bool rooks_on_board = counts[WHITE].rooks + counts[BLACK].rooks > 0;
-        const bool to_move = side_to_move == side;
-        const bool lone_enemy_knight =
-            enemy.queens == 0 && enemy.rooks == 0 && enemy.bishops == 0 && enemy.knights == 1;
-        // A square the enemy can hold against the pawn with a minor piece.
-        const auto minor_guard = [&](int32_t sq) {
-            return (enemy_attacks[sq] & ATTACK_MINOR) != 0 || board[sq] == enemy_knight || board[sq] == enemy_bishop;
-        };
-        const auto all_attacked = [own_attacks](int32_t a, int32_t b, int32_t c) {
-            return own_attacks[a] != 0 && own_attacks[b] != 0 && own_attacks[c] != 0;
-        };
+    return with_side(side, [&](auto s) { return passed_of(s, e, counts); });
+}
 
-        // Summed in full words and paired only at the end: a half-word sum
-        // left in memory and read back with the pair's other half would wait
-        // for its store to reach the cache.
-        int64_t value = 0;
-        int64_t endgame = 0;
-        const uint8_t* passed = passed_pawns(e, side);
-        for (int32_t i = 0; i < 8 && passed[i] != 0; ++i) {
-            const int32_t p = passed[i];
-            const int32_t rank = relative_rank(side, p);
-            const int32_t base = passed_pawn_value[side == WHITE ? p >> 4 : 15 - (p >> 4)];
-            const int32_t a = p + up;
-            int32_t v = base;
+int32_t pawn_structure_balance(const PawnHashEntry& e, const PieceCounts counts[2]) {
+    return structure_of(WHITE_SIDE, e, counts[BLACK]) - structure_of(BLACK_SIDE, e, counts[WHITE]);
+}
 
-            if (board[a] == EMPTY) {
-                // Release 0.4.3 pays the large bonus on the opposite exchange test.
-                const bool safe = exchange_loss(pawn, white_attacks[a], black_attacks[a]) == 0;
-                const bool bonus = kRelease043 ? !safe : safe;
-                if (rank == 6) v = base + (bonus ? (to_move ? 220 : 120) : 20);
-                if (rank == 5) v = base + (bonus ? (to_move ? 90 : 70) : 10);
-            } else if (is_enemy_piece(board[a], side)) {
-                v = base - base / 2;
-            }
-            if (rank < 6 && is_enemy_piece(board[p + 2 * up], side)) v -= base / 4;
-
-            if constexpr (kRelease043) {
-                // One bonus for any pawn beside or diagonally behind, whatever
-                // the enemy holds in front.
-                if (board[p - 1] == pawn || board[p + 1] == pawn || board[p - up - 1] == pawn ||
-                    board[p - up + 1] == pawn)
-                    v += 2 * base;
-            } else if (board[p - 1] == pawn || board[p + 1] == pawn) {
-                v += 2 * base;
-            } else {
-                for (int32_t beside : {1, -1}) {
-                    if (board[p - up + beside] != pawn) continue;
-                    const int32_t b = p + beside;
-                    const bool held = enemy_king == a || enemy_king == b || (minor_guard(a) && minor_guard(b));
-                    v += held ? base : 2 * base;
-                }
-            }
-
-            if (rooks_on_board) {
-                for (int32_t t = p - up; board[t] != OFF_BOARD; t -= up) {
-                    if (board[t] == EMPTY) continue;
-                    if (board[t] == own_rook)
-                        v += base / 2 + 4;
-                    else if (board[t] == enemy_rook)
-                        v -= base / 2 + 6;
-                    else
-                        break;
-                }
-            }
-
-            // Release 0.4.3 has no term for the enemy king in front of the pawn.
-            if (!kRelease043 && std::abs(file_of(enemy_king) - file_of(p)) <= 1 &&
-                relative_rank(side, enemy_king) >= rank)
-                v -= base / 2 + 6;
-            if (lone_enemy_knight) v += v / 2;
-            value += v;
-
-            const int32_t own_distance = side == WHITE ? own_king - p : p - own_king;
-            const int32_t enemy_distance = side == WHITE ? enemy_king - p : p - enemy_king;
-            int32_t d = proximity(own_distance) - proximity(enemy_distance);
-            if (rank < 3) d /= 2;
-            int32_t out = 0;
-            // Release 0.4.3 has no outside-king term.
-            if constexpr (!kRelease043) {
-                const int32_t k = enemy_king;
-                if (file_of(k) <= file_of(p) - 2 && all_attacked(k + 1, k + up + 1, k - up + 1))
-                    out = outside_king_bonus[file_of(p) - file_of(k)];
-                else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
-                    out = outside_king_bonus[file_of(k) - file_of(p)];
-            }
-            endgame += d + out;
-        }
-        return PassedPawnScore{static_cast<int32_t>(value), static_cast<int32_t>(endgame)};
-    });
+void passed_pawn_scores(const PawnHashEntry& e, const PieceCounts counts[2], PassedPawnScore scores[2]) {
+    scores[WHITE] = passed_of(WHITE_SIDE, e, counts);
+    scores[BLACK] = passed_of(BLACK_SIDE, e, counts);
 }
