@@ -102,7 +102,10 @@ void queen_ray(int32_t sq, int32_t d) {
 }
 
 // The piece walk over one side's men: their attack bytes, and the piece
-// counts, mobility and piece terms that come out of the same walk.
+// counts, mobility and piece terms that come out of the same walk. The
+// bytes are added to one attacker at a time in list order, which decides
+// them where a square has eight attackers or more; the sets below build
+// all the other cases at once.
 template <int32_t Side>
 PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
     constexpr int32_t up = forward(Side);
@@ -185,7 +188,6 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
 // eight or more lets the count run into the kind bits, and then the side's
 // men are walked in their list order as above.
 
-
 static_assert(std::endian::native == std::endian::little, "ranks are read and written eight bytes at a time");
 
 // Direction indices are those of king_dirs: rooks 0-3, bishops 4-7.
@@ -205,7 +207,9 @@ constexpr std::array<std::array<SquareSet, 64>, 8> rays = [] {
                 t[dir][n] |= set_of(s);
     return t;
 }();
-// A ray with no man on it stops at the square no ray of its kind goes on from.
+// A ray without a man on it ends where ray_attacks puts its nearest man
+// then, at h8 for the rising directions and a1 for the falling ones: no ray
+// of those directions goes on from there.
 constexpr bool rays_end_at_corners() {
     for (int32_t dir = 0; dir < 8; ++dir)
         if (rays[dir][rising(dir) ? 63 : 0] != 0) return false;
@@ -248,6 +252,7 @@ constexpr bool forward_diagonal(int32_t side, int32_t dir) {
     return dir >= 4 && (king_dirs[dir] > 0) == (side == WHITE);
 }
 
+// The square behind an own pawn that ends such a ray.
 template <int32_t Side, int32_t Dir>
 SquareSet past_own_pawn(SquareSet ray, SquareSet own_pawns) {
     if constexpr (forward_diagonal(Side, Dir))
