@@ -282,7 +282,9 @@ void king_attacks(const int32_t non_pawn_material[2], int32_t safety[2]) {
 
 int32_t centre_control_balance() { return centre_control_of(WHITE_SIDE) - centre_control_of(BLACK_SIDE); }
 
-int32_t development_balance(const PawnHashEntry& e) { return development_of(WHITE_SIDE, e) - development_of(BLACK_SIDE, e); }
+int32_t development_balance(const PawnHashEntry& e) {
+    return development_of(WHITE_SIDE, e) - development_of(BLACK_SIDE, e);
+}
 
 int32_t trapped_and_shut_in_balance(const PawnHashEntry& e) {
     return trapped_bishops_of(WHITE_SIDE) - trapped_bishops_of(BLACK_SIDE) + shut_in_rooks_of(WHITE_SIDE, e) -
