@@ -251,10 +251,14 @@ PawnHashEntry* pawn_hash_store(uint32_t key, const PawnHashEntry& values) {
 // position gets the same entry however its men came to stand in their lists
 // (a list that is full drops the pawns met last).
 PawnHashEntry* evaluate_pawns() {
+    // Only the squares pawns can stand on, the second to the seventh rank.
+    constexpr SquareSet pawn_ranks = ~(RANK_1_SET | RANK_8_SET);
     const MenSets men = men_sets();
+    const SquareSet white_pawns = men.by_code[WHITE_PAWN] & pawn_ranks;
+    const SquareSet black_pawns = men.by_code[BLACK_PAWN] & pawn_ranks;
     PawnHashEntry e{};
-    analyse_pawns<WHITE>(e, men.by_code[WHITE_PAWN], men.by_code[BLACK_PAWN]);
-    analyse_pawns<BLACK>(e, men.by_code[BLACK_PAWN], men.by_code[WHITE_PAWN]);
+    analyse_pawns<WHITE>(e, white_pawns, black_pawns);
+    analyse_pawns<BLACK>(e, black_pawns, white_pawns);
     e.centre_type = static_cast<uint8_t>(centre_type_of(e));
     return pawn_hash_store(current_record().pawn_key, e);
 }
