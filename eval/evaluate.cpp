@@ -238,6 +238,31 @@ SquareSet ray_attacks(int32_t n, SquareSet blockers) {
     return ray ^ rays[Dir][first];
 }
 
+// The squares a slider reaches up and down its file, by its rank and the
+// blockers on the file (a file is a byte of a set).
+constexpr std::array<std::array<uint8_t, 256>, 8> file_reach = [] {
+    std::array<std::array<uint8_t, 256>, 8> t{};
+    for (int32_t rank = 0; rank < 8; ++rank)
+        for (int32_t blockers = 0; blockers < 256; ++blockers) {
+            int32_t reach = 0;
+            for (int32_t r = rank + 1; r < 8; ++r) {
+                reach |= 1 << r;
+                if ((blockers >> r) & 1) break;
+            }
+            for (int32_t r = rank - 1; r >= 0; --r) {
+                reach |= 1 << r;
+                if ((blockers >> r) & 1) break;
+            }
+            t[rank][blockers] = static_cast<uint8_t>(reach);
+        }
+    return t;
+}();
+
+SquareSet file_attacks(int32_t n, SquareSet blockers) {
+    const int32_t file_shift = n & ~7;
+    return SquareSet{file_reach[n & 7][(blockers >> file_shift) & 0xFF]} << file_shift;
+}
+
 // A set moved one square along a direction; what leaves the board is lost.
 template <int32_t Dir>
 SquareSet step(SquareSet s) {
@@ -305,25 +330,42 @@ struct SliderReach {
     int32_t mobility;
 };
 
-// The rays of a rook (First 0) or a bishop (First 4).
-template <int32_t Side, int32_t First>
-SliderReach slider_reach(int32_t n, const MenSets& m, SquareSet same_slider, SquareSet mobile) {
+// The rays of a bishop.
+template <int32_t Side>
+SliderReach bishop_reach(int32_t n, const MenSets& m, SquareSet own_bishops, SquareSet mobile) {
     const SquareSet own_pawns = m.by_code[own_piece(Side, WHITE_PAWN)];
     const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
-    const SquareSet blockers = m.occupied & ~same_slider;
-    const SquareSet ray[4] = {ray_attacks<First>(n, blockers), ray_attacks<First + 1>(n, blockers),
-                              ray_attacks<First + 2>(n, blockers), ray_attacks<First + 3>(n, blockers)};
+    const SquareSet blockers = m.occupied & ~own_bishops;
+    const SquareSet ray[4] = {ray_attacks<4>(n, blockers), ray_attacks<5>(n, blockers), ray_attacks<6>(n, blockers),
+                              ray_attacks<7>(n, blockers)};
     const SquareSet reach = ray[0] | ray[1] | ray[2] | ray[3];
-    const SquareSet past_pawns =
-        past_own_pawn<Side, First>(ray[0], own_pawns) | past_own_pawn<Side, First + 1>(ray[1], own_pawns) |
-        past_own_pawn<Side, First + 2>(ray[2], own_pawns) | past_own_pawn<Side, First + 3>(ray[3], own_pawns);
+    const SquareSet past_pawns = past_own_pawn<Side, 4>(ray[0], own_pawns) | past_own_pawn<Side, 5>(ray[1], own_pawns) |
+                                 past_own_pawn<Side, 6>(ray[2], own_pawns) | past_own_pawn<Side, 7>(ray[3], own_pawns);
     SliderReach r{reach | past_pawns, 0, count_of_few(reach & mobile)};
     if ((reach & own_queens) != 0) {
         const SquareSet past_queens = blockers & ~own_queens;
-        r.bare = behind_own_queen<Side, First>(ray[0], own_queens, past_queens, own_pawns) |
-                 behind_own_queen<Side, First + 1>(ray[1], own_queens, past_queens, own_pawns) |
-                 behind_own_queen<Side, First + 2>(ray[2], own_queens, past_queens, own_pawns) |
-                 behind_own_queen<Side, First + 3>(ray[3], own_queens, past_queens, own_pawns);
+        r.bare = behind_own_queen<Side, 4>(ray[0], own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 5>(ray[1], own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 6>(ray[2], own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 7>(ray[3], own_queens, past_queens, own_pawns);
+    }
+    return r;
+}
+
+// The rays of a rook: along the rank one by one, up and down the file at once.
+template <int32_t Side>
+SliderReach rook_reach(int32_t n, const MenSets& m, SquareSet own_rooks, SquareSet mobile) {
+    const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
+    const SquareSet blockers = m.occupied & ~own_rooks;
+    const SquareSet reach = ray_attacks<0>(n, blockers) | ray_attacks<1>(n, blockers) | file_attacks(n, blockers);
+    SliderReach r{reach, 0, count_of_few(reach & mobile)};
+    if ((reach & own_queens) != 0) {
+        const SquareSet own_pawns = m.by_code[own_piece(Side, WHITE_PAWN)];
+        const SquareSet past_queens = blockers & ~own_queens;
+        r.bare = behind_own_queen<Side, 0>(ray_attacks<0>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 1>(ray_attacks<1>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 2>(ray_attacks<2>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 3>(ray_attacks<3>(n, blockers), own_queens, past_queens, own_pawns);
     }
     return r;
 }
@@ -384,7 +426,7 @@ PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
     int32_t bad_bishops = 0;
     for (SquareSet s = own_bishops; s != 0; s &= s - 1) {
         const int32_t n = std::countr_zero(s);
-        const SliderReach r = slider_reach<Side, 4>(n, m, own_bishops, mobile);
+        const SliderReach r = bishop_reach<Side>(n, m, own_bishops, mobile);
         counter.add(r.with_kind | r.bare);
         minor_kind |= r.with_kind;
         ++bishops;
@@ -404,7 +446,7 @@ PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
     SquareSet rook_kind = 0;
     for (SquareSet s = own_rooks; s != 0; s &= s - 1) {
         const int32_t n = std::countr_zero(s);
-        const SliderReach r = slider_reach<Side, 0>(n, m, own_rooks, mobile);
+        const SliderReach r = rook_reach<Side>(n, m, own_rooks, mobile);
         counter.add(r.with_kind | r.bare);
         rook_kind |= r.with_kind;
         ++rooks;
@@ -422,8 +464,7 @@ PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
         const int32_t n = std::countr_zero(s);
         const SquareSet straight = m.occupied & ~(own_queens | own_rooks);
         const SquareSet diagonal = m.occupied & ~(own_queens | own_bishops);
-        const SquareSet reach = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) |
-                                ray_attacks<2>(n, straight) | ray_attacks<3>(n, straight);
+        const SquareSet reach = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) | file_attacks(n, straight);
         const SquareSet diagonals[] = {ray_attacks<4>(n, diagonal), ray_attacks<5>(n, diagonal),
                                        ray_attacks<6>(n, diagonal), ray_attacks<7>(n, diagonal)};
         const SquareSet t = reach | diagonals[0] | diagonals[1] | diagonals[2] | diagonals[3] |
