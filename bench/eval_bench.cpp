@@ -4,17 +4,27 @@
 // evaluated one after another while its moves are made and taken back, so
 // that consecutive calls differ as they do in a search.
 // Usage: eval_bench [rounds]
+//        eval_bench --digest [plies]
+// The digest mode evaluates every node of a tree of legal moves below each
+// position, in every playing style, and prints a digest of all that the
+// evaluation leaves behind: the scores, the per-ply records, both attack
+// arrays, the pawn hash entry and the threat slots. Two builds whose digests
+// agree evaluate alike.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/make.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/settings.h"
 
 namespace {
 
@@ -47,6 +57,17 @@ const char* const kPositions[] = {
 };
 constexpr int32_t kPositionCount = sizeof kPositions / sizeof kPositions[0];
 
+// Besides those, for the digest: squares with more attackers than the attack
+// bytes count, men seen through and pawns seen past.
+const char* const kDigestExtras[] = {
+    "k7/8/3N1N2/2N3N1/8/2NP1PN1/3N1N2/4K3 w - -",
+    "4k3/3n1n2/2np1pn1/8/2n3n1/3n1n2/8/K7 b - -",
+    "3qk3/2pqp3/3r4/8/3q4/8/8/3QK3 b - -",
+    "7k/8/3Q4/2QQ4/1Q1p1Q2/2QQQ3/3Q4/K7 w - -",
+    "r2qk2r/pb1nbppp/1p1ppn2/2p5/2PP4/1PBQPN2/P2NBPPP/R4RK1 w kq -",
+    "2kr3r/pbpq1ppp/1pnbpn2/3p4/3P4/1PNBPN2/PBPQ1PPP/2KR3R b - -",
+};
+
 // A short game with captures, both castlings' worth of king moves and a mate.
 const char* const kGame[] = {
     "e2e4", "e7e5", "g1f3", "d7d6", "d2d4", "c8g4", "d4e5", "g4f3", "d1f3", "d6e5", "f1c4",
@@ -70,6 +91,97 @@ Move game_move(const char* text) {
     return m;
 }
 
+// FNV-1a over everything fed to it.
+struct Digest {
+    uint64_t value = 1469598103934665603ull;
+    void add_bytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    void add(int64_t v) { add_bytes(&v, sizeof v); }
+};
+
+void digest_entry(Digest& d, const PawnHashEntry& e) {
+    d.add(e.key);
+    for (int32_t side = 0; side < 2; ++side) {
+        d.add_bytes(isolated_pawns(e, side), 4);
+        d.add_bytes(doubled_pawns(e, side), 4);
+        d.add_bytes(backward_pawns(e, side), 4);
+        d.add_bytes(passed_pawns(e, side), 8);
+        d.add(pawn_files(e, side));
+    }
+    const int32_t fields[] = {e.storm_kingside_w,     e.storm_kingside_b,    e.storm_queenside_w,
+                              e.storm_queenside_b,    e.min_file_w,          e.max_file_w,
+                              e.min_file_b,           e.max_file_b,          e.chain_w,
+                              e.chain_b,              e.centre_type,         e.light_pawns_w,
+                              e.dark_pawns_w,         e.light_pawns_b,       e.dark_pawns_b,
+                              e.light_centre_pawns_w, e.dark_centre_pawns_w, e.light_centre_pawns_b,
+                              e.dark_centre_pawns_b};
+    for (int32_t v : fields) d.add(v);
+}
+
+void digest_evaluation(Digest& d) {
+    const int32_t ply = search_ply < MAX_PLY ? search_ply : MAX_PLY - 1;
+    for (int32_t style = 0; style < 4; ++style) {
+        playing_style = style;
+        d.add(evaluate());
+        find_threatened_pieces();
+        d.add(base_score_at_ply[ply]);
+        d.add(eval_at_ply[ply]);
+        d.add(king_safety_at_ply[WHITE][ply]);
+        d.add(king_safety_at_ply[BLACK][ply]);
+        d.add(eval_weights[WEIGHT_KING_SAFETY]);
+        d.add_bytes(white_attacks, sizeof white_attacks);
+        d.add_bytes(black_attacks, sizeof black_attacks);
+        const PositionRecord& r = current_record();
+        d.add_bytes(r.enemy_threat_sq, 3);
+        d.add_bytes(r.enemy_threat_val, 3);
+        d.add_bytes(r.own_threat_sq, 3);
+        d.add_bytes(r.own_threat_val, 3);
+        const PawnHashEntry* e = pawn_hash_probe(r.pawn_key);
+        d.add(e != nullptr);
+        if (e != nullptr) digest_entry(d, *e);
+    }
+    playing_style = 0;
+}
+
+int64_t digest_tree(Digest& d, int32_t plies) {
+    digest_evaluation(d);
+    if (plies == 0) return 1;
+    generate_legal_moves();
+    const Move* const begin = move_list_start[search_ply];
+    const Move* const end = move_list_start[search_ply + 1];
+    int64_t nodes = 1;
+    for (const Move* m = begin; m != end; ++m) {
+        make_move(*m);
+        nodes += digest_tree(d, plies - 1);
+        unmake_move(*m);
+    }
+    return nodes;
+}
+
+int digest_mode(int32_t plies) {
+    Digest total;
+    int64_t nodes = 0;
+    std::vector<const char*> fens(std::begin(kPositions), std::end(kPositions));
+    fens.insert(fens.end(), std::begin(kDigestExtras), std::end(kDigestExtras));
+    for (const char* fen : fens) {
+        if (set_position_from_fen(fen) != 0) {
+            std::printf("cannot set up %s\n", fen);
+            return 1;
+        }
+        Digest d;
+        const int64_t n = digest_tree(d, plies);
+        nodes += n;
+        total.add(static_cast<int64_t>(d.value));
+        std::printf("%-64s %9lld nodes, digest %016llx\n", fen, static_cast<long long>(n),
+                    static_cast<unsigned long long>(d.value));
+    }
+    std::printf("digest: %lld nodes, %016llx\n", static_cast<long long>(nodes),
+                static_cast<unsigned long long>(total.value));
+    return 0;
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -77,9 +189,10 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int32_t rounds = argc > 1 ? std::atoi(argv[1]) : 200000;
     init_zobrist();
     init_engine();
+    if (argc > 1 && std::strcmp(argv[1], "--digest") == 0) return digest_mode(argc > 2 ? std::atoi(argv[2]) : 3);
+    const int32_t rounds = argc > 1 ? std::atoi(argv[1]) : 200000;
 
     int64_t checksum = 0;
     int64_t calls = 0;

@@ -144,10 +144,12 @@ constexpr int32_t relative_rank(int32_t side, int32_t square) {
 // Calls term with the side as a compile-time constant (an integral_constant
 // that converts to the side), so that the colour tests of each of the two
 // copies fold away.
+inline constexpr std::integral_constant<int32_t, WHITE> WHITE_SIDE{};
+inline constexpr std::integral_constant<int32_t, BLACK> BLACK_SIDE{};
 template <typename Term>
 decltype(auto) with_side(int32_t side, Term&& term) {
-    if (side == WHITE) return term(std::integral_constant<int32_t, WHITE>{});
-    return term(std::integral_constant<int32_t, BLACK>{});
+    if (side == WHITE) return term(WHITE_SIDE);
+    return term(BLACK_SIDE);
 }
 // The side's code of a white piece code.
 constexpr int32_t own_piece(int32_t side, int32_t white_code) {
@@ -159,6 +161,59 @@ constexpr bool is_piece_of(int32_t code, int32_t side) {
 // The square as the side sees it, so white's tables serve both sides.
 constexpr int32_t side_square(int32_t side, int32_t square) { return side == WHITE ? square : square ^ 0xF0; }
 inline uint8_t* attacks_of(int32_t side) { return side == WHITE ? white_attacks : black_attacks; }
+
+// ---------------------------------------------------------------------------
+// Square sets: bit 8 * file + rank for each playing square, a file to a
+// byte, so that the board's ranks fold into sets and sets unfold into a
+// rank's bytes with shifts alone.
+
+using SquareSet = uint64_t;
+
+inline constexpr SquareSet RANK_1_SET = 0x0101010101010101;
+inline constexpr SquareSet RANK_8_SET = RANK_1_SET << 7;
+inline constexpr SquareSet LIGHT_SET = 0x55AA55AA55AA55AA;
+
+constexpr int32_t set_index(int32_t square) { return 8 * file_of(square) + rank_of(square); }
+constexpr SquareSet set_of(int32_t square) { return SquareSet{1} << set_index(square); }
+constexpr int32_t square_of_index(int32_t n) { return square_of(n >> 3, n & 7); }
+
+// Counts of squares without the popcount instruction that the base
+// instruction set lacks: sums of 2, 4 and 8 bits gathered by one
+// multiplication into the top byte.
+constexpr int32_t count_of(SquareSet s) {
+    s -= (s >> 1) & 0x5555555555555555;
+    s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
+    s = (s + (s >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int32_t>((s * 0x0101010101010101) >> 56);
+}
+// The same for a set of at most fifteen squares: the sixteen 4-bit sums
+// gather into the top four bits.
+constexpr int32_t count_of_few(SquareSet s) {
+    s -= (s >> 1) & 0x5555555555555555;
+    s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
+    return static_cast<int32_t>((s * 0x1111111111111111) >> 60);
+}
+
+// Swaps the bits of x under mask with those shift places above them.
+constexpr uint64_t swap_bits(uint64_t x, uint64_t mask, int32_t shift) {
+    const uint64_t t = (x ^ (x >> shift)) & mask;
+    return x ^ t ^ (t << shift);
+}
+
+// Swaps the bits of a under mask << shift with the bits of b under mask.
+constexpr void swap_between(uint64_t& a, uint64_t& b, uint64_t mask, int32_t shift) {
+    const uint64_t t = ((a >> shift) ^ b) & mask;
+    a ^= t << shift;
+    b ^= t;
+}
+
+// The squares of each code on the board (EMPTY's are the empty ones) and
+// the occupied squares, read from the board.
+struct MenSets {
+    SquareSet by_code[13];
+    SquareSet occupied;
+};
+MenSets men_sets();
 
 // ---------------------------------------------------------------------------
 // Static evaluation
@@ -278,6 +333,10 @@ struct PassedPawnScore {
     int32_t endgame;  // king proximity and outside king, straight into the endgame score
 };
 PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const PieceCounts counts[2]);
+// Both sides in one call, for the evaluation: the structure white's less
+// black's, the passed pawns each side's.
+int32_t pawn_structure_balance(const PawnHashEntry& e, const PieceCounts counts[2]);
+void passed_pawn_scores(const PawnHashEntry& e, const PieceCounts counts[2], PassedPawnScore scores[2]);
 
 // ---------------------------------------------------------------------------
 // Special endgames
@@ -307,3 +366,10 @@ int32_t centre_control(int32_t side);
 int32_t development(int32_t side, const PawnHashEntry& e);
 int32_t trapped_bishops(int32_t side);
 int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e);
+// Both sides in one call, for the evaluation: white's less black's, but the
+// king attacks each king's (by the sides' non-pawn material).
+int32_t king_shelter_balance(int32_t centre_type);
+void king_attacks(const int32_t non_pawn_material[2], int32_t safety[2]);
+int32_t centre_control_balance();
+int32_t development_balance(const PawnHashEntry& e);
+int32_t trapped_and_shut_in_balance(const PawnHashEntry& e);

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "board/attack.h"
 #include "board/board.h"
@@ -100,7 +102,10 @@ void queen_ray(int32_t sq, int32_t d) {
 }
 
 // The piece walk over one side's men: their attack bytes, and the piece
-// counts, mobility and piece terms that come out of the same walk.
+// counts, mobility and piece terms that come out of the same walk. The
+// bytes are added to one attacker at a time in list order, which decides
+// them where a square has eight attackers or more; the sets below build
+// all the other cases at once.
 template <int32_t Side>
 PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
     constexpr int32_t up = forward(Side);
@@ -174,6 +179,314 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
         }
     }
     return c;
+}
+
+// ---------------------------------------------------------------------------
+// The same attack bytes from sets of squares. As long as no square has more
+// than seven attackers of a side, its byte is the count of its attackers
+// with the kinds of all of them, whatever order they come in; a square with
+// eight or more lets the count run into the kind bits, and then the side's
+// men are walked in their list order as above.
+
+static_assert(std::endian::native == std::endian::little, "ranks are read and written eight bytes at a time");
+
+// Direction indices are those of king_dirs: rooks 0-3, bishops 4-7.
+constexpr int32_t index_step(int32_t dir) {
+    const int32_t d = king_dirs[dir];
+    const int32_t rank_step = d > 1 ? 1 : d < -1 ? -1 : 0;
+    return 8 * (d - 16 * rank_step) + rank_step;
+}
+constexpr bool rising(int32_t dir) { return index_step(dir) > 0; }
+
+// The squares from a square along a direction to the edge.
+constexpr std::array<std::array<SquareSet, 64>, 8> rays = [] {
+    std::array<std::array<SquareSet, 64>, 8> t{};
+    for (int32_t dir = 0; dir < 8; ++dir)
+        for (int32_t n = 0; n < 64; ++n)
+            for (int32_t s = square_of_index(n) + king_dirs[dir]; is_playing_square(s); s += king_dirs[dir])
+                t[dir][n] |= set_of(s);
+    return t;
+}();
+// A ray without a man on it ends where ray_attacks puts its nearest man
+// then, at h8 for the rising directions and a1 for the falling ones: no ray
+// of those directions goes on from there.
+constexpr bool rays_end_at_corners() {
+    for (int32_t dir = 0; dir < 8; ++dir)
+        if (rays[dir][rising(dir) ? 63 : 0] != 0) return false;
+    return true;
+}
+static_assert(rays_end_at_corners());
+
+constexpr std::array<SquareSet, 64> jump_targets(const int32_t (&dirs)[8]) {
+    std::array<SquareSet, 64> t{};
+    for (int32_t n = 0; n < 64; ++n)
+        for (int32_t d : dirs)
+            if (is_playing_square(square_of_index(n) + d)) t[n] |= set_of(square_of_index(n) + d);
+    return t;
+}
+constexpr std::array<SquareSet, 64> knight_targets = jump_targets(knight_dirs);
+constexpr std::array<SquareSet, 64> king_targets = jump_targets(king_dirs);
+
+// The squares a slider reaches along a direction up to the first of blockers.
+template <int32_t Dir>
+SquareSet ray_attacks(int32_t n, SquareSet blockers) {
+    const SquareSet ray = rays[Dir][n];
+    const SquareSet met = ray & blockers;
+    // The nearest man: the lowest bit on a rising ray, the highest on a
+    // falling one (63 ^ leading zeros, which compiles to the bit scan alone).
+    const int32_t first = rising(Dir) ? std::countr_zero(met | SquareSet{1} << 63) : 63 ^ std::countl_zero(met | 1);
+    return ray ^ rays[Dir][first];
+}
+
+// The squares a slider reaches up and down its file, by its rank and the
+// blockers on the file (a file is a byte of a set).
+constexpr std::array<std::array<uint8_t, 256>, 8> file_reach = [] {
+    std::array<std::array<uint8_t, 256>, 8> t{};
+    for (int32_t rank = 0; rank < 8; ++rank)
+        for (int32_t blockers = 0; blockers < 256; ++blockers) {
+            int32_t reach = 0;
+            for (int32_t r = rank + 1; r < 8; ++r) {
+                reach |= 1 << r;
+                if ((blockers >> r) & 1) break;
+            }
+            for (int32_t r = rank - 1; r >= 0; --r) {
+                reach |= 1 << r;
+                if ((blockers >> r) & 1) break;
+            }
+            t[rank][blockers] = static_cast<uint8_t>(reach);
+        }
+    return t;
+}();
+
+SquareSet file_attacks(int32_t n, SquareSet blockers) {
+    const int32_t file_shift = n & ~7;
+    return SquareSet{file_reach[n & 7][(blockers >> file_shift) & 0xFF]} << file_shift;
+}
+
+// A set moved one square along a direction; what leaves the board is lost.
+template <int32_t Dir>
+SquareSet step(SquareSet s) {
+    constexpr int32_t shift = index_step(Dir);
+    constexpr int32_t rank_step = king_dirs[Dir] > 1 ? 1 : king_dirs[Dir] < -1 ? -1 : 0;
+    constexpr SquareSet kept = rank_step == 1 ? ~RANK_1_SET : rank_step == -1 ? ~RANK_8_SET : ~SquareSet{0};
+    return (shift > 0 ? s << shift : s >> -shift) & kept;
+}
+
+// The side's forward diagonals, on which a slider attacks past an own pawn.
+constexpr bool forward_diagonal(int32_t side, int32_t dir) {
+    return dir >= 4 && (king_dirs[dir] > 0) == (side == WHITE);
+}
+
+// The square behind an own pawn that ends such a ray.
+template <int32_t Side, int32_t Dir>
+SquareSet past_own_pawn(SquareSet ray, SquareSet own_pawns) {
+    if constexpr (forward_diagonal(Side, Dir))
+        return step<Dir>(ray & own_pawns);
+    else
+        return 0;
+}
+
+// A bishop's or rook's ray that ends on an own queen goes on behind her as
+// bare counts, through own queens and sliders of its kind.
+template <int32_t Side, int32_t Dir>
+SquareSet behind_own_queen(SquareSet ray, SquareSet own_queens, SquareSet blockers, SquareSet own_pawns) {
+    const SquareSet queen = ray & own_queens;
+    if (queen == 0) return 0;
+    const SquareSet behind = ray_attacks<Dir>(std::countr_zero(queen), blockers);
+    return behind | past_own_pawn<Side, Dir>(behind, own_pawns);
+}
+
+// The attackers of each square counted in bit planes, up to seven.
+struct AttackCounter {
+    SquareSet ones = 0;
+    SquareSet twos = 0;
+    SquareSet fours = 0;
+    SquareSet overflow = 0;
+
+    void add(SquareSet s) {
+        const SquareSet carry_ones = ones & s;
+        ones ^= s;
+        const SquareSet carry_twos = twos & carry_ones;
+        twos ^= carry_ones;
+        overflow |= fours & carry_twos;
+        fours ^= carry_twos;
+    }
+};
+
+// The set of the squares whose code has the bits of Code, from the sets of
+// each of the four bits.
+template <int32_t Code>
+SquareSet code_set(const SquareSet (&bits)[4], const SquareSet (&clear)[4]) {
+    return (Code & 1 ? bits[0] : clear[0]) & (Code & 2 ? bits[1] : clear[1]) & (Code & 4 ? bits[2] : clear[2]) &
+           (Code & 8 ? bits[3] : clear[3]);
+}
+
+// A slider's rays: the squares with its kind (an own pawn's forward
+// neighbour included), the bare counts behind own queens, and the mobility
+// of the first.
+struct SliderReach {
+    SquareSet with_kind;
+    SquareSet bare;
+    int32_t mobility;
+};
+
+// The rays of a bishop.
+template <int32_t Side>
+SliderReach bishop_reach(int32_t n, const MenSets& m, SquareSet own_bishops, SquareSet mobile) {
+    const SquareSet own_pawns = m.by_code[own_piece(Side, WHITE_PAWN)];
+    const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
+    const SquareSet blockers = m.occupied & ~own_bishops;
+    const SquareSet ray[4] = {ray_attacks<4>(n, blockers), ray_attacks<5>(n, blockers), ray_attacks<6>(n, blockers),
+                              ray_attacks<7>(n, blockers)};
+    const SquareSet reach = ray[0] | ray[1] | ray[2] | ray[3];
+    const SquareSet past_pawns = past_own_pawn<Side, 4>(ray[0], own_pawns) | past_own_pawn<Side, 5>(ray[1], own_pawns) |
+                                 past_own_pawn<Side, 6>(ray[2], own_pawns) | past_own_pawn<Side, 7>(ray[3], own_pawns);
+    SliderReach r{reach | past_pawns, 0, count_of_few(reach & mobile)};
+    if ((reach & own_queens) != 0) {
+        const SquareSet past_queens = blockers & ~own_queens;
+        r.bare = behind_own_queen<Side, 4>(ray[0], own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 5>(ray[1], own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 6>(ray[2], own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 7>(ray[3], own_queens, past_queens, own_pawns);
+    }
+    return r;
+}
+
+// The rays of a rook: along the rank one by one, up and down the file at once.
+template <int32_t Side>
+SliderReach rook_reach(int32_t n, const MenSets& m, SquareSet own_rooks, SquareSet mobile) {
+    const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
+    const SquareSet blockers = m.occupied & ~own_rooks;
+    const SquareSet reach = ray_attacks<0>(n, blockers) | ray_attacks<1>(n, blockers) | file_attacks(n, blockers);
+    SliderReach r{reach, 0, count_of_few(reach & mobile)};
+    if ((reach & own_queens) != 0) {
+        const SquareSet own_pawns = m.by_code[own_piece(Side, WHITE_PAWN)];
+        const SquareSet past_queens = blockers & ~own_queens;
+        r.bare = behind_own_queen<Side, 0>(ray_attacks<0>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 1>(ray_attacks<1>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 2>(ray_attacks<2>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 3>(ray_attacks<3>(n, blockers), own_queens, past_queens, own_pawns);
+    }
+    return r;
+}
+
+// The side's attack bytes, the frame cleared. Bit b of the byte of the
+// square at file f, rank r is bit 8 * f + r of plane b: swapping the plane's
+// index with the rank's leaves word r holding rank r's bytes.
+template <int32_t Side>
+void store_attack_bytes(uint64_t w0, uint64_t w1, uint64_t w2, uint64_t w3, uint64_t w4, uint64_t w5, uint64_t w6,
+                        uint64_t w7) {
+    uint64_t w[8] = {w0, w1, w2, w3, w4, w5, w6, w7};
+    for (int32_t i : {0, 1, 2, 3}) swap_between(w[i], w[i + 4], 0x0F0F0F0F0F0F0F0F, 4);
+    for (int32_t i : {0, 1, 4, 5}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
+    for (int32_t i : {0, 2, 4, 6}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
+    uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
+    std::memset(attacks, 0, A1);
+    std::memset(attacks + A8 + 16, 0, 256 - (A8 + 16));
+    // Written out rank by rank, so that the words go from registers to the rows.
+    [&]<size_t... Rank>(std::index_sequence<Rank...>) {
+        ((std::memcpy(attacks + square_of(0, Rank), &w[Rank], 8), std::memset(attacks + square_of(8, Rank), 0, 8)),
+         ...);
+    }(std::make_index_sequence<8>{});
+}
+
+template <int32_t Side>
+PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
+    constexpr auto own = [](int32_t white_code) { return own_piece(Side, white_code); };
+    constexpr auto relative = [](int32_t n) { return Side == WHITE ? n & 7 : 7 - (n & 7); };
+    const SquareSet own_pawns = m.by_code[own(WHITE_PAWN)];
+    const SquareSet own_bishops = m.by_code[own(WHITE_BISHOP)];
+    const SquareSet own_rooks = m.by_code[own(WHITE_ROOK)];
+    const SquareSet own_queens = m.by_code[own(WHITE_QUEEN)];
+    // Own pawns that cannot advance, those on the last rank included.
+    const SquareSet blocked =
+        own_pawns & (Side == WHITE ? (m.occupied >> 1) | RANK_8_SET : (m.occupied << 1) | RANK_1_SET);
+    const SquareSet mobile = ~blocked;
+    const int32_t own_files = pawn_files(pawns, Side);
+    const int32_t enemy_king_file = file_of(king_square(1 - Side));
+
+    AttackCounter counter;
+    const SquareSet pawn_west = step<Side == WHITE ? 4 : 7>(own_pawns);
+    const SquareSet pawn_east = step<Side == WHITE ? 6 : 5>(own_pawns);
+    counter.add(pawn_west);
+    counter.add(pawn_east);
+
+    int32_t knights = 0;
+    int32_t mobility = 0;
+    SquareSet minor_kind = 0;
+    for (SquareSet s = m.by_code[own(WHITE_KNIGHT)]; s != 0; s &= s - 1) {
+        const SquareSet t = knight_targets[std::countr_zero(s)];
+        counter.add(t);
+        minor_kind |= t;
+        mobility += knight_mobility[count_of_few(t & mobile)];
+        ++knights;
+    }
+    int32_t bishops = 0;
+    int32_t bishop_colours = 0;
+    int32_t bad_bishops = 0;
+    for (SquareSet s = own_bishops; s != 0; s &= s - 1) {
+        const int32_t n = std::countr_zero(s);
+        const SliderReach r = bishop_reach<Side>(n, m, own_bishops, mobile);
+        counter.add(r.with_kind | r.bare);
+        minor_kind |= r.with_kind;
+        ++bishops;
+        const bool light = ((LIGHT_SET >> n) & 1) != 0;
+        bishop_colours |= light ? LIGHT_BISHOP : DARK_BISHOP;
+        mobility += bishop_mobility[at_most(r.mobility, 15)];
+        const int32_t own_colour_pawns = Side == WHITE
+            ? (light ? pawns.light_pawns_w + 4 * pawns.light_centre_pawns_w
+                     : pawns.dark_pawns_w + 4 * pawns.dark_centre_pawns_w)
+            : (light ? pawns.light_pawns_b + 4 * pawns.light_centre_pawns_b
+                     : pawns.dark_pawns_b + 4 * pawns.dark_centre_pawns_b);
+        if (own_colour_pawns > 14 && pawns.centre_type == 2) bad_bishops += std::max(40 - 2 * r.mobility, 0);
+    }
+    int32_t rooks = 0;
+    int32_t seventh_rank = 0;
+    int32_t rooks_near_king = 0;
+    SquareSet rook_kind = 0;
+    for (SquareSet s = own_rooks; s != 0; s &= s - 1) {
+        const int32_t n = std::countr_zero(s);
+        const SliderReach r = rook_reach<Side>(n, m, own_rooks, mobile);
+        counter.add(r.with_kind | r.bare);
+        rook_kind |= r.with_kind;
+        ++rooks;
+        if (relative(n) >= 6) seventh_rank += 2;
+        const int32_t file = n >> 3;
+        if ((own_files & (1 << file)) == 0) {
+            mobility += 2;
+            if (std::abs(enemy_king_file - file) <= 1) rooks_near_king += 20;
+        }
+        mobility += rook_mobility[at_most(r.mobility, 15)];
+    }
+    int32_t queens = 0;
+    SquareSet queen_kind = 0;
+    for (SquareSet s = own_queens; s != 0; s &= s - 1) {
+        const int32_t n = std::countr_zero(s);
+        const SquareSet straight = m.occupied & ~(own_queens | own_rooks);
+        const SquareSet diagonal = m.occupied & ~(own_queens | own_bishops);
+        const SquareSet reach = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) | file_attacks(n, straight);
+        const SquareSet diagonals[] = {ray_attacks<4>(n, diagonal), ray_attacks<5>(n, diagonal),
+                                       ray_attacks<6>(n, diagonal), ray_attacks<7>(n, diagonal)};
+        const SquareSet t = reach | diagonals[0] | diagonals[1] | diagonals[2] | diagonals[3] |
+                            past_own_pawn<Side, 4>(diagonals[0], own_pawns) |
+                            past_own_pawn<Side, 5>(diagonals[1], own_pawns) |
+                            past_own_pawn<Side, 6>(diagonals[2], own_pawns) |
+                            past_own_pawn<Side, 7>(diagonals[3], own_pawns);
+        counter.add(t);
+        queen_kind |= t;
+        ++queens;
+        if (relative(n) >= 6) seventh_rank += 1;
+    }
+    const SquareSet king_kind = king_targets[set_index(king_square(Side))];
+    counter.add(king_kind);
+
+    if (counter.overflow != 0) {
+        std::memset(attacks_of(Side), 0, 256);
+        return build_attacks_and_counts<Side>(pawns);
+    }
+    store_attack_bytes<Side>(counter.ones, counter.twos, counter.fours, pawn_west | pawn_east, minor_kind, rook_kind,
+                             queen_kind, king_kind);
+    return {queens, rooks, bishops, knights, bishop_colours, mobility, bad_bishops, seventh_rank, rooks_near_king};
 }
 
 // The middlegame and the endgame score, both from the side to move's view.
@@ -353,10 +666,9 @@ inline KingTerms king_safety_and_pawn_storms(const PositionRecord& r, const Mate
     KingTerms k{};
     if (kRelease043 || r.material[0] + r.material[1] > ENDGAME_MATERIAL) {
         if (playing_style == STYLE_NORMAL || playing_style == STYLE_ACTIVE)
-            k.shelter = king_shelter(WHITE, pawns.centre_type) - king_shelter(BLACK, pawns.centre_type);
+            k.shelter = king_shelter_balance(pawns.centre_type);
         eval_weights[WEIGHT_KING_SAFETY] = king_safety_weight(playing_style);
-        k.safety[WHITE] = king_attack(WHITE, m.non_pawn[BLACK]);
-        k.safety[BLACK] = king_attack(BLACK, m.non_pawn[WHITE]);
+        king_attacks(m.non_pawn, k.safety);
         k.storm = pawn_storm(WHITE, pawns) - pawn_storm(BLACK, pawns);
     }
     return k;
@@ -430,6 +742,27 @@ int32_t store_eval(int32_t ply, int32_t score) {
 
 }  // namespace
 
+// The board read a rank at a time: word r holds rank r's codes, a file to a
+// byte. Swapping the word's index with the bit's within the bytes (codes
+// have four bits, so half of the swaps have nothing to move) leaves word b
+// holding bit b of every square's code.
+MenSets men_sets() {
+    uint64_t w[8];
+    for (int32_t rank = 0; rank < 8; ++rank) std::memcpy(&w[rank], board + square_of(0, rank), 8);
+    for (int32_t i : {0, 1, 2, 3}) w[i] |= w[i + 4] << 4;
+    for (int32_t i : {0, 1}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
+    for (int32_t i : {0, 2}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
+    const SquareSet bits[4] = {w[0], w[1], w[2], w[3]};
+    const SquareSet clear[4] = {~w[0], ~w[1], ~w[2], ~w[3]};
+    // Every entry is written: a cleared structure would cost a string store.
+    MenSets m;
+    [&]<int32_t... Code>(std::integer_sequence<int32_t, Code...>) {
+        ((m.by_code[Code] = code_set<Code>(bits, clear)), ...);
+    }(std::make_integer_sequence<int32_t, BLACK_KING + 1>{});
+    m.occupied = w[0] | w[1] | w[2] | w[3];
+    return m;
+}
+
 int32_t evaluate() {
     // The game loop's own moves count plies too; the records stay in range.
     const int32_t ply = static_cast<uint32_t>(search_ply) < static_cast<uint32_t>(MAX_PLY) ? search_ply : MAX_PLY - 1;
@@ -440,13 +773,9 @@ int32_t evaluate() {
     base_score_at_ply[ply] = t.mg;
     const PawnHashEntry& pawns = pawn_entry(r);
 
-    // Attack bytes and piece counts, rebuilt in full every time. Cleared a
-    // row at a time: one memset of each array compiles to a slow string store.
-    for (int32_t row = 0; row < 256; row += 16) {
-        std::memset(white_attacks + row, 0, 16);
-        std::memset(black_attacks + row, 0, 16);
-    }
-    const PieceCounts c[2] = {build_attacks_and_counts<WHITE>(pawns), build_attacks_and_counts<BLACK>(pawns)};
+    // Attack bytes and piece counts, rebuilt in full every time.
+    const MenSets men = men_sets();
+    const PieceCounts c[2] = {attacks_and_counts<WHITE>(men, pawns), attacks_and_counts<BLACK>(men, pawns)};
     t.mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
     // Release 0.4.3 has no separate threat finder: the evaluation fills the
     // record's threat slots from the bytes it has just built.
@@ -478,10 +807,10 @@ int32_t evaluate() {
 
     // Centre control, pawn structure and passed pawns; release 0.4.3 keeps
     // the passed-pawn sums whole and has no pawn-ending term.
-    const int32_t centre = centre_control(WHITE) - centre_control(BLACK);
-    const int32_t structure =
-        pawn_structure_score(WHITE, pawns, c[BLACK]) - pawn_structure_score(BLACK, pawns, c[WHITE]);
-    PassedPawnScore passed[2] = {passed_pawn_score(WHITE, pawns, c), passed_pawn_score(BLACK, pawns, c)};
+    const int32_t centre = centre_control_balance();
+    const int32_t structure = pawn_structure_balance(pawns, c);
+    PassedPawnScore passed[2];
+    passed_pawn_scores(pawns, c, passed);
     t.eg += s * (passed[WHITE].endgame - passed[BLACK].endgame);
     if constexpr (!kRelease043) {
         for (PassedPawnScore& p : passed) p.value -= p.value / 4;
@@ -493,9 +822,8 @@ int32_t evaluate() {
     const PhaseScores seventh_black = seventh_rank(BLACK, c[BLACK]);
     t.mg += s * (seventh_white.mg - seventh_black.mg);
     t.eg += s * (seventh_white.eg - seventh_black.eg);
-    const int32_t develop = development(WHITE, pawns) - development(BLACK, pawns);
-    const int32_t trapped = trapped_bishops(WHITE) - trapped_bishops(BLACK) + shut_in_rooks(WHITE, pawns) -
-                            shut_in_rooks(BLACK, pawns);
+    const int32_t develop = development_balance(pawns);
+    const int32_t trapped = trapped_and_shut_in_balance(pawns);
     t.mg += s * trapped;
     t.eg += s * trapped;
 

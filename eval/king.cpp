@@ -36,6 +36,15 @@ constexpr std::array<int32_t, 70> king_attack_table = [] {
 constexpr int32_t centre_kind_value[32] = {0, 4, 2, 6, 1, 5, 3, 7, 1, 5, 3, 7, 2, 3, 3, 3,
                                            0, 4, 2, 6, 1, 5, 3, 3, 1, 5, 3, 3, 2, 2, 2, 2};
 
+// The same weighed by a centre square's weight (1-4), by the whole attack byte.
+constexpr std::array<std::array<uint8_t, 256>, 5> weighed_centre_value = [] {
+    std::array<std::array<uint8_t, 256>, 5> t{};
+    for (int32_t weight = 1; weight <= 4; ++weight)
+        for (int32_t byte = 0; byte < 256; ++byte)
+            t[weight][byte] = static_cast<uint8_t>(weight * centre_kind_value[byte >> 3]);
+    return t;
+}();
+
 constexpr std::array<int32_t, 50> development_penalty = [] {
     std::array<int32_t, 50> t{0, 0, -1, -2, -3, -5, -8, -12, -16, -20, -26, -32};
     for (int32_t i = 12; i < 50; ++i) t[i] = i <= 31 ? -38 - 10 * (i - 12) : -228;
@@ -104,78 +113,138 @@ int32_t king_safety_weight(int32_t style) {
     }
 }
 
+namespace {
+
+// The terms of one side, the side a compile-time constant; the functions
+// below give them their side at run time, or sum both sides in one call.
+
+int32_t shelter_of(auto side, int32_t centre_type) {
+    const int32_t k = king_square(side);
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t bishop = own_piece(side, WHITE_BISHOP);
+    const bool pawn_front_left = board[k + up - 1] == pawn;
+    const bool pawn_front_right = board[k + up + 1] == pawn;
+    const bool pawn_two_ahead_beside = board[k + 2 * up - 1] == pawn || board[k + 2 * up + 1] == pawn;
+    const bool pawn_two_ahead = board[k + 2 * up] == pawn;
+    const int32_t front = board[k + up];
+
+    int32_t v = 0;
+    if constexpr (kRelease043) {
+        // The earlier weights, and no term of its own for the pawn two ahead.
+        if (board[k - 1] == pawn) v += 4;
+        else if (board[k - 1] == bishop) v += pawn_front_left ? 4 : 2;
+        if (board[k + 1] == pawn) v += 4;
+        else if (board[k + 1] == bishop) v += pawn_front_right ? 4 : 2;
+        if (front == pawn) v += pawn_front_left || pawn_front_right ? 11 : 8;
+        else if (front == bishop) v += (pawn_front_left || pawn_front_right) && pawn_two_ahead ? 5 : 3;
+        if (pawn_front_left) v += 5;
+        if (pawn_front_right) v += 5;
+    } else {
+        if (board[k - 1] == pawn) v += 5;
+        else if (board[k - 1] == bishop) v += pawn_front_left ? 5 : 3;
+        if (board[k + 1] == pawn) v += 5;
+        else if (board[k + 1] == bishop) v += pawn_front_right ? 5 : 3;
+        if (front == pawn) v += pawn_front_left || pawn_front_right ? 14 : 10;
+        else if (front == bishop) v += 4;
+        if (pawn_two_ahead) {
+            if (front == bishop && (pawn_front_left || pawn_front_right))
+                v += pawn_two_ahead_beside ? 7 : 6;
+            else
+                v += pawn_two_ahead_beside ? 4 : 3;
+        }
+        if (pawn_front_left) v += 7;
+        if (pawn_front_right) v += 7;
+    }
+
+    switch (centre_type) {
+        case 0: return 2 * v;
+        case 2: return v;
+        default: return v + v / 2;
+    }
+}
+
+int32_t king_attack_of(auto side, int32_t enemy_non_pawn_material) {
+    const int32_t k = king_square(side);
+    const int32_t up = forward(side);
+    const uint8_t* const enemy = attacks_of(1 - side);
+    const uint8_t* const own = attacks_of(side);
+    // Squares off the board read 0 in the attack bytes.
+    int32_t count = king_zone_base[side_square(side, k)];
+    int32_t kinds = enemy[k + 2 * up - 1] | enemy[k + 2 * up] | enemy[k + 2 * up + 1];
+    for (int32_t t : {k + 1, k - 1, k - up + 1, k - up, k - up - 1}) {
+        if (enemy[t] == 0) continue;
+        kinds |= enemy[t];
+        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+    }
+    for (int32_t t : {k + up - 1, k + up, k + up + 1}) {
+        if (board[t] == OFF_BOARD) continue;
+        if (!is_piece_of(board[t], side)) count += 1;
+        if (enemy[t] == 0) continue;
+        kinds |= enemy[t];
+        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+    }
+    const int32_t index = std::min(count + attack_kind_weight[kinds >> 3], 69);
+    return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);
+}
+
+int32_t centre_control_of(auto side) {
+    const uint8_t* const attacks = attacks_of(side);
+    int32_t v = 0;
+    for (const WeightedSquare& c : centre_squares)
+        v += weighed_centre_value[c.weight][attacks[at(side, c.square)]];
+    return v;
+}
+
+int32_t development_of(auto side, const PawnHashEntry& e) {
+    int32_t count;
+    if constexpr (kChess960)
+        count = chess960_development_faults(side, e);
+    else
+        count = standard_development_faults(side, e);
+    return development_penalty[std::min(count, 49)];
+}
+
+int32_t trapped_bishops_of(auto side) {
+    const int32_t bishop = own_piece(side, WHITE_BISHOP);
+    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
+    int32_t v = 0;
+    for (const auto& [corner, pawn] : {std::pair{A7, B6}, std::pair{H7, G6}}) {
+        const int32_t from = at(side, corner);
+        const int32_t to = at(side, pawn);
+        if (board[from] == bishop && board[to] == enemy_pawn && see(from, to) <= 0) v -= 150;
+    }
+    return v;
+}
+
+int32_t shut_in_rooks_of(auto side, const PawnHashEntry& e) {
+    const int32_t k = king_square(side);
+    const int32_t rook = own_piece(side, WHITE_ROOK);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t files = pawn_files(e, side);
+    const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
+    const auto lost = [side](int32_t white_bit) {
+        // Only the Chess960 build asks whether castling could still free the rook.
+        if constexpr (!kChess960) return true;
+        return (current_record().castling_lost & (side == WHITE ? white_bit : white_bit << 2)) != 0;
+    };
+    if ((k == at(side, F1) || k == at(side, G1)) && (on(H1) == rook || on(H2) == rook) && (files & 0x80) != 0 &&
+        lost(LOST_WHITE_OO))
+        return on(H2) == pawn && on(G2) == EMPTY && on(H3) == own_piece(1 - side, WHITE_BISHOP) ? -94 : -64;
+    if ((k == at(side, C1) || k == at(side, B1)) && (on(A1) == rook || on(A2) == rook || on(B1) == rook) &&
+        (files & 1) != 0 && lost(LOST_WHITE_OOO))
+        return -64;
+    return 0;
+}
+
+}  // namespace
+
 int32_t king_shelter(int32_t side, int32_t centre_type) {
-    return with_side(side, [&](auto side) {
-        const int32_t k = king_square(side);
-        const int32_t up = forward(side);
-        const int32_t pawn = own_piece(side, WHITE_PAWN);
-        const int32_t bishop = own_piece(side, WHITE_BISHOP);
-        const bool pawn_front_left = board[k + up - 1] == pawn;
-        const bool pawn_front_right = board[k + up + 1] == pawn;
-        const bool pawn_two_ahead_beside = board[k + 2 * up - 1] == pawn || board[k + 2 * up + 1] == pawn;
-        const bool pawn_two_ahead = board[k + 2 * up] == pawn;
-        const int32_t front = board[k + up];
-
-        int32_t v = 0;
-        if constexpr (kRelease043) {
-            // The earlier weights, and no term of its own for the pawn two ahead.
-            if (board[k - 1] == pawn) v += 4;
-            else if (board[k - 1] == bishop) v += pawn_front_left ? 4 : 2;
-            if (board[k + 1] == pawn) v += 4;
-            else if (board[k + 1] == bishop) v += pawn_front_right ? 4 : 2;
-            if (front == pawn) v += pawn_front_left || pawn_front_right ? 11 : 8;
-            else if (front == bishop) v += (pawn_front_left || pawn_front_right) && pawn_two_ahead ? 5 : 3;
-            if (pawn_front_left) v += 5;
-            if (pawn_front_right) v += 5;
-        } else {
-            if (board[k - 1] == pawn) v += 5;
-            else if (board[k - 1] == bishop) v += pawn_front_left ? 5 : 3;
-            if (board[k + 1] == pawn) v += 5;
-            else if (board[k + 1] == bishop) v += pawn_front_right ? 5 : 3;
-            if (front == pawn) v += pawn_front_left || pawn_front_right ? 14 : 10;
-            else if (front == bishop) v += 4;
-            if (pawn_two_ahead) {
-                if (front == bishop && (pawn_front_left || pawn_front_right))
-                    v += pawn_two_ahead_beside ? 7 : 6;
-                else
-                    v += pawn_two_ahead_beside ? 4 : 3;
-            }
-            if (pawn_front_left) v += 7;
-            if (pawn_front_right) v += 7;
-        }
-
-        switch (centre_type) {
-            case 0: return 2 * v;
-            case 2: return v;
-            default: return v + v / 2;
-        }
-    });
+    return with_side(side, [&](auto s) { return shelter_of(s, centre_type); });
 }
 
 int32_t king_attack(int32_t side, int32_t enemy_non_pawn_material) {
-    return with_side(side, [&](auto side) {
-        const int32_t k = king_square(side);
-        const int32_t up = forward(side);
-        const uint8_t* const enemy = attacks_of(1 - side);
-        const uint8_t* const own = attacks_of(side);
-        // Squares off the board read 0 in the attack bytes.
-        int32_t count = king_zone_base[side_square(side, k)];
-        int32_t kinds = enemy[k + 2 * up - 1] | enemy[k + 2 * up] | enemy[k + 2 * up + 1];
-        for (int32_t t : {k + 1, k - 1, k - up + 1, k - up, k - up - 1}) {
-            if (enemy[t] == 0) continue;
-            kinds |= enemy[t];
-            count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
-        }
-        for (int32_t t : {k + up - 1, k + up, k + up + 1}) {
-            if (board[t] == OFF_BOARD) continue;
-            if (!is_piece_of(board[t], side)) count += 1;
-            if (enemy[t] == 0) continue;
-            kinds |= enemy[t];
-            count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
-        }
-        const int32_t index = std::min(count + attack_kind_weight[kinds >> 3], 69);
-        return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);
-    });
+    return with_side(side, [&](auto s) { return king_attack_of(s, enemy_non_pawn_material); });
 }
 
 int32_t pawn_storm(int32_t side, const PawnHashEntry& e) {
@@ -187,58 +256,37 @@ int32_t pawn_storm(int32_t side, const PawnHashEntry& e) {
 }
 
 int32_t centre_control(int32_t side) {
-    return with_side(side, [&](auto side) {
-        const uint8_t* const attacks = attacks_of(side);
-        int32_t v = 0;
-        for (const WeightedSquare& c : centre_squares)
-            v += c.weight * centre_kind_value[attacks[at(side, c.square)] >> 3];
-        return v;
-    });
+    return with_side(side, [&](auto s) { return centre_control_of(s); });
 }
 
 int32_t development(int32_t side, const PawnHashEntry& e) {
-    return with_side(side, [&](auto side) {
-        int32_t count;
-        if constexpr (kChess960)
-            count = chess960_development_faults(side, e);
-        else
-            count = standard_development_faults(side, e);
-        return development_penalty[std::min(count, 49)];
-    });
+    return with_side(side, [&](auto s) { return development_of(s, e); });
 }
 
 int32_t trapped_bishops(int32_t side) {
-    return with_side(side, [&](auto side) {
-        const int32_t bishop = own_piece(side, WHITE_BISHOP);
-        const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
-        int32_t v = 0;
-        for (const auto& [corner, pawn] : {std::pair{A7, B6}, std::pair{H7, G6}}) {
-            const int32_t from = at(side, corner);
-            const int32_t to = at(side, pawn);
-            if (board[from] == bishop && board[to] == enemy_pawn && see(from, to) <= 0) v -= 150;
-        }
-        return v;
-    });
+    return with_side(side, [&](auto s) { return trapped_bishops_of(s); });
 }
 
 int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e) {
-    return with_side(side, [&](auto side) {
-        const int32_t k = king_square(side);
-        const int32_t rook = own_piece(side, WHITE_ROOK);
-        const int32_t pawn = own_piece(side, WHITE_PAWN);
-        const int32_t files = pawn_files(e, side);
-        const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
-        const auto lost = [side](int32_t white_bit) {
-            // Only the Chess960 build asks whether castling could still free the rook.
-            if constexpr (!kChess960) return true;
-            return (current_record().castling_lost & (side == WHITE ? white_bit : white_bit << 2)) != 0;
-        };
-        if ((k == at(side, F1) || k == at(side, G1)) && (on(H1) == rook || on(H2) == rook) && (files & 0x80) != 0 &&
-            lost(LOST_WHITE_OO))
-            return on(H2) == pawn && on(G2) == EMPTY && on(H3) == own_piece(1 - side, WHITE_BISHOP) ? -94 : -64;
-        if ((k == at(side, C1) || k == at(side, B1)) && (on(A1) == rook || on(A2) == rook || on(B1) == rook) &&
-            (files & 1) != 0 && lost(LOST_WHITE_OOO))
-            return -64;
-        return 0;
-    });
+    return with_side(side, [&](auto s) { return shut_in_rooks_of(s, e); });
+}
+
+int32_t king_shelter_balance(int32_t centre_type) {
+    return shelter_of(WHITE_SIDE, centre_type) - shelter_of(BLACK_SIDE, centre_type);
+}
+
+void king_attacks(const int32_t non_pawn_material[2], int32_t safety[2]) {
+    safety[WHITE] = king_attack_of(WHITE_SIDE, non_pawn_material[BLACK]);
+    safety[BLACK] = king_attack_of(BLACK_SIDE, non_pawn_material[WHITE]);
+}
+
+int32_t centre_control_balance() { return centre_control_of(WHITE_SIDE) - centre_control_of(BLACK_SIDE); }
+
+int32_t development_balance(const PawnHashEntry& e) {
+    return development_of(WHITE_SIDE, e) - development_of(BLACK_SIDE, e);
+}
+
+int32_t trapped_and_shut_in_balance(const PawnHashEntry& e) {
+    return trapped_bishops_of(WHITE_SIDE) - trapped_bishops_of(BLACK_SIDE) + shut_in_rooks_of(WHITE_SIDE, e) -
+           shut_in_rooks_of(BLACK_SIDE, e);
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "board/board.h"
@@ -57,108 +58,146 @@ int32_t proximity(int32_t difference) { return king_proximity[PROXIMITY_OFFSET +
 
 bool file_has(int32_t files, int32_t file) { return file >= 0 && file < 8 && (files & (1 << file)) != 0; }
 
-// Pawns of the side on either neighbouring file, from the square's rank
-// down to the side's back rank.
-bool neighbour_pawn_at_or_behind(int32_t side, int32_t square) {
-    const int32_t pawn = own_piece(side, WHITE_PAWN);
-    for (int32_t t = square; board[t - 1] != OFF_BOARD || board[t + 1] != OFF_BOARD; t -= forward(side))
-        if (board[t - 1] == pawn || board[t + 1] == pawn) return true;
-    return false;
+// Sets moved one rank up or down, or to both neighbouring files; what
+// leaves the board is lost.
+constexpr SquareSet rank_up(SquareSet s) { return (s << 1) & ~RANK_1_SET; }
+constexpr SquareSet rank_down(SquareSet s) { return (s >> 1) & ~RANK_8_SET; }
+constexpr SquareSet beside(SquareSet s) { return (s << 8) | (s >> 8); }
+
+// A set and the squares above (or below) its squares on their files.
+constexpr SquareSet fill_up(SquareSet s) {
+    s |= (s << 1) & ~RANK_1_SET;
+    s |= (s << 2) & ~(RANK_1_SET * 0x03);
+    return s | ((s << 4) & ~(RANK_1_SET * 0x0F));
+}
+constexpr SquareSet fill_down(SquareSet s) {
+    s |= (s >> 1) & ~RANK_8_SET;
+    s |= (s >> 2) & ~(RANK_1_SET * 0xC0);
+    return s | ((s >> 4) & ~(RANK_1_SET * 0xF0));
 }
 
-// One of a side's square lists in the entry; a full list takes no more.
-struct PawnList {
-    uint8_t* squares;
-    int32_t capacity;
-    int32_t length;
-    void add(int32_t square) {
-        if (length < capacity) squares[length++] = static_cast<uint8_t>(square);
-    }
-};
-
-struct SideLists {
-    PawnList isolated;
-    PawnList doubled;
-    PawnList backward;
-    PawnList passed;
-};
-
-SideLists side_lists(PawnHashEntry& e, int32_t side) {
-    if (side == WHITE) return {{e.isolated_w, 4, 0}, {e.doubled_w, 4, 0}, {e.backward_w, 4, 0}, {e.passed_w, 8, 0}};
-    return {{e.isolated_b, 4, 0}, {e.doubled_b, 4, 0}, {e.backward_b, 4, 0}, {e.passed_b, 8, 0}};
+// The same toward the side's promotion rank (ahead) or its own back rank.
+template <int32_t Side>
+constexpr SquareSet ahead(SquareSet s) {
+    return Side == WHITE ? rank_up(s) : rank_down(s);
+}
+template <int32_t Side>
+constexpr SquareSet behind(SquareSet s) {
+    return Side == WHITE ? rank_down(s) : rank_up(s);
+}
+template <int32_t Side>
+constexpr SquareSet fill_ahead(SquareSet s) {
+    return Side == WHITE ? fill_up(s) : fill_down(s);
+}
+template <int32_t Side>
+constexpr SquareSet fill_behind(SquareSet s) {
+    return Side == WHITE ? fill_down(s) : fill_up(s);
 }
 
-void analyse_pawn(int32_t side, int32_t p, int32_t own_files, PawnHashEntry& e, SideLists& lists) {
-    const int32_t up = forward(side);
-    const int32_t pawn = own_piece(side, WHITE_PAWN);
-    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
-    const int32_t file = file_of(p);
-    const int32_t rank = relative_rank(side, p);
-    const bool white = side == WHITE;
+// The side's ranks by their numbers counted from its own back rank.
+template <int32_t Side>
+constexpr SquareSet relative_ranks(uint32_t ranks) {
+    uint32_t bits = 0;
+    for (int32_t rank = 0; rank < 8; ++rank)
+        if ((ranks >> rank) & 1) bits |= 1u << (Side == WHITE ? rank : 7 - rank);
+    return RANK_1_SET * bits;
+}
 
-    const bool light = square_colour[p] == 0;
-    const bool centre_file = file >= 2 && file <= 5;
-    if (white) {
-        ++(light ? e.light_pawns_w : e.dark_pawns_w);
-        if (centre_file) ++(light ? e.light_centre_pawns_w : e.dark_centre_pawns_w);
-        e.min_file_w = static_cast<int8_t>(std::min<int32_t>(e.min_file_w, file));
-        e.max_file_w = static_cast<int8_t>(std::max<int32_t>(e.max_file_w, file));
-    } else {
-        ++(light ? e.light_pawns_b : e.dark_pawns_b);
-        if (centre_file) ++(light ? e.light_centre_pawns_b : e.dark_centre_pawns_b);
-        e.min_file_b = static_cast<int8_t>(std::min<int32_t>(e.min_file_b, file));
-        e.max_file_b = static_cast<int8_t>(std::max<int32_t>(e.max_file_b, file));
+constexpr SquareSet CENTRE_FILES_SET = 0x0000FFFFFFFF0000;
+
+// The first squares of a set, in square order, into a list of the entry.
+void fill_list(uint8_t* list, int32_t capacity, SquareSet s) {
+    // The transposition puts the set in rank order, a rank to a byte.
+    uint64_t by_rank = s;
+    by_rank = swap_bits(by_rank, 0x00AA00AA00AA00AA, 7);
+    by_rank = swap_bits(by_rank, 0x0000CCCC0000CCCC, 14);
+    by_rank = swap_bits(by_rank, 0x00000000F0F0F0F0, 28);
+    for (int32_t i = 0; i < capacity && by_rank != 0; ++i, by_rank &= by_rank - 1) {
+        const int32_t n = std::countr_zero(by_rank);
+        list[i] = static_cast<uint8_t>(square_of(n & 7, n >> 3));
     }
+}
+
+// A side's pawn structure, all of its pawns at once. The lists take their
+// pawns in square order.
+template <int32_t Side>
+void analyse_pawns(PawnHashEntry& e, SquareSet own, SquareSet enemy) {
+    const bool white = Side == WHITE;
+    const SquareSet in_front_of_own = fill_behind<Side>(behind<Side>(own));
+    const SquareSet behind_own = fill_ahead<Side>(ahead<Side>(own));
+    const SquareSet in_front_of_enemy = fill_behind<Side>(behind<Side>(enemy));
+    const SquareSet own_files = fill_up(fill_down(own));
+
+    const SquareSet passed = own & ~(in_front_of_enemy | beside(in_front_of_enemy));
+    const SquareSet doubled = own & behind_own;
+    const SquareSet isolated = own & ~beside(own_files);
+    // Backward: an enemy pawn on a neighbouring file two ranks ahead, with no
+    // own pawn beside or behind; else one three ranks ahead of a pawn on the
+    // second to fourth rank, with none beside or behind the square ahead.
+    const SquareSet two_ahead = beside(behind<Side>(behind<Side>(enemy)));
+    const SquareSet three_ahead = beside(behind<Side>(behind<Side>(behind<Side>(enemy))));
+    const SquareSet supported = fill_ahead<Side>(beside(own));
+    const SquareSet backward =
+        own & ~isolated &
+        ((two_ahead & ~supported) |
+         (three_ahead & ~two_ahead & relative_ranks<Side>(0x0E) & ~behind<Side>(supported)));
+    fill_list(white ? e.isolated_w : e.isolated_b, 4, isolated & ~in_front_of_own);
+    fill_list(white ? e.doubled_w : e.doubled_b, 4, doubled);
+    fill_list(white ? e.backward_w : e.backward_b, 4, backward);
+    fill_list(white ? e.passed_w : e.passed_b, 8, passed);
 
     // Chains: a neighbour on the right, else a defender diagonally behind.
-    int32_t chain = 0;
-    const bool low = rank <= 2;
-    if (board[p + 1] == pawn)
-        chain = low ? 4 : 10;
-    else if (board[p - up + 1] == pawn || board[p - up - 1] == pawn)
-        chain = low ? 3 : 7;
+    const SquareSet low = relative_ranks<Side>(0x07);
+    const SquareSet right_neighbour = own & (own >> 8);
+    const SquareSet defended = own & ~right_neighbour & ahead<Side>(beside(own));
+    const int32_t chain = 4 * count_of(right_neighbour & low) + 10 * count_of(right_neighbour & ~low) +
+                          3 * count_of(defended & low) + 7 * count_of(defended & ~low);
 
     // Storms grow by half with a pawn beside.
-    const bool beside = board[p - 1] == pawn || board[p + 1] == pawn;
-    const auto storm = [&](const SquareTable& table) {
-        const int32_t v = table[side_square(side, p)];
-        return beside ? v + floor_div_pow2(v, 1) : v;
-    };
+    const SquareSet with_neighbour = own & beside(own);
+    int32_t kingside = 0;
+    int32_t queenside = 0;
+    for (SquareSet s = own; s != 0; s &= s - 1) {
+        const int32_t n = std::countr_zero(s);
+        const int32_t square = side_square(Side, square_of_index(n));
+        const bool grows = ((with_neighbour >> n) & 1) != 0;
+        const int32_t k = storm_kingside[square];
+        const int32_t q = storm_queenside[square];
+        kingside += grows ? k + floor_div_pow2(k, 1) : k;
+        queenside += grows ? q + floor_div_pow2(q, 1) : q;
+    }
+
+    // The files' top squares, gathered into one bit a file.
+    const auto files = static_cast<uint32_t>(((own_files >> 7) & RANK_1_SET) * 0x0102040810204080 >> 56);
+    const int32_t min_file = files != 0 ? std::countr_zero(files) : 8;
+    const int32_t max_file = files != 0 ? 31 - std::countl_zero(files) : -1;
+    const auto light = static_cast<uint8_t>(count_of(own & LIGHT_SET));
+    const auto dark = static_cast<uint8_t>(count_of(own & ~LIGHT_SET));
+    const auto light_centre = static_cast<uint8_t>(count_of(own & LIGHT_SET & CENTRE_FILES_SET));
+    const auto dark_centre = static_cast<uint8_t>(count_of(own & ~LIGHT_SET & CENTRE_FILES_SET));
     if (white) {
-        e.chain_w = static_cast<int16_t>(e.chain_w + chain);
-        e.storm_kingside_w = static_cast<int16_t>(e.storm_kingside_w + storm(storm_kingside));
-        e.storm_queenside_w = static_cast<int16_t>(e.storm_queenside_w + storm(storm_queenside));
+        e.pawn_files_w = static_cast<uint8_t>(files);
+        e.min_file_w = static_cast<int8_t>(min_file);
+        e.max_file_w = static_cast<int8_t>(max_file);
+        e.chain_w = static_cast<int16_t>(chain);
+        e.storm_kingside_w = static_cast<int16_t>(kingside);
+        e.storm_queenside_w = static_cast<int16_t>(queenside);
+        e.light_pawns_w = light;
+        e.dark_pawns_w = dark;
+        e.light_centre_pawns_w = light_centre;
+        e.dark_centre_pawns_w = dark_centre;
     } else {
-        e.chain_b = static_cast<int16_t>(e.chain_b + chain);
-        e.storm_kingside_b = static_cast<int16_t>(e.storm_kingside_b + storm(storm_kingside));
-        e.storm_queenside_b = static_cast<int16_t>(e.storm_queenside_b + storm(storm_queenside));
+        e.pawn_files_b = static_cast<uint8_t>(files);
+        e.min_file_b = static_cast<int8_t>(min_file);
+        e.max_file_b = static_cast<int8_t>(max_file);
+        e.chain_b = static_cast<int16_t>(chain);
+        e.storm_kingside_b = static_cast<int16_t>(kingside);
+        e.storm_queenside_b = static_cast<int16_t>(queenside);
+        e.light_pawns_b = light;
+        e.dark_pawns_b = dark;
+        e.light_centre_pawns_b = light_centre;
+        e.dark_centre_pawns_b = dark_centre;
     }
-
-    bool passed = true;
-    bool own_in_front = false;
-    for (int32_t t = p + up; board[t] != OFF_BOARD; t += up) {
-        if (board[t - 1] == enemy_pawn || board[t] == enemy_pawn || board[t + 1] == enemy_pawn) passed = false;
-        if (board[t] == pawn) own_in_front = true;
-    }
-    bool own_behind = false;
-    for (int32_t t = p - up; board[t] != OFF_BOARD; t -= up)
-        if (board[t] == pawn) own_behind = true;
-
-    if (passed) lists.passed.add(p);
-    if (own_behind) lists.doubled.add(p);
-
-    const bool isolated = !file_has(own_files, file - 1) && !file_has(own_files, file + 1);
-    if (isolated) {
-        if (!own_in_front) lists.isolated.add(p);
-        return;
-    }
-
-    bool backward = false;
-    if (board[p + 2 * up - 1] == enemy_pawn || board[p + 2 * up + 1] == enemy_pawn)
-        backward = !neighbour_pawn_at_or_behind(side, p);
-    else if (rank >= 1 && rank <= 3 && (board[p + 3 * up - 1] == enemy_pawn || board[p + 3 * up + 1] == enemy_pawn))
-        backward = !neighbour_pawn_at_or_behind(side, p + up);
-    if (backward) lists.backward.add(p);
 }
 
 // A white pawn with a black pawn directly in front of it.
@@ -212,205 +251,216 @@ PawnHashEntry* pawn_hash_store(uint32_t key, const PawnHashEntry& values) {
 // position gets the same entry however its men came to stand in their lists
 // (a list that is full drops the pawns met last).
 PawnHashEntry* evaluate_pawns() {
+    // Only the squares pawns can stand on, the second to the seventh rank.
+    constexpr SquareSet pawn_ranks = ~(RANK_1_SET | RANK_8_SET);
+    const MenSets men = men_sets();
+    const SquareSet white_pawns = men.by_code[WHITE_PAWN] & pawn_ranks;
+    const SquareSet black_pawns = men.by_code[BLACK_PAWN] & pawn_ranks;
     PawnHashEntry e{};
-    e.min_file_w = e.min_file_b = 8;
-    e.max_file_w = e.max_file_b = -1;
-    // One pass over the squares pawns can stand on finds both sides' pawns
-    // in square order and their files; room for every such square.
-    uint8_t found[2][48];
-    int32_t count[2] = {0, 0};
-    for (int32_t s = A2; s <= H7; s += s % 16 == 7 ? 9 : 1) {
-        if (board[s] == WHITE_PAWN) {
-            e.pawn_files_w |= static_cast<uint8_t>(1 << file_of(s));
-            found[WHITE][count[WHITE]++] = static_cast<uint8_t>(s);
-        } else if (board[s] == BLACK_PAWN) {
-            e.pawn_files_b |= static_cast<uint8_t>(1 << file_of(s));
-            found[BLACK][count[BLACK]++] = static_cast<uint8_t>(s);
-        }
-    }
-    for (int32_t side = 0; side < 2; ++side) {
-        const int32_t own_files = side == WHITE ? e.pawn_files_w : e.pawn_files_b;
-        SideLists lists = side_lists(e, side);
-        for (int32_t i = 0; i < count[side]; ++i) analyse_pawn(side, found[side][i], own_files, e, lists);
-    }
+    analyse_pawns<WHITE>(e, white_pawns, black_pawns);
+    analyse_pawns<BLACK>(e, black_pawns, white_pawns);
     e.centre_type = static_cast<uint8_t>(centre_type_of(e));
     return pawn_hash_store(current_record().pawn_key, e);
 }
 
+namespace {
+
+// The side's pawn sums, the side a compile-time constant; the functions
+// below give them their side at run time, or take both sides in one call.
+
+int32_t structure_of(auto side, const PawnHashEntry& e, const PieceCounts& enemy) {
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
+    const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
+    const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
+    const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
+    const int32_t enemy_queen = own_piece(1 - side, WHITE_QUEEN);
+    // The empty square ahead that softens a weak pawn: one the pawn could
+    // take safely; release 0.4.3 reads the exchange entry the other way round.
+    const auto softening_square = [&](int32_t sq) {
+        if (board[sq] != EMPTY) return false;
+        const bool safe = exchange_loss(pawn, white_attacks[sq], black_attacks[sq]) == 0;
+        return kRelease043 ? !safe : safe;
+    };
+    const auto enemy_pawn_attacks_ahead = [&](int32_t p) {
+        return board[p + 2 * up - 1] == enemy_pawn || board[p + 2 * up + 1] == enemy_pawn;
+    };
+
+    int32_t score = 0;
+    const uint8_t* isolated = isolated_pawns(e, side);
+    for (int32_t i = 0; i < 4 && isolated[i] != 0; ++i) {
+        const int32_t p = isolated[i];
+        if (relative_rank(side, p) > 4) continue;
+        const int32_t file = file_of(p);
+        int32_t v = isolated_penalty[file];
+        const int32_t a = p + up;
+        if (board[a] == enemy_knight)
+            v += knight_on_weak_square[file];
+        else if (board[a] == enemy_bishop)
+            v += bishop_before_isolated[file];
+        else if (board[a] == enemy_pawn)
+            v /= 2;
+        else if (softening_square(a)) {
+            v -= 3;
+            if (enemy_pawn_attacks_ahead(p)) v /= 2;
+        }
+        score -= v;
+    }
+
+    const uint8_t* backward = backward_pawns(e, side);
+    const int32_t enemy_files = pawn_files(e, 1 - side);
+    for (int32_t i = 0; i < 4 && backward[i] != 0; ++i) {
+        const int32_t p = backward[i];
+        if (relative_rank(side, p) > 4) continue;
+        const int32_t file = file_of(p);
+        int32_t v = backward_penalty[file];
+        int32_t critical;
+        if (enemy_pawn_attacks_ahead(p)) {
+            critical = p + up;
+        } else {
+            critical = p + 2 * up;
+            if (relative_rank(side, p) >= 2) v += 5;
+        }
+        if (!file_has(enemy_files, file) && (enemy.rooks > 0 || enemy.queens > 0)) {
+            v += 6;
+            for (int32_t t = p + up; board[t] != OFF_BOARD; t += up) {
+                if (board[t] == enemy_rook) v += 6;
+                if (board[t] == enemy_queen) v += 3;
+            }
+        }
+        if (board[critical] == enemy_knight)
+            v += knight_on_weak_square[file];
+        else if (board[critical] == enemy_bishop)
+            v += bishop_on_backward_square[file];
+        else if (board[critical] == enemy_pawn || softening_square(critical))
+            v /= 2;
+        score -= v;
+    }
+
+    const uint8_t* doubled = doubled_pawns(e, side);
+    for (int32_t i = 0; i < 4 && doubled[i] != 0; ++i) score -= doubled_penalty[file_of(doubled[i])];
+
+    return score + (side == WHITE ? e.chain_w : e.chain_b);
+}
+
+PassedPawnScore passed_of(auto side, const PawnHashEntry& e, const PieceCounts counts[2]) {
+    const int32_t up = forward(side);
+    const int32_t pawn = own_piece(side, WHITE_PAWN);
+    const int32_t own_rook = own_piece(side, WHITE_ROOK);
+    const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
+    const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
+    const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
+    const int32_t own_king = king_square(side);
+    const int32_t enemy_king = king_square(1 - side);
+    const uint8_t* const own_attacks = attacks_of(side);
+    const uint8_t* const enemy_attacks = attacks_of(1 - side);
+    const PieceCounts& enemy = counts[1 - side];
+    const bool rooks_on_board = counts[WHITE].rooks + counts[BLACK].rooks > 0;
+    const bool to_move = side_to_move == side;
+    const bool lone_enemy_knight =
+        enemy.queens == 0 && enemy.rooks == 0 && enemy.bishops == 0 && enemy.knights == 1;
+    // A square the enemy can hold against the pawn with a minor piece.
+    const auto minor_guard = [&](int32_t sq) {
+        return (enemy_attacks[sq] & ATTACK_MINOR) != 0 || board[sq] == enemy_knight || board[sq] == enemy_bishop;
+    };
+    const auto all_attacked = [own_attacks](int32_t a, int32_t b, int32_t c) {
+        return own_attacks[a] != 0 && own_attacks[b] != 0 && own_attacks[c] != 0;
+    };
+
+    // Summed in full words and paired only at the end: a half-word sum
+    // left in memory and read back with the pair's other half would wait
+    // for its store to reach the cache.
+    int64_t value = 0;
+    int64_t endgame = 0;
+    const uint8_t* passed = passed_pawns(e, side);
+    for (int32_t i = 0; i < 8 && passed[i] != 0; ++i) {
+        const int32_t p = passed[i];
+        const int32_t rank = relative_rank(side, p);
+        const int32_t base = passed_pawn_value[side == WHITE ? p >> 4 : 15 - (p >> 4)];
+        const int32_t a = p + up;
+        int32_t v = base;
+
+        if (board[a] == EMPTY) {
+            // Release 0.4.3 pays the large bonus on the opposite exchange test.
+            const bool safe = exchange_loss(pawn, white_attacks[a], black_attacks[a]) == 0;
+            const bool bonus = kRelease043 ? !safe : safe;
+            if (rank == 6) v = base + (bonus ? (to_move ? 220 : 120) : 20);
+            if (rank == 5) v = base + (bonus ? (to_move ? 90 : 70) : 10);
+        } else if (is_enemy_piece(board[a], side)) {
+            v = base - base / 2;
+        }
+        if (rank < 6 && is_enemy_piece(board[p + 2 * up], side)) v -= base / 4;
+
+        if constexpr (kRelease043) {
+            // One bonus for any pawn beside or diagonally behind, whatever
+            // the enemy holds in front.
+            if (board[p - 1] == pawn || board[p + 1] == pawn || board[p - up - 1] == pawn ||
+                board[p - up + 1] == pawn)
+                v += 2 * base;
+        } else if (board[p - 1] == pawn || board[p + 1] == pawn) {
+            v += 2 * base;
+        } else {
+            for (int32_t beside : {1, -1}) {
+                if (board[p - up + beside] != pawn) continue;
+                const int32_t b = p + beside;
+                const bool held = enemy_king == a || enemy_king == b || (minor_guard(a) && minor_guard(b));
+                v += held ? base : 2 * base;
+            }
+        }
+
+        if (rooks_on_board) {
+            for (int32_t t = p - up; board[t] != OFF_BOARD; t -= up) {
+                if (board[t] == EMPTY) continue;
+                if (board[t] == own_rook)
+                    v += base / 2 + 4;
+                else if (board[t] == enemy_rook)
+                    v -= base / 2 + 6;
+                else
+                    break;
+            }
+        }
+
+        // Release 0.4.3 has no term for the enemy king in front of the pawn.
+        if (!kRelease043 && std::abs(file_of(enemy_king) - file_of(p)) <= 1 &&
+            relative_rank(side, enemy_king) >= rank)
+            v -= base / 2 + 6;
+        if (lone_enemy_knight) v += v / 2;
+        value += v;
+
+        const int32_t own_distance = side == WHITE ? own_king - p : p - own_king;
+        const int32_t enemy_distance = side == WHITE ? enemy_king - p : p - enemy_king;
+        int32_t d = proximity(own_distance) - proximity(enemy_distance);
+        if (rank < 3) d /= 2;
+        int32_t out = 0;
+        // Release 0.4.3 has no outside-king term.
+        if constexpr (!kRelease043) {
+            const int32_t k = enemy_king;
+            if (file_of(k) <= file_of(p) - 2 && all_attacked(k + 1, k + up + 1, k - up + 1))
+                out = outside_king_bonus[file_of(p) - file_of(k)];
+            else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
+                out = outside_king_bonus[file_of(k) - file_of(p)];
+        }
+        endgame += d + out;
+    }
+    return PassedPawnScore{static_cast<int32_t>(value), static_cast<int32_t>(endgame)};
+}
+
+}  // namespace
+
 int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCounts& enemy) {
-    return with_side(side, [&](auto side) {
-        const int32_t up = forward(side);
-        const int32_t pawn = own_piece(side, WHITE_PAWN);
-        const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
-        const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
-        const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
-        const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
-        const int32_t enemy_queen = own_piece(1 - side, WHITE_QUEEN);
-        // The empty square ahead that softens a weak pawn: one the pawn could
-        // take safely; release 0.4.3 reads the exchange entry the other way round.
-        const auto softening_square = [&](int32_t sq) {
-            if (board[sq] != EMPTY) return false;
-            const bool safe = exchange_loss(pawn, white_attacks[sq], black_attacks[sq]) == 0;
-            return kRelease043 ? !safe : safe;
-        };
-        const auto enemy_pawn_attacks_ahead = [&](int32_t p) {
-            return board[p + 2 * up - 1] == enemy_pawn || board[p + 2 * up + 1] == enemy_pawn;
-        };
-
-        int32_t score = 0;
-        const uint8_t* isolated = isolated_pawns(e, side);
-        for (int32_t i = 0; i < 4 && isolated[i] != 0; ++i) {
-            const int32_t p = isolated[i];
-            if (relative_rank(side, p) > 4) continue;
-            const int32_t file = file_of(p);
-            int32_t v = isolated_penalty[file];
-            const int32_t a = p + up;
-            if (board[a] == enemy_knight)
-                v += knight_on_weak_square[file];
-            else if (board[a] == enemy_bishop)
-                v += bishop_before_isolated[file];
-            else if (board[a] == enemy_pawn)
-                v /= 2;
-            else if (softening_square(a)) {
-                v -= 3;
-                if (enemy_pawn_attacks_ahead(p)) v /= 2;
-            }
-            score -= v;
-        }
-
-        const uint8_t* backward = backward_pawns(e, side);
-        const int32_t enemy_files = pawn_files(e, 1 - side);
-        for (int32_t i = 0; i < 4 && backward[i] != 0; ++i) {
-            const int32_t p = backward[i];
-            if (relative_rank(side, p) > 4) continue;
-            const int32_t file = file_of(p);
-            int32_t v = backward_penalty[file];
-            int32_t critical;
-            if (enemy_pawn_attacks_ahead(p)) {
-                critical = p + up;
-            } else {
-                critical = p + 2 * up;
-                if (relative_rank(side, p) >= 2) v += 5;
-            }
-            if (!file_has(enemy_files, file) && (enemy.rooks > 0 || enemy.queens > 0)) {
-                v += 6;
-                for (int32_t t = p + up; board[t] != OFF_BOARD; t += up) {
-                    if (board[t] == enemy_rook) v += 6;
-                    if (board[t] == enemy_queen) v += 3;
-                }
-            }
-            if (board[critical] == enemy_knight)
-                v += knight_on_weak_square[file];
-            else if (board[critical] == enemy_bishop)
-                v += bishop_on_backward_square[file];
-            else if (board[critical] == enemy_pawn || softening_square(critical))
-                v /= 2;
-            score -= v;
-        }
-
-        const uint8_t* doubled = doubled_pawns(e, side);
-        for (int32_t i = 0; i < 4 && doubled[i] != 0; ++i) score -= doubled_penalty[file_of(doubled[i])];
-
-        return score + (side == WHITE ? e.chain_w : e.chain_b);
-    });
+    return with_side(side, [&](auto s) { return structure_of(s, e, enemy); });
 }
 
 PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const PieceCounts counts[2]) {
-    return with_side(side, [&](auto side) {
-        const int32_t up = forward(side);
-        const int32_t pawn = own_piece(side, WHITE_PAWN);
-        const int32_t own_rook = own_piece(side, WHITE_ROOK);
-        const int32_t enemy_rook = own_piece(1 - side, WHITE_ROOK);
-        const int32_t enemy_knight = own_piece(1 - side, WHITE_KNIGHT);
-        const int32_t enemy_bishop = own_piece(1 - side, WHITE_BISHOP);
-        const int32_t own_king = king_square(side);
-        const int32_t enemy_king = king_square(1 - side);
-        const uint8_t* const own_attacks = attacks_of(side);
-        const uint8_t* const enemy_attacks = attacks_of(1 - side);
-        const PieceCounts& enemy = counts[1 - side];
-        const bool rooks_on_board = counts[WHITE].rooks + counts[BLACK].rooks > 0;
-        const bool to_move = side_to_move == side;
-        const bool lone_enemy_knight =
-            enemy.queens == 0 && enemy.rooks == 0 && enemy.bishops == 0 && enemy.knights == 1;
-        // A square the enemy can hold against the pawn with a minor piece.
-        const auto minor_guard = [&](int32_t sq) {
-            return (enemy_attacks[sq] & ATTACK_MINOR) != 0 || board[sq] == enemy_knight || board[sq] == enemy_bishop;
-        };
-        const auto all_attacked = [own_attacks](int32_t a, int32_t b, int32_t c) {
-            return own_attacks[a] != 0 && own_attacks[b] != 0 && own_attacks[c] != 0;
-        };
+    return with_side(side, [&](auto s) { return passed_of(s, e, counts); });
+}
 
-        PassedPawnScore result{0, 0};
-        const uint8_t* passed = passed_pawns(e, side);
-        for (int32_t i = 0; i < 8 && passed[i] != 0; ++i) {
-            const int32_t p = passed[i];
-            const int32_t rank = relative_rank(side, p);
-            const int32_t base = passed_pawn_value[side == WHITE ? p >> 4 : 15 - (p >> 4)];
-            const int32_t a = p + up;
-            int32_t v = base;
+int32_t pawn_structure_balance(const PawnHashEntry& e, const PieceCounts counts[2]) {
+    return structure_of(WHITE_SIDE, e, counts[BLACK]) - structure_of(BLACK_SIDE, e, counts[WHITE]);
+}
 
-            if (board[a] == EMPTY) {
-                // Release 0.4.3 pays the large bonus on the opposite exchange test.
-                const bool safe = exchange_loss(pawn, white_attacks[a], black_attacks[a]) == 0;
-                const bool bonus = kRelease043 ? !safe : safe;
-                if (rank == 6) v = base + (bonus ? (to_move ? 220 : 120) : 20);
-                if (rank == 5) v = base + (bonus ? (to_move ? 90 : 70) : 10);
-            } else if (is_enemy_piece(board[a], side)) {
-                v = base - base / 2;
-            }
-            if (rank < 6 && is_enemy_piece(board[p + 2 * up], side)) v -= base / 4;
-
-            if constexpr (kRelease043) {
-                // One bonus for any pawn beside or diagonally behind, whatever
-                // the enemy holds in front.
-                if (board[p - 1] == pawn || board[p + 1] == pawn || board[p - up - 1] == pawn ||
-                    board[p - up + 1] == pawn)
-                    v += 2 * base;
-            } else if (board[p - 1] == pawn || board[p + 1] == pawn) {
-                v += 2 * base;
-            } else {
-                for (int32_t beside : {1, -1}) {
-                    if (board[p - up + beside] != pawn) continue;
-                    const int32_t b = p + beside;
-                    const bool held = enemy_king == a || enemy_king == b || (minor_guard(a) && minor_guard(b));
-                    v += held ? base : 2 * base;
-                }
-            }
-
-            if (rooks_on_board) {
-                for (int32_t t = p - up; board[t] != OFF_BOARD; t -= up) {
-                    if (board[t] == EMPTY) continue;
-                    if (board[t] == own_rook)
-                        v += base / 2 + 4;
-                    else if (board[t] == enemy_rook)
-                        v -= base / 2 + 6;
-                    else
-                        break;
-                }
-            }
-
-            // Release 0.4.3 has no term for the enemy king in front of the pawn.
-            if (!kRelease043 && std::abs(file_of(enemy_king) - file_of(p)) <= 1 &&
-                relative_rank(side, enemy_king) >= rank)
-                v -= base / 2 + 6;
-            if (lone_enemy_knight) v += v / 2;
-            result.value += v;
-
-            const int32_t own_distance = side == WHITE ? own_king - p : p - own_king;
-            const int32_t enemy_distance = side == WHITE ? enemy_king - p : p - enemy_king;
-            int32_t d = proximity(own_distance) - proximity(enemy_distance);
-            if (rank < 3) d /= 2;
-            int32_t out = 0;
-            // Release 0.4.3 has no outside-king term.
-            if constexpr (!kRelease043) {
-                const int32_t k = enemy_king;
-                if (file_of(k) <= file_of(p) - 2 && all_attacked(k + 1, k + up + 1, k - up + 1))
-                    out = outside_king_bonus[file_of(p) - file_of(k)];
-                else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
-                    out = outside_king_bonus[file_of(k) - file_of(p)];
-            }
-            result.endgame += d + out;
-        }
-        return result;
-    });
+void passed_pawn_scores(const PawnHashEntry& e, const PieceCounts counts[2], PassedPawnScore scores[2]) {
+    scores[WHITE] = passed_of(WHITE_SIDE, e, counts);
+    scores[BLACK] = passed_of(BLACK_SIDE, e, counts);
 }

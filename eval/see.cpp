@@ -12,8 +12,8 @@ constexpr int32_t SEE_LIST_SIZE = 32;
 // The values one side can lose on the square, in the order they would
 // capture. The list ends by its length: a king's value is no end marker.
 struct SeeList {
-    int32_t values[SEE_LIST_SIZE];
-    int32_t length;
+    int32_t values[SEE_LIST_SIZE];  // read only below the length, so left uncleared
+    int32_t length = 0;
 
     void append(int32_t value) {
         if (length < SEE_LIST_SIZE) values[length++] = value;
@@ -84,7 +84,7 @@ int32_t estimate_move_gain(const Move* move) {
 int32_t see(int32_t from, int32_t to) {
     const int32_t mover = board[from];
     const bool white_mover = colour_of(mover) == WHITE;
-    SeeList lists[2]{};  // [WHITE], [BLACK]
+    SeeList lists[2];  // [WHITE], [BLACK]
     SeeList& mover_list = lists[white_mover ? WHITE : BLACK];
     SeeList& other_list = lists[white_mover ? BLACK : WHITE];
     mover_list.append(see_value(mover));

@@ -255,6 +255,22 @@ TEST(AttackBytes, CountsAndKinds) {
         {"an eighth attacker carries into the pawn bit", "4k3/8/2N1N3/1N3N2/8/1N3N2/2N1N3/K7 w -", "d4",
          ATTACK_PAWN | ATTACK_MINOR, 0},
         {"black pawns attack downward", "4k3/8/8/3p4/8/8/8/4K3 w -", "e4", 0, 1 | ATTACK_PAWN},
+        {"a bishop behind its queen counts without its kind", "4k3/8/8/8/8/8/1Q6/B3K3 w -", "c3", 2 | ATTACK_QUEEN,
+         0},
+        {"a rook behind its rook counts with its kind", "4k3/8/8/8/8/8/R7/R3K3 w -", "a3", 2 | ATTACK_ROOK, 0},
+        {"a queen behind her rook counts with her kind", "4k3/8/8/8/8/8/R7/Q3K3 w -", "a3",
+         2 | ATTACK_ROOK | ATTACK_QUEEN, 0},
+        {"a black bishop reaches past its pawn downward", "4k3/1b6/2p5/8/8/8/8/4K3 b -", "d5", 0,
+         2 | ATTACK_PAWN | ATTACK_MINOR},
+        {"behind its queen a bishop reaches past a pawn as a bare count", "4k3/8/8/8/8/3P4/2Q5/1B2K3 w -", "e4",
+         3 | ATTACK_PAWN | ATTACK_QUEEN, 0},
+        // Taken in list order, by square: the eighth attacker's carry runs
+        // through the pawn and minor bits into the rook bit, and the last
+        // ones set their minor bit again.
+        {"ten attackers of two kinds", "k7/8/3N1N2/2N3N1/8/2NP1PN1/3N1N2/7K w -", "e4",
+         2 | ATTACK_MINOR | ATTACK_ROOK, 0},
+        {"beside the crowded square the bytes count as usual", "k7/8/3N1N2/2N3N1/8/2NP1PN1/3N1N2/7K w -", "d5",
+         2 | ATTACK_MINOR, 0},
     };
     for (const AttackCase& c : cases) {
         cold_evaluation(c.fen);
