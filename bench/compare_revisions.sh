@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Speed of today's tree beside an earlier revision, measured in one run.
 # Builds REVISION (a git archive of it) and the working tree, both Release,
-# then runs search_bench, perft_bench and eval_bench of the two in turns for
+# then runs search_bench (and the same benchmark of the Chess960 and 0.4.3
+# searches, search_bench-frc and search_bench-043), perft_bench and
+# eval_bench of the two in turns for
 # several rounds, the earlier build first in odd rounds and second in even
 # ones, so that a change in the machine's load falls on both alike. Prints
 # every figure of every round with its ratio (today / earlier), the medians
 # and their ratios (figures per wall-clock second as the benchmarks print
-# them, and per CPU second of the process), and whether the two searches give every position of
-# search_bench the same move, score and node count (and the two
-# evaluations the same checksum, and the two perfts the same counts).
+# them, and per CPU second of the process), and whether the two builds of
+# each search give every position the same move, score and node count (and
+# the two evaluations the same checksum, and the two perfts the same
+# counts). An earlier revision without the benchmarks of the other two
+# searches gets them built from its own search_bench.cpp.
 #
 #   bench/compare_revisions.sh REVISION [ROUNDS]     (3 rounds by default)
 #
@@ -27,7 +31,8 @@ plies=${COMPARE_PLIES:-9}
 eval_rounds=${COMPARE_EVAL_ROUNDS:-}
 jobs=${BUILD_JOBS:-$(nproc)}
 work=$root/build/compare
-benches=(search_bench perft_bench eval_bench)
+searches=(search_bench search_bench-frc search_bench-043)
+benches=("${searches[@]}" perft_bench eval_bench)
 
 build() {
   local source=$1 dir=$2
@@ -35,11 +40,27 @@ build() {
   cmake --build "$dir" --target "${benches[@]}" -j"$jobs" >/dev/null
 }
 
+# The search benchmark of the Chess960 and the 0.4.3 program, for a tree
+# that has the programs' engine libraries but not these targets.
+add_search_benches() {
+  cat >>"$1/CMakeLists.txt" <<'CMAKE'
+foreach(program veltrun-frc veltrun-043)
+  string(REPLACE "veltrun" "search_bench" bench_name ${program})
+  if(NOT TARGET ${bench_name})
+    add_executable(${bench_name} bench/search_bench.cpp)
+    target_link_libraries(${bench_name} PRIVATE ${program}-engine)
+  endif()
+endforeach()
+add_dependencies(search_bench-043 data-bin)
+CMAKE
+}
+
 "$root/tools/install-deps.sh" >/dev/null
 earlier_source=$work/${revision:0:12}-source
 if [ ! -d "$earlier_source" ]; then
   mkdir -p "$earlier_source.partial"
   git -C "$root" archive "$revision" | tar -x -C "$earlier_source.partial"
+  grep -q 'search_bench-043' "$earlier_source.partial/CMakeLists.txt" || add_search_benches "$earlier_source.partial"
   mv "$earlier_source.partial" "$earlier_source"
 fi
 echo "building ${revision:0:12} and today's tree..."
@@ -65,11 +86,12 @@ cpu_seconds() {
 run() {
   local side=$1 bench=$2 round=$3 out=$results/$side.$bench.$round cpu name fen depth mode
   case $bench in
-    search_bench)
-      cpu=$(cpu_seconds "$out" "${dir[$side]}/search_bench" "$plies")
-      awk -v p="$plies" -v cpu="$cpu" '/^total:/ {
-          print "search_bench " p " nodes/s|" $(NF-4)
-          print "search_bench " p " nodes/CPU s|" $2 / cpu
+    search_bench*)
+      # From the build directory, where the 0.4.3 search finds data.bin.
+      cpu=$(cd "${dir[$side]}" && cpu_seconds "$out" "./$bench" "$plies")
+      awk -v b="$bench" -v p="$plies" -v cpu="$cpu" '/^total:/ {
+          print b " " p " nodes/s|" $(NF-4)
+          print b " " p " nodes/CPU s|" $2 / cpu
         }' "$out"
       grep -Ev '^(total|signature):' "$out" | sed -E 's/ +[0-9.]+ s$//' >"$out.same"
       ;;
@@ -157,7 +179,9 @@ same() {
   done
   echo "$what: identical"
 }
-same "search_bench $plies per-position moves, scores and node counts" search_bench
+for bench in "${searches[@]}"; do
+  same "$bench $plies per-position moves, scores and node counts" "$bench"
+done
 same "perft node counts" perft_bench
 same "eval_bench checksum" eval_bench
 exit "$status"
