@@ -221,11 +221,16 @@ inline int32_t generate_node_moves(const Node& n) {
 // Enhanced transposition cut-off: a child already known to fail low for its
 // side; bounds of any generation count. Release 0.4.3 reckons the child's
 // draft without its extension.
-inline bool etc_cut_off(const Node& n, int32_t& score) {
-    // Every child's bucket is on its way before the first is read.
+inline bool etc_allowed(const Node& n) { return n.depth >= ETC_DEPTH && n.ply > 0; }
+
+// Every child's bucket is sent for well before the first is read.
+inline void etc_prefetch(const Node& n) {
     const uint64_t key = current_record().hash_key;
     for (Move* m = move_list_start[n.ply]; m < move_list_start[n.ply + 1]; ++m)
         tt_prefetch(update_key_for_packed_move(key, pack_move(m)));
+}
+
+inline bool etc_cut_off(const Node& n, int32_t& score) {
     [[maybe_unused]] const NodeExtension x = node_extension(n.checked, n.evasion_count, n.threat);
     for (Move* m = move_list_start[n.ply]; m < move_list_start[n.ply + 1]; ++m) {
         int32_t ext = 0;
@@ -351,6 +356,9 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
         if constexpr (!kRelease043) threat_flag[p] = n.threat;
         if (slot->move != 0) prefetch_packed_child_bucket(slot->move);
     }
+    // The position after a null move, probed first thing if the node passes,
+    // loads while the node evaluates.
+    if (p > 0 && (kRelease043 || null_ok)) tt_prefetch(r.hash_key ^ zobrist_side);
 
     const Move* const previous = previous_real_move(game_ply);
     if constexpr (kRelease043) {
@@ -388,9 +396,16 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
 
     n.evasion_count = generate_node_moves(n);
     if (p > 0 && n.checked && n.evasion_count == 0) return p - MATE_SCORE;
-    if (depth >= ETC_DEPTH && p > 0 && etc_cut_off(n, score)) return score;
-
+    // Ordering the moves neither reads nor writes what the cut-off does, and
+    // gives the children's buckets time to arrive. Release 0.4.3 orders
+    // after the cut-off: its ordering reports large history counters.
+    const bool etc = etc_allowed(n);
+    if (etc) etc_prefetch(n);
+    if constexpr (kRelease043)
+        if (etc && etc_cut_off(n, score)) return score;
     order_moves(slot);
+    if constexpr (!kRelease043)
+        if (etc && etc_cut_off(n, score)) return score;
     prefetch_next_child_bucket();
     int32_t best = -NO_SCORE;
     Move best_move{};
