@@ -229,7 +229,7 @@ constexpr std::array<SquareSet, 64> king_targets = jump_targets(king_dirs);
 
 // The squares a slider reaches along a direction up to the first of blockers.
 template <int32_t Dir>
-SquareSet ray_attacks(int32_t n, SquareSet blockers) {
+constexpr SquareSet ray_attacks(int32_t n, SquareSet blockers) {
     const SquareSet ray = rays[Dir][n];
     const SquareSet met = ray & blockers;
     // The nearest man: the lowest bit on a rising ray, the highest on a
@@ -238,30 +238,80 @@ SquareSet ray_attacks(int32_t n, SquareSet blockers) {
     return ray ^ rays[Dir][first];
 }
 
-// The squares a slider reaches up and down its file, by its rank and the
-// blockers on the file (a file is a byte of a set).
-constexpr std::array<std::array<uint8_t, 256>, 8> file_reach = [] {
+// The squares a slider reaches along a line of eight, by its place on the
+// line and the blockers on it, a bit a place. Files and diagonals read it,
+// each once its blockers are gathered into a byte.
+constexpr std::array<std::array<uint8_t, 256>, 8> line_reach = [] {
     std::array<std::array<uint8_t, 256>, 8> t{};
-    for (int32_t rank = 0; rank < 8; ++rank)
+    for (int32_t place = 0; place < 8; ++place)
         for (int32_t blockers = 0; blockers < 256; ++blockers) {
             int32_t reach = 0;
-            for (int32_t r = rank + 1; r < 8; ++r) {
-                reach |= 1 << r;
-                if ((blockers >> r) & 1) break;
+            for (int32_t p = place + 1; p < 8; ++p) {
+                reach |= 1 << p;
+                if ((blockers >> p) & 1) break;
             }
-            for (int32_t r = rank - 1; r >= 0; --r) {
-                reach |= 1 << r;
-                if ((blockers >> r) & 1) break;
+            for (int32_t p = place - 1; p >= 0; --p) {
+                reach |= 1 << p;
+                if ((blockers >> p) & 1) break;
             }
-            t[rank][blockers] = static_cast<uint8_t>(reach);
+            t[place][blockers] = static_cast<uint8_t>(reach);
         }
     return t;
 }();
 
-SquareSet file_attacks(int32_t n, SquareSet blockers) {
+// A file is a byte of a set, its place the rank.
+constexpr SquareSet file_attacks(int32_t n, SquareSet blockers) {
     const int32_t file_shift = n & ~7;
-    return SquareSet{file_reach[n & 7][(blockers >> file_shift) & 0xFF]} << file_shift;
+    return SquareSet{line_reach[n & 7][(blockers >> file_shift) & 0xFF]} << file_shift;
 }
+
+// The two diagonals through each square: [0] the one rising to the right,
+// [1] the one falling to the right.
+constexpr std::array<std::array<SquareSet, 64>, 2> diagonals = [] {
+    std::array<std::array<SquareSet, 64>, 2> t{};
+    for (int32_t n = 0; n < 64; ++n) {
+        t[0][n] = rays[6][n] | rays[7][n];
+        t[1][n] = rays[4][n] | rays[5][n];
+    }
+    return t;
+}();
+
+// A diagonal holds a square of each of its files, each on a rank of its own,
+// so that the sum of its bytes (one multiplication, without carries) is its
+// blockers by rank, its place the rank; the reach by rank copied to every
+// byte and cut to the diagonal is the reach along it.
+template <int32_t Diagonal>
+constexpr SquareSet diagonal_attacks(int32_t n, SquareSet blockers) {
+    const SquareSet diagonal = diagonals[Diagonal][n];
+    const auto by_rank = static_cast<uint8_t>(((blockers & diagonal) * RANK_1_SET) >> 56);
+    return diagonal & SquareSet{line_reach[n & 7][by_rank]} * RANK_1_SET;
+}
+
+// The diagonals read from the table reach what their rays reach, over
+// every square and a spread of blockers (few enough for the compilers'
+// limits on compile-time work).
+constexpr bool diagonals_match_rays() {
+    uint64_t state = 0x9E3779B97F4A7C15;
+    for (int32_t sample = 0; sample < 48; ++sample) {
+        // Two xorshift draws, and-ed for sparse blockers, or-ed for dense ones.
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const SquareSet first = state;
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const SquareSet blockers = sample % 2 == 0 ? first & state : first | state;
+        for (int32_t n = 0; n < 64; ++n) {
+            if (diagonal_attacks<0>(n, blockers) != (ray_attacks<6>(n, blockers) | ray_attacks<7>(n, blockers)))
+                return false;
+            if (diagonal_attacks<1>(n, blockers) != (ray_attacks<4>(n, blockers) | ray_attacks<5>(n, blockers)))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(diagonals_match_rays());
 
 // A set moved one square along a direction; what leaves the board is lost.
 template <int32_t Dir>
@@ -330,29 +380,40 @@ struct SliderReach {
     int32_t mobility;
 };
 
-// The rays of a bishop.
+// The squares behind own pawns that end the slider's forward diagonals. A
+// pawn at the back end of a diagonal steps back onto its reach or onto the
+// slider's own square, which is left out.
+template <int32_t Side>
+SquareSet past_own_pawns(SquareSet rising, SquareSet falling, SquareSet own_pawns, SquareSet slider) {
+    constexpr int32_t rising_forward = Side == WHITE ? 6 : 7;
+    constexpr int32_t falling_forward = Side == WHITE ? 4 : 5;
+    return (step<rising_forward>(rising & own_pawns) | step<falling_forward>(falling & own_pawns)) & ~slider;
+}
+
+// The rays of a bishop: both diagonals at once; the rays one by one only
+// behind an own queen.
 template <int32_t Side>
 SliderReach bishop_reach(int32_t n, const MenSets& m, SquareSet own_bishops, SquareSet mobile) {
     const SquareSet own_pawns = m.by_code[own_piece(Side, WHITE_PAWN)];
     const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
     const SquareSet blockers = m.occupied & ~own_bishops;
-    const SquareSet ray[4] = {ray_attacks<4>(n, blockers), ray_attacks<5>(n, blockers), ray_attacks<6>(n, blockers),
-                              ray_attacks<7>(n, blockers)};
-    const SquareSet reach = ray[0] | ray[1] | ray[2] | ray[3];
-    const SquareSet past_pawns = past_own_pawn<Side, 4>(ray[0], own_pawns) | past_own_pawn<Side, 5>(ray[1], own_pawns) |
-                                 past_own_pawn<Side, 6>(ray[2], own_pawns) | past_own_pawn<Side, 7>(ray[3], own_pawns);
-    SliderReach r{reach | past_pawns, 0, count_of_few(reach & mobile)};
+    const SquareSet rising = diagonal_attacks<0>(n, blockers);
+    const SquareSet falling = diagonal_attacks<1>(n, blockers);
+    const SquareSet reach = rising | falling;
+    SliderReach r{reach | past_own_pawns<Side>(rising, falling, own_pawns, SquareSet{1} << n), 0,
+                  count_of_few(reach & mobile)};
     if ((reach & own_queens) != 0) {
         const SquareSet past_queens = blockers & ~own_queens;
-        r.bare = behind_own_queen<Side, 4>(ray[0], own_queens, past_queens, own_pawns) |
-                 behind_own_queen<Side, 5>(ray[1], own_queens, past_queens, own_pawns) |
-                 behind_own_queen<Side, 6>(ray[2], own_queens, past_queens, own_pawns) |
-                 behind_own_queen<Side, 7>(ray[3], own_queens, past_queens, own_pawns);
+        r.bare = behind_own_queen<Side, 4>(ray_attacks<4>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 5>(ray_attacks<5>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 6>(ray_attacks<6>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 7>(ray_attacks<7>(n, blockers), own_queens, past_queens, own_pawns);
     }
     return r;
 }
 
-// The rays of a rook: along the rank one by one, up and down the file at once.
+// The rays of a rook: along the rank one by one, up and down the file at once;
+// the rays of the file one by one only behind an own queen.
 template <int32_t Side>
 SliderReach rook_reach(int32_t n, const MenSets& m, SquareSet own_rooks, SquareSet mobile) {
     const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
@@ -464,14 +525,10 @@ PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
         const int32_t n = std::countr_zero(s);
         const SquareSet straight = m.occupied & ~(own_queens | own_rooks);
         const SquareSet diagonal = m.occupied & ~(own_queens | own_bishops);
-        const SquareSet reach = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) | file_attacks(n, straight);
-        const SquareSet diagonals[] = {ray_attacks<4>(n, diagonal), ray_attacks<5>(n, diagonal),
-                                       ray_attacks<6>(n, diagonal), ray_attacks<7>(n, diagonal)};
-        const SquareSet t = reach | diagonals[0] | diagonals[1] | diagonals[2] | diagonals[3] |
-                            past_own_pawn<Side, 4>(diagonals[0], own_pawns) |
-                            past_own_pawn<Side, 5>(diagonals[1], own_pawns) |
-                            past_own_pawn<Side, 6>(diagonals[2], own_pawns) |
-                            past_own_pawn<Side, 7>(diagonals[3], own_pawns);
+        const SquareSet rising = diagonal_attacks<0>(n, diagonal);
+        const SquareSet falling = diagonal_attacks<1>(n, diagonal);
+        const SquareSet t = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) | file_attacks(n, straight) | rising | falling |
+                            past_own_pawns<Side>(rising, falling, own_pawns, SquareSet{1} << n);
         counter.add(t);
         queen_kind |= t;
         ++queens;
