@@ -431,24 +431,58 @@ SliderReach rook_reach(int32_t n, const MenSets& m, SquareSet own_rooks, SquareS
     return r;
 }
 
+// Two words side by side, so that each step of the transposition below
+// works on two pairs of words at once (the compilers' vector types, which
+// the base instruction set holds in its 128-bit registers).
+using WordPair = uint64_t __attribute__((vector_size(16)));
+
+// Swaps the bits of a under mask << shift with the bits of b under mask, in
+// both words of the pairs.
+void swap_between(WordPair& a, WordPair& b, uint64_t mask, int32_t shift) {
+    const WordPair t = ((a >> shift) ^ b) & mask;
+    a ^= t << shift;
+    b ^= t;
+}
+
 // The side's attack bytes, the frame cleared. Bit b of the byte of the
 // square at file f, rank r is bit 8 * f + r of plane b: swapping the plane's
 // index with the rank's leaves word r holding rank r's bytes.
 template <int32_t Side>
 void store_attack_bytes(uint64_t w0, uint64_t w1, uint64_t w2, uint64_t w3, uint64_t w4, uint64_t w5, uint64_t w6,
                         uint64_t w7) {
-    uint64_t w[8] = {w0, w1, w2, w3, w4, w5, w6, w7};
-    for (int32_t i : {0, 1, 2, 3}) swap_between(w[i], w[i + 4], 0x0F0F0F0F0F0F0F0F, 4);
-    for (int32_t i : {0, 1, 4, 5}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
-    for (int32_t i : {0, 2, 4, 6}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
+    // Planes paired so that the two steps that swap across pairs come
+    // first; the last swaps within them, after a shuffle.
+    WordPair low = {w0, w1};
+    WordPair high = {w4, w5};
+    WordPair low_middle = {w2, w3};
+    WordPair high_middle = {w6, w7};
+    swap_between(low, high, 0x0F0F0F0F0F0F0F0F, 4);
+    swap_between(low_middle, high_middle, 0x0F0F0F0F0F0F0F0F, 4);
+    swap_between(low, low_middle, 0x3333333333333333, 2);
+    swap_between(high, high_middle, 0x3333333333333333, 2);
+    WordPair ranks_0_2 = __builtin_shufflevector(low, low_middle, 0, 2);
+    WordPair ranks_1_3 = __builtin_shufflevector(low, low_middle, 1, 3);
+    WordPair ranks_4_6 = __builtin_shufflevector(high, high_middle, 0, 2);
+    WordPair ranks_5_7 = __builtin_shufflevector(high, high_middle, 1, 3);
+    swap_between(ranks_0_2, ranks_1_3, 0x5555555555555555, 1);
+    swap_between(ranks_4_6, ranks_5_7, 0x5555555555555555, 1);
+
     uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
     std::memset(attacks, 0, A1);
     std::memset(attacks + A8 + 16, 0, 256 - (A8 + 16));
-    // Written out rank by rank, so that the words go from registers to the rows.
-    [&]<size_t... Rank>(std::index_sequence<Rank...>) {
-        ((std::memcpy(attacks + square_of(0, Rank), &w[Rank], 8), std::memset(attacks + square_of(8, Rank), 0, 8)),
-         ...);
-    }(std::make_index_sequence<8>{});
+    // Each rank's row of sixteen: its eight bytes, then eight of the frame.
+    const WordPair frame{};
+    const auto store_row = [attacks](int32_t rank, WordPair row) {
+        std::memcpy(attacks + square_of(0, rank), &row, sizeof row);
+    };
+    store_row(0, __builtin_shufflevector(ranks_0_2, frame, 0, 2));
+    store_row(1, __builtin_shufflevector(ranks_1_3, frame, 0, 2));
+    store_row(2, __builtin_shufflevector(ranks_0_2, frame, 1, 2));
+    store_row(3, __builtin_shufflevector(ranks_1_3, frame, 1, 2));
+    store_row(4, __builtin_shufflevector(ranks_4_6, frame, 0, 2));
+    store_row(5, __builtin_shufflevector(ranks_5_7, frame, 0, 2));
+    store_row(6, __builtin_shufflevector(ranks_4_6, frame, 1, 2));
+    store_row(7, __builtin_shufflevector(ranks_5_7, frame, 1, 2));
 }
 
 template <int32_t Side>
