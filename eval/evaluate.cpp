@@ -363,14 +363,6 @@ struct AttackCounter {
     }
 };
 
-// The set of the squares whose code has the bits of Code, from the sets of
-// each of the four bits.
-template <int32_t Code>
-SquareSet code_set(const SquareSet (&bits)[4], const SquareSet (&clear)[4]) {
-    return (Code & 1 ? bits[0] : clear[0]) & (Code & 2 ? bits[1] : clear[1]) & (Code & 4 ? bits[2] : clear[2]) &
-           (Code & 8 ? bits[3] : clear[3]);
-}
-
 // A slider's rays: the squares with its kind (an own pawn's forward
 // neighbour included), the bare counts behind own queens, and the mobility
 // of the first.
@@ -438,7 +430,7 @@ using WordPair = uint64_t __attribute__((vector_size(16)));
 
 // Swaps the bits of a under mask << shift with the bits of b under mask, in
 // both words of the pairs.
-void swap_between(WordPair& a, WordPair& b, uint64_t mask, int32_t shift) {
+void swap_pairs_between(WordPair& a, WordPair& b, uint64_t mask, int32_t shift) {
     const WordPair t = ((a >> shift) ^ b) & mask;
     a ^= t << shift;
     b ^= t;
@@ -456,16 +448,16 @@ void store_attack_bytes(uint64_t w0, uint64_t w1, uint64_t w2, uint64_t w3, uint
     WordPair high = {w4, w5};
     WordPair low_middle = {w2, w3};
     WordPair high_middle = {w6, w7};
-    swap_between(low, high, 0x0F0F0F0F0F0F0F0F, 4);
-    swap_between(low_middle, high_middle, 0x0F0F0F0F0F0F0F0F, 4);
-    swap_between(low, low_middle, 0x3333333333333333, 2);
-    swap_between(high, high_middle, 0x3333333333333333, 2);
+    swap_pairs_between(low, high, 0x0F0F0F0F0F0F0F0F, 4);
+    swap_pairs_between(low_middle, high_middle, 0x0F0F0F0F0F0F0F0F, 4);
+    swap_pairs_between(low, low_middle, 0x3333333333333333, 2);
+    swap_pairs_between(high, high_middle, 0x3333333333333333, 2);
     WordPair ranks_0_2 = __builtin_shufflevector(low, low_middle, 0, 2);
     WordPair ranks_1_3 = __builtin_shufflevector(low, low_middle, 1, 3);
     WordPair ranks_4_6 = __builtin_shufflevector(high, high_middle, 0, 2);
     WordPair ranks_5_7 = __builtin_shufflevector(high, high_middle, 1, 3);
-    swap_between(ranks_0_2, ranks_1_3, 0x5555555555555555, 1);
-    swap_between(ranks_4_6, ranks_5_7, 0x5555555555555555, 1);
+    swap_pairs_between(ranks_0_2, ranks_1_3, 0x5555555555555555, 1);
+    swap_pairs_between(ranks_4_6, ranks_5_7, 0x5555555555555555, 1);
 
     uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
     std::memset(attacks, 0, A1);
@@ -831,28 +823,31 @@ int32_t store_eval(int32_t ply, int32_t score) {
     return score;
 }
 
-}  // namespace
-
 // The board read a rank at a time: word r holds rank r's codes, a file to a
 // byte. Swapping the word's index with the bit's within the bytes (codes
 // have four bits, so half of the swaps have nothing to move) leaves word b
-// holding bit b of every square's code.
-MenSets men_sets() {
+// holding bit b of every square's code. A code's set is then the squares
+// of its low two bits' value in the first two words and of its high two
+// bits' in the other two. Inline in the evaluation, which keeps only the
+// sets it reads, in registers.
+[[gnu::always_inline]] inline MenSets read_men_sets() {
     uint64_t w[8];
     for (int32_t rank = 0; rank < 8; ++rank) std::memcpy(&w[rank], board + square_of(0, rank), 8);
     for (int32_t i : {0, 1, 2, 3}) w[i] |= w[i + 4] << 4;
     for (int32_t i : {0, 1}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
     for (int32_t i : {0, 2}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
-    const SquareSet bits[4] = {w[0], w[1], w[2], w[3]};
-    const SquareSet clear[4] = {~w[0], ~w[1], ~w[2], ~w[3]};
+    const SquareSet low[4] = {~(w[0] | w[1]), w[0] & ~w[1], w[1] & ~w[0], w[0] & w[1]};
+    const SquareSet high[4] = {~(w[2] | w[3]), w[2] & ~w[3], w[3] & ~w[2], w[2] & w[3]};
     // Every entry is written: a cleared structure would cost a string store.
     MenSets m;
-    [&]<int32_t... Code>(std::integer_sequence<int32_t, Code...>) {
-        ((m.by_code[Code] = code_set<Code>(bits, clear)), ...);
-    }(std::make_integer_sequence<int32_t, BLACK_KING + 1>{});
+    for (int32_t code = 0; code <= BLACK_KING; ++code) m.by_code[code] = low[code & 3] & high[code >> 2];
     m.occupied = w[0] | w[1] | w[2] | w[3];
     return m;
 }
+
+}  // namespace
+
+MenSets men_sets() { return read_men_sets(); }
 
 int32_t evaluate() {
     // The game loop's own moves count plies too; the records stay in range.
@@ -865,7 +860,7 @@ int32_t evaluate() {
     const PawnHashEntry& pawns = pawn_entry(r);
 
     // Attack bytes and piece counts, rebuilt in full every time.
-    const MenSets men = men_sets();
+    const MenSets men = read_men_sets();
     const PieceCounts c[2] = {attacks_and_counts<WHITE>(men, pawns), attacks_and_counts<BLACK>(men, pawns)};
     t.mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
     // Release 0.4.3 has no separate threat finder: the evaluation fills the
