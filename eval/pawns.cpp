@@ -345,6 +345,9 @@ int32_t structure_of(auto side, const PawnHashEntry& e, const PieceCounts& enemy
 }
 
 PassedPawnScore passed_of(auto side, const PawnHashEntry& e, const PieceCounts counts[2]) {
+    const uint8_t* passed = passed_pawns(e, side);
+    // Most structures have none: nothing below is worth setting up for them.
+    if (passed[0] == 0) return {0, 0};
     const int32_t up = forward(side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t own_rook = own_piece(side, WHITE_ROOK);
@@ -373,7 +376,6 @@ PassedPawnScore passed_of(auto side, const PawnHashEntry& e, const PieceCounts c
     // for its store to reach the cache.
     int64_t value = 0;
     int64_t endgame = 0;
-    const uint8_t* passed = passed_pawns(e, side);
     for (int32_t i = 0; i < 8 && passed[i] != 0; ++i) {
         const int32_t p = passed[i];
         const int32_t rank = relative_rank(side, p);
