@@ -600,14 +600,12 @@ struct Material {
 };
 
 Material material_by_colour(const PositionRecord& r) {
-    Material m{};
-    for (int32_t side = 0; side < 2; ++side) {
-        const int32_t i = side == side_to_move ? 0 : 1;
-        m.total[side] = r.material[i];
-        m.pawns[side] = r.pawns[i];
-        m.non_pawn[side] = r.material[i] - PAWN_VALUE * r.pawns[i];
-    }
-    return m;
+    // White's entries are the first when White is to move.
+    const int32_t white = side_to_move;
+    const int32_t black = side_to_move ^ 1;
+    return {{r.material[white], r.material[black]},
+            {r.pawns[white], r.pawns[black]},
+            {r.material[white] - PAWN_VALUE * r.pawns[white], r.material[black] - PAWN_VALUE * r.pawns[black]}};
 }
 
 // Endings that a bishop and one rook pawn cannot win: the defending king
