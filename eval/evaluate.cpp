@@ -553,8 +553,8 @@ PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
         const SquareSet diagonal = m.occupied & ~(own_queens | own_bishops);
         const SquareSet rising = diagonal_attacks<0>(n, diagonal);
         const SquareSet falling = diagonal_attacks<1>(n, diagonal);
-        const SquareSet t = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) | file_attacks(n, straight) | rising | falling |
-                            past_own_pawns<Side>(rising, falling, own_pawns, SquareSet{1} << n);
+        const SquareSet t = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) | file_attacks(n, straight) |
+                            rising | falling | past_own_pawns<Side>(rising, falling, own_pawns, SquareSet{1} << n);
         counter.add(t);
         queen_kind |= t;
         ++queens;
@@ -750,7 +750,7 @@ inline KingTerms king_safety_and_pawn_storms(const PositionRecord& r, const Mate
             k.shelter = king_shelter_balance(pawns.centre_type);
         eval_weights[WEIGHT_KING_SAFETY] = king_safety_weight(playing_style);
         king_attacks(m.non_pawn, k.safety);
-        k.storm = pawn_storm(WHITE, pawns) - pawn_storm(BLACK, pawns);
+        k.storm = pawn_storm_balance(pawns);
     }
     return k;
 }

@@ -219,7 +219,8 @@ int32_t shelter_of(auto side, int32_t centre_type) {
     }
 }
 
-int32_t king_attack_of(auto side, int32_t enemy_non_pawn_material) {
+// Inline in the sum of both kings, which calls it once for each.
+[[gnu::always_inline]] inline int32_t king_attack_of(auto side, int32_t enemy_non_pawn_material) {
     const int32_t k = king_square(side);
     const int32_t up = forward(side);
     const uint8_t* const enemy = attacks_of(1 - side);
@@ -334,6 +335,8 @@ void king_attacks(const int32_t non_pawn_material[2], int32_t safety[2]) {
     safety[WHITE] = king_attack_of(WHITE_SIDE, non_pawn_material[BLACK]);
     safety[BLACK] = king_attack_of(BLACK_SIDE, non_pawn_material[WHITE]);
 }
+
+int32_t pawn_storm_balance(const PawnHashEntry& e) { return pawn_storm(WHITE, e) - pawn_storm(BLACK, e); }
 
 int32_t centre_control_balance() { return centre_control_of(WHITE_SIDE) - centre_control_of(BLACK_SIDE); }
 

@@ -268,7 +268,8 @@ namespace {
 // The side's pawn sums, the side a compile-time constant; the functions
 // below give them their side at run time, or take both sides in one call.
 
-int32_t structure_of(auto side, const PawnHashEntry& e, const PieceCounts& enemy) {
+// Inline, with passed_of, in the sums of both sides, which call each once a side.
+[[gnu::always_inline]] inline int32_t structure_of(auto side, const PawnHashEntry& e, const PieceCounts& enemy) {
     const int32_t up = forward(side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
@@ -344,7 +345,8 @@ int32_t structure_of(auto side, const PawnHashEntry& e, const PieceCounts& enemy
     return score + (side == WHITE ? e.chain_w : e.chain_b);
 }
 
-PassedPawnScore passed_of(auto side, const PawnHashEntry& e, const PieceCounts counts[2]) {
+[[gnu::always_inline]] inline PassedPawnScore passed_of(auto side, const PawnHashEntry& e,
+                                                        const PieceCounts counts[2]) {
     const uint8_t* passed = passed_pawns(e, side);
     // Most structures have none: nothing below is worth setting up for them.
     if (passed[0] == 0) return {0, 0};
