@@ -204,12 +204,13 @@ namespace {
 // below give them their side at run time, or sum both sides in one call.
 
 int32_t shelter_of(auto side, int32_t centre_type) {
-    const int32_t k = king_square(side);
+    // Read through a pointer to the king's square, each square a fixed offset from it.
+    const uint8_t* const men = board + king_square(side);
     const int32_t up = forward(side);
     int32_t pattern = 0;
     for (int32_t i = 0; i < 8; ++i) {
         const ShelterSquare& q = shelter_squares[i];
-        pattern |= shelter_bits[side][i][board[k + q.ahead * up + q.file]];
+        pattern |= shelter_bits[side][i][men[q.ahead * up + q.file]];
     }
     const int32_t v = shelter_by_pattern[pattern];
     switch (centre_type) {
@@ -223,22 +224,24 @@ int32_t shelter_of(auto side, int32_t centre_type) {
 [[gnu::always_inline]] inline int32_t king_attack_of(auto side, int32_t enemy_non_pawn_material) {
     const int32_t k = king_square(side);
     const int32_t up = forward(side);
-    const uint8_t* const enemy = attacks_of(1 - side);
-    const uint8_t* const own = attacks_of(side);
-    // Squares off the board read 0 in the attack bytes.
+    // Read through pointers to the king's square, each square a fixed
+    // offset from them; squares off the board read 0 in the attack bytes.
+    const uint8_t* const enemy = attacks_of(1 - side) + k;
+    const uint8_t* const own = attacks_of(side) + k;
+    const uint8_t* const men = board + k;
     int32_t count = king_zone_base[side_square(side, k)];
-    int32_t kinds = enemy[k + 2 * up - 1] | enemy[k + 2 * up] | enemy[k + 2 * up + 1];
-    for (int32_t t : {k + 1, k - 1, k - up + 1, k - up, k - up - 1}) {
-        if (enemy[t] == 0) continue;
-        kinds |= enemy[t];
-        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+    int32_t kinds = enemy[2 * up - 1] | enemy[2 * up] | enemy[2 * up + 1];
+    for (int32_t d : {1, -1, -up + 1, -up, -up - 1}) {
+        if (enemy[d] == 0) continue;
+        kinds |= enemy[d];
+        count += own[d] == (ATTACK_KING | 1) ? 2 : 1;
     }
-    for (int32_t t : {k + up - 1, k + up, k + up + 1}) {
-        if (board[t] == OFF_BOARD) continue;
-        if (!is_piece_of(board[t], side)) count += 1;
-        if (enemy[t] == 0) continue;
-        kinds |= enemy[t];
-        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+    for (int32_t d : {up - 1, up, up + 1}) {
+        if (men[d] == OFF_BOARD) continue;
+        if (!is_piece_of(men[d], side)) count += 1;
+        if (enemy[d] == 0) continue;
+        kinds |= enemy[d];
+        count += own[d] == (ATTACK_KING | 1) ? 2 : 1;
     }
     const int32_t index = std::min(count + attack_kind_weight[kinds >> 3], 69);
     return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);

@@ -369,8 +369,10 @@ namespace {
     const auto minor_guard = [&](int32_t sq) {
         return (enemy_attacks[sq] & ATTACK_MINOR) != 0 || board[sq] == enemy_knight || board[sq] == enemy_bishop;
     };
-    const auto all_attacked = [own_attacks](int32_t a, int32_t b, int32_t c) {
-        return own_attacks[a] != 0 && own_attacks[b] != 0 && own_attacks[c] != 0;
+    // Own attacks around the enemy king, each square a fixed offset from it.
+    const uint8_t* const around_enemy_king = own_attacks + enemy_king;
+    const auto all_attacked = [around_enemy_king](int32_t a, int32_t b, int32_t c) {
+        return around_enemy_king[a] != 0 && around_enemy_king[b] != 0 && around_enemy_king[c] != 0;
     };
 
     // Summed in full words and paired only at the end: a half-word sum
@@ -383,30 +385,31 @@ namespace {
         const int32_t rank = relative_rank(side, p);
         const int32_t base = passed_pawn_value[side == WHITE ? p >> 4 : 15 - (p >> 4)];
         const int32_t a = p + up;
+        // The men around the pawn, each square a fixed offset from it.
+        const uint8_t* const men = board + p;
         int32_t v = base;
 
-        if (board[a] == EMPTY) {
+        if (men[up] == EMPTY) {
             // Release 0.4.3 pays the large bonus on the opposite exchange test.
             const bool safe = exchange_loss(pawn, white_attacks[a], black_attacks[a]) == 0;
             const bool bonus = kRelease043 ? !safe : safe;
             if (rank == 6) v = base + (bonus ? (to_move ? 220 : 120) : 20);
             if (rank == 5) v = base + (bonus ? (to_move ? 90 : 70) : 10);
-        } else if (is_enemy_piece(board[a], side)) {
+        } else if (is_enemy_piece(men[up], side)) {
             v = base - base / 2;
         }
-        if (rank < 6 && is_enemy_piece(board[p + 2 * up], side)) v -= base / 4;
+        if (rank < 6 && is_enemy_piece(men[2 * up], side)) v -= base / 4;
 
         if constexpr (kRelease043) {
             // One bonus for any pawn beside or diagonally behind, whatever
             // the enemy holds in front.
-            if (board[p - 1] == pawn || board[p + 1] == pawn || board[p - up - 1] == pawn ||
-                board[p - up + 1] == pawn)
+            if (men[-1] == pawn || men[1] == pawn || men[-up - 1] == pawn || men[-up + 1] == pawn)
                 v += 2 * base;
-        } else if (board[p - 1] == pawn || board[p + 1] == pawn) {
+        } else if (men[-1] == pawn || men[1] == pawn) {
             v += 2 * base;
         } else {
             for (int32_t beside : {1, -1}) {
-                if (board[p - up + beside] != pawn) continue;
+                if (men[beside - up] != pawn) continue;
                 const int32_t b = p + beside;
                 const bool held = enemy_king == a || enemy_king == b || (minor_guard(a) && minor_guard(b));
                 v += held ? base : 2 * base;
@@ -440,9 +443,9 @@ namespace {
         // Release 0.4.3 has no outside-king term.
         if constexpr (!kRelease043) {
             const int32_t k = enemy_king;
-            if (file_of(k) <= file_of(p) - 2 && all_attacked(k + 1, k + up + 1, k - up + 1))
+            if (file_of(k) <= file_of(p) - 2 && all_attacked(1, up + 1, -up + 1))
                 out = outside_king_bonus[file_of(p) - file_of(k)];
-            else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
+            else if (file_of(k) >= file_of(p) + 2 && all_attacked(-1, up - 1, -up - 1))
                 out = outside_king_bonus[file_of(k) - file_of(p)];
         }
         endgame += d + out;
