@@ -23,6 +23,16 @@ constexpr std::array<int8_t, 256> king_zone_base = [] {
     return t;
 }();
 
+// A square in front of the king that counts for the attack on it, by the
+// king's side and the square's code: on the board and not an own man's.
+constexpr auto open_in_front = [] {
+    std::array<std::array<uint8_t, OFF_BOARD + 1>, 2> t{};
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t code = 0; code <= OFF_BOARD; ++code)
+            t[side][code] = code != OFF_BOARD && !is_piece_of(code, side) ? 1 : 0;
+    return t;
+}();
+
 // By the kind bits of the bytes around the king: pawn 1, minor 2, rook 4, queen 8, king 16.
 constexpr int32_t attack_kind_weight[32] = {0, 0, 0, 0, 0, 1, 1, 2, 1, 2, 2, 2, 3, 3, 3, 3,
                                             0, 0, 0, 0, 0, 1, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3};
@@ -237,8 +247,7 @@ int32_t shelter_of(auto side, int32_t centre_type) {
         count += own[d] == (ATTACK_KING | 1) ? 2 : 1;
     }
     for (int32_t d : {up - 1, up, up + 1}) {
-        if (men[d] == OFF_BOARD) continue;
-        if (!is_piece_of(men[d], side)) count += 1;
+        count += open_in_front[side][men[d]];
         if (enemy[d] == 0) continue;
         kinds |= enemy[d];
         count += own[d] == (ATTACK_KING | 1) ? 2 : 1;
