@@ -28,6 +28,27 @@ constexpr SquareTable storm_table(const int8_t (&rows)[6][5], int32_t first_file
 constexpr SquareTable storm_queenside = storm_table(STORM_QUEENSIDE, 0);
 constexpr SquareTable storm_kingside = storm_table(STORM_KINGSIDE, 3);
 
+// A pawn's storm values by side, by whether it grows (by half, rounded
+// toward minus infinity, with a pawn beside it) and by set index: the sums
+// read one entry a pawn.
+struct StormValues {
+    int8_t kingside;
+    int8_t queenside;
+};
+constexpr auto storm_by_index = [] {
+    std::array<std::array<std::array<StormValues, 64>, 2>, 2> t{};
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t n = 0; n < 64; ++n) {
+            const int32_t square = side_square(side, square_of_index(n));
+            const int32_t k = storm_kingside[square];
+            const int32_t q = storm_queenside[square];
+            t[side][0][n] = {static_cast<int8_t>(k), static_cast<int8_t>(q)};
+            t[side][1][n] = {static_cast<int8_t>(k + floor_div_pow2(k, 1)),
+                             static_cast<int8_t>(q + floor_div_pow2(q, 1))};
+        }
+    return t;
+}();
+
 // By board row; black reads the row 15 - row.
 constexpr int32_t passed_pawn_value[16] = {0, 0, 0, 0, 0, 12, 12, 24, 48, 84, 128, 0, 0, 0, 0, 0};
 constexpr int32_t isolated_penalty[8] = {4, 8, 14, 20, 20, 14, 8, 4};
@@ -153,18 +174,14 @@ void analyse_pawns(PawnHashEntry& e, SquareSet own, SquareSet enemy) {
     const int32_t chain = 4 * count_of(right_neighbour & low) + 10 * count_of(right_neighbour & ~low) +
                           3 * count_of(defended & low) + 7 * count_of(defended & ~low);
 
-    // Storms grow by half with a pawn beside.
     const SquareSet with_neighbour = own & beside(own);
     int32_t kingside = 0;
     int32_t queenside = 0;
     for (SquareSet s = own; s != 0; s &= s - 1) {
         const int32_t n = std::countr_zero(s);
-        const int32_t square = side_square(Side, square_of_index(n));
-        const bool grows = ((with_neighbour >> n) & 1) != 0;
-        const int32_t k = storm_kingside[square];
-        const int32_t q = storm_queenside[square];
-        kingside += grows ? k + floor_div_pow2(k, 1) : k;
-        queenside += grows ? q + floor_div_pow2(q, 1) : q;
+        const StormValues& v = storm_by_index[Side][(with_neighbour >> n) & 1][n];
+        kingside += v.kingside;
+        queenside += v.queenside;
     }
 
     // The files' top squares, gathered into one bit a file.
