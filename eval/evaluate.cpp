@@ -405,7 +405,7 @@ SliderReach bishop_reach(int32_t n, const MenSets& m, SquareSet own_bishops, Squ
 }
 
 // The rays of a rook: along the rank one by one, up and down the file at once;
-// the rays of the file one by one only behind an own queen.
+// all four one by one only behind an own queen.
 template <int32_t Side>
 SliderReach rook_reach(int32_t n, const MenSets& m, SquareSet own_rooks, SquareSet mobile) {
     const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
