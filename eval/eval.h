@@ -370,6 +370,7 @@ int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e);
 // king attacks each king's (by the sides' non-pawn material).
 int32_t king_shelter_balance(int32_t centre_type);
 void king_attacks(const int32_t non_pawn_material[2], int32_t safety[2]);
+int32_t pawn_storm_balance(const PawnHashEntry& e);
 int32_t centre_control_balance();
 int32_t development_balance(const PawnHashEntry& e);
 int32_t trapped_and_shut_in_balance(const PawnHashEntry& e);

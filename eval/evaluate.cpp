@@ -229,7 +229,7 @@ constexpr std::array<SquareSet, 64> king_targets = jump_targets(king_dirs);
 
 // The squares a slider reaches along a direction up to the first of blockers.
 template <int32_t Dir>
-SquareSet ray_attacks(int32_t n, SquareSet blockers) {
+constexpr SquareSet ray_attacks(int32_t n, SquareSet blockers) {
     const SquareSet ray = rays[Dir][n];
     const SquareSet met = ray & blockers;
     // The nearest man: the lowest bit on a rising ray, the highest on a
@@ -238,30 +238,80 @@ SquareSet ray_attacks(int32_t n, SquareSet blockers) {
     return ray ^ rays[Dir][first];
 }
 
-// The squares a slider reaches up and down its file, by its rank and the
-// blockers on the file (a file is a byte of a set).
-constexpr std::array<std::array<uint8_t, 256>, 8> file_reach = [] {
+// The squares a slider reaches along a line of eight, by its place on the
+// line and the blockers on it, a bit a place. Files and diagonals read it,
+// each once its blockers are gathered into a byte.
+constexpr std::array<std::array<uint8_t, 256>, 8> line_reach = [] {
     std::array<std::array<uint8_t, 256>, 8> t{};
-    for (int32_t rank = 0; rank < 8; ++rank)
+    for (int32_t place = 0; place < 8; ++place)
         for (int32_t blockers = 0; blockers < 256; ++blockers) {
             int32_t reach = 0;
-            for (int32_t r = rank + 1; r < 8; ++r) {
-                reach |= 1 << r;
-                if ((blockers >> r) & 1) break;
+            for (int32_t p = place + 1; p < 8; ++p) {
+                reach |= 1 << p;
+                if ((blockers >> p) & 1) break;
             }
-            for (int32_t r = rank - 1; r >= 0; --r) {
-                reach |= 1 << r;
-                if ((blockers >> r) & 1) break;
+            for (int32_t p = place - 1; p >= 0; --p) {
+                reach |= 1 << p;
+                if ((blockers >> p) & 1) break;
             }
-            t[rank][blockers] = static_cast<uint8_t>(reach);
+            t[place][blockers] = static_cast<uint8_t>(reach);
         }
     return t;
 }();
 
-SquareSet file_attacks(int32_t n, SquareSet blockers) {
+// A file is a byte of a set, its place the rank.
+constexpr SquareSet file_attacks(int32_t n, SquareSet blockers) {
     const int32_t file_shift = n & ~7;
-    return SquareSet{file_reach[n & 7][(blockers >> file_shift) & 0xFF]} << file_shift;
+    return SquareSet{line_reach[n & 7][(blockers >> file_shift) & 0xFF]} << file_shift;
 }
+
+// The two diagonals through each square: [0] the one rising to the right,
+// [1] the one falling to the right.
+constexpr std::array<std::array<SquareSet, 64>, 2> diagonals = [] {
+    std::array<std::array<SquareSet, 64>, 2> t{};
+    for (int32_t n = 0; n < 64; ++n) {
+        t[0][n] = rays[6][n] | rays[7][n];
+        t[1][n] = rays[4][n] | rays[5][n];
+    }
+    return t;
+}();
+
+// A diagonal holds a square of each of its files, each on a rank of its own,
+// so that the sum of its bytes (one multiplication, without carries) is its
+// blockers by rank, its place the rank; the reach by rank copied to every
+// byte and cut to the diagonal is the reach along it.
+template <int32_t Diagonal>
+constexpr SquareSet diagonal_attacks(int32_t n, SquareSet blockers) {
+    const SquareSet diagonal = diagonals[Diagonal][n];
+    const auto by_rank = static_cast<uint8_t>(((blockers & diagonal) * RANK_1_SET) >> 56);
+    return diagonal & SquareSet{line_reach[n & 7][by_rank]} * RANK_1_SET;
+}
+
+// The diagonals read from the table reach what their rays reach, over
+// every square and a spread of blockers (few enough for the compilers'
+// limits on compile-time work).
+constexpr bool diagonals_match_rays() {
+    uint64_t state = 0x9E3779B97F4A7C15;
+    for (int32_t sample = 0; sample < 48; ++sample) {
+        // Two xorshift draws, and-ed for sparse blockers, or-ed for dense ones.
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const SquareSet first = state;
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const SquareSet blockers = sample % 2 == 0 ? first & state : first | state;
+        for (int32_t n = 0; n < 64; ++n) {
+            if (diagonal_attacks<0>(n, blockers) != (ray_attacks<6>(n, blockers) | ray_attacks<7>(n, blockers)))
+                return false;
+            if (diagonal_attacks<1>(n, blockers) != (ray_attacks<4>(n, blockers) | ray_attacks<5>(n, blockers)))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(diagonals_match_rays());
 
 // A set moved one square along a direction; what leaves the board is lost.
 template <int32_t Dir>
@@ -313,14 +363,6 @@ struct AttackCounter {
     }
 };
 
-// The set of the squares whose code has the bits of Code, from the sets of
-// each of the four bits.
-template <int32_t Code>
-SquareSet code_set(const SquareSet (&bits)[4], const SquareSet (&clear)[4]) {
-    return (Code & 1 ? bits[0] : clear[0]) & (Code & 2 ? bits[1] : clear[1]) & (Code & 4 ? bits[2] : clear[2]) &
-           (Code & 8 ? bits[3] : clear[3]);
-}
-
 // A slider's rays: the squares with its kind (an own pawn's forward
 // neighbour included), the bare counts behind own queens, and the mobility
 // of the first.
@@ -330,29 +372,40 @@ struct SliderReach {
     int32_t mobility;
 };
 
-// The rays of a bishop.
+// The squares behind own pawns that end the slider's forward diagonals. A
+// pawn at the back end of a diagonal steps back onto its reach or onto the
+// slider's own square, which is left out.
+template <int32_t Side>
+SquareSet past_own_pawns(SquareSet rising, SquareSet falling, SquareSet own_pawns, SquareSet slider) {
+    constexpr int32_t rising_forward = Side == WHITE ? 6 : 7;
+    constexpr int32_t falling_forward = Side == WHITE ? 4 : 5;
+    return (step<rising_forward>(rising & own_pawns) | step<falling_forward>(falling & own_pawns)) & ~slider;
+}
+
+// The rays of a bishop: both diagonals at once; the rays one by one only
+// behind an own queen.
 template <int32_t Side>
 SliderReach bishop_reach(int32_t n, const MenSets& m, SquareSet own_bishops, SquareSet mobile) {
     const SquareSet own_pawns = m.by_code[own_piece(Side, WHITE_PAWN)];
     const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
     const SquareSet blockers = m.occupied & ~own_bishops;
-    const SquareSet ray[4] = {ray_attacks<4>(n, blockers), ray_attacks<5>(n, blockers), ray_attacks<6>(n, blockers),
-                              ray_attacks<7>(n, blockers)};
-    const SquareSet reach = ray[0] | ray[1] | ray[2] | ray[3];
-    const SquareSet past_pawns = past_own_pawn<Side, 4>(ray[0], own_pawns) | past_own_pawn<Side, 5>(ray[1], own_pawns) |
-                                 past_own_pawn<Side, 6>(ray[2], own_pawns) | past_own_pawn<Side, 7>(ray[3], own_pawns);
-    SliderReach r{reach | past_pawns, 0, count_of_few(reach & mobile)};
+    const SquareSet rising = diagonal_attacks<0>(n, blockers);
+    const SquareSet falling = diagonal_attacks<1>(n, blockers);
+    const SquareSet reach = rising | falling;
+    SliderReach r{reach | past_own_pawns<Side>(rising, falling, own_pawns, SquareSet{1} << n), 0,
+                  count_of_few(reach & mobile)};
     if ((reach & own_queens) != 0) {
         const SquareSet past_queens = blockers & ~own_queens;
-        r.bare = behind_own_queen<Side, 4>(ray[0], own_queens, past_queens, own_pawns) |
-                 behind_own_queen<Side, 5>(ray[1], own_queens, past_queens, own_pawns) |
-                 behind_own_queen<Side, 6>(ray[2], own_queens, past_queens, own_pawns) |
-                 behind_own_queen<Side, 7>(ray[3], own_queens, past_queens, own_pawns);
+        r.bare = behind_own_queen<Side, 4>(ray_attacks<4>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 5>(ray_attacks<5>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 6>(ray_attacks<6>(n, blockers), own_queens, past_queens, own_pawns) |
+                 behind_own_queen<Side, 7>(ray_attacks<7>(n, blockers), own_queens, past_queens, own_pawns);
     }
     return r;
 }
 
-// The rays of a rook: along the rank one by one, up and down the file at once.
+// The rays of a rook: along the rank one by one, up and down the file at once;
+// all four one by one only behind an own queen.
 template <int32_t Side>
 SliderReach rook_reach(int32_t n, const MenSets& m, SquareSet own_rooks, SquareSet mobile) {
     const SquareSet own_queens = m.by_code[own_piece(Side, WHITE_QUEEN)];
@@ -370,24 +423,58 @@ SliderReach rook_reach(int32_t n, const MenSets& m, SquareSet own_rooks, SquareS
     return r;
 }
 
+// Two words side by side, so that each step of the transposition below
+// works on two pairs of words at once (the compilers' vector types, which
+// the base instruction set holds in its 128-bit registers).
+using WordPair = uint64_t __attribute__((vector_size(16)));
+
+// Swaps the bits of a under mask << shift with the bits of b under mask, in
+// both words of the pairs.
+void swap_pairs_between(WordPair& a, WordPair& b, uint64_t mask, int32_t shift) {
+    const WordPair t = ((a >> shift) ^ b) & mask;
+    a ^= t << shift;
+    b ^= t;
+}
+
 // The side's attack bytes, the frame cleared. Bit b of the byte of the
 // square at file f, rank r is bit 8 * f + r of plane b: swapping the plane's
 // index with the rank's leaves word r holding rank r's bytes.
 template <int32_t Side>
 void store_attack_bytes(uint64_t w0, uint64_t w1, uint64_t w2, uint64_t w3, uint64_t w4, uint64_t w5, uint64_t w6,
                         uint64_t w7) {
-    uint64_t w[8] = {w0, w1, w2, w3, w4, w5, w6, w7};
-    for (int32_t i : {0, 1, 2, 3}) swap_between(w[i], w[i + 4], 0x0F0F0F0F0F0F0F0F, 4);
-    for (int32_t i : {0, 1, 4, 5}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
-    for (int32_t i : {0, 2, 4, 6}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
+    // Planes paired so that the two steps that swap across pairs come
+    // first; the last swaps within them, after a shuffle.
+    WordPair low = {w0, w1};
+    WordPair high = {w4, w5};
+    WordPair low_middle = {w2, w3};
+    WordPair high_middle = {w6, w7};
+    swap_pairs_between(low, high, 0x0F0F0F0F0F0F0F0F, 4);
+    swap_pairs_between(low_middle, high_middle, 0x0F0F0F0F0F0F0F0F, 4);
+    swap_pairs_between(low, low_middle, 0x3333333333333333, 2);
+    swap_pairs_between(high, high_middle, 0x3333333333333333, 2);
+    WordPair ranks_0_2 = __builtin_shufflevector(low, low_middle, 0, 2);
+    WordPair ranks_1_3 = __builtin_shufflevector(low, low_middle, 1, 3);
+    WordPair ranks_4_6 = __builtin_shufflevector(high, high_middle, 0, 2);
+    WordPair ranks_5_7 = __builtin_shufflevector(high, high_middle, 1, 3);
+    swap_pairs_between(ranks_0_2, ranks_1_3, 0x5555555555555555, 1);
+    swap_pairs_between(ranks_4_6, ranks_5_7, 0x5555555555555555, 1);
+
     uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
     std::memset(attacks, 0, A1);
     std::memset(attacks + A8 + 16, 0, 256 - (A8 + 16));
-    // Written out rank by rank, so that the words go from registers to the rows.
-    [&]<size_t... Rank>(std::index_sequence<Rank...>) {
-        ((std::memcpy(attacks + square_of(0, Rank), &w[Rank], 8), std::memset(attacks + square_of(8, Rank), 0, 8)),
-         ...);
-    }(std::make_index_sequence<8>{});
+    // Each rank's row of sixteen: its eight bytes, then eight of the frame.
+    const WordPair frame{};
+    const auto store_row = [attacks](int32_t rank, WordPair row) {
+        std::memcpy(attacks + square_of(0, rank), &row, sizeof row);
+    };
+    store_row(0, __builtin_shufflevector(ranks_0_2, frame, 0, 2));
+    store_row(1, __builtin_shufflevector(ranks_1_3, frame, 0, 2));
+    store_row(2, __builtin_shufflevector(ranks_0_2, frame, 1, 2));
+    store_row(3, __builtin_shufflevector(ranks_1_3, frame, 1, 2));
+    store_row(4, __builtin_shufflevector(ranks_4_6, frame, 0, 2));
+    store_row(5, __builtin_shufflevector(ranks_5_7, frame, 0, 2));
+    store_row(6, __builtin_shufflevector(ranks_4_6, frame, 1, 2));
+    store_row(7, __builtin_shufflevector(ranks_5_7, frame, 1, 2));
 }
 
 template <int32_t Side>
@@ -464,14 +551,10 @@ PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
         const int32_t n = std::countr_zero(s);
         const SquareSet straight = m.occupied & ~(own_queens | own_rooks);
         const SquareSet diagonal = m.occupied & ~(own_queens | own_bishops);
-        const SquareSet reach = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) | file_attacks(n, straight);
-        const SquareSet diagonals[] = {ray_attacks<4>(n, diagonal), ray_attacks<5>(n, diagonal),
-                                       ray_attacks<6>(n, diagonal), ray_attacks<7>(n, diagonal)};
-        const SquareSet t = reach | diagonals[0] | diagonals[1] | diagonals[2] | diagonals[3] |
-                            past_own_pawn<Side, 4>(diagonals[0], own_pawns) |
-                            past_own_pawn<Side, 5>(diagonals[1], own_pawns) |
-                            past_own_pawn<Side, 6>(diagonals[2], own_pawns) |
-                            past_own_pawn<Side, 7>(diagonals[3], own_pawns);
+        const SquareSet rising = diagonal_attacks<0>(n, diagonal);
+        const SquareSet falling = diagonal_attacks<1>(n, diagonal);
+        const SquareSet t = ray_attacks<0>(n, straight) | ray_attacks<1>(n, straight) | file_attacks(n, straight) |
+                            rising | falling | past_own_pawns<Side>(rising, falling, own_pawns, SquareSet{1} << n);
         counter.add(t);
         queen_kind |= t;
         ++queens;
@@ -517,14 +600,12 @@ struct Material {
 };
 
 Material material_by_colour(const PositionRecord& r) {
-    Material m{};
-    for (int32_t side = 0; side < 2; ++side) {
-        const int32_t i = side == side_to_move ? 0 : 1;
-        m.total[side] = r.material[i];
-        m.pawns[side] = r.pawns[i];
-        m.non_pawn[side] = r.material[i] - PAWN_VALUE * r.pawns[i];
-    }
-    return m;
+    // White's entries are the first when White is to move.
+    const int32_t white = side_to_move;
+    const int32_t black = side_to_move ^ 1;
+    return {{r.material[white], r.material[black]},
+            {r.pawns[white], r.pawns[black]},
+            {r.material[white] - PAWN_VALUE * r.pawns[white], r.material[black] - PAWN_VALUE * r.pawns[black]}};
 }
 
 // Endings that a bishop and one rook pawn cannot win: the defending king
@@ -669,7 +750,7 @@ inline KingTerms king_safety_and_pawn_storms(const PositionRecord& r, const Mate
             k.shelter = king_shelter_balance(pawns.centre_type);
         eval_weights[WEIGHT_KING_SAFETY] = king_safety_weight(playing_style);
         king_attacks(m.non_pawn, k.safety);
-        k.storm = pawn_storm(WHITE, pawns) - pawn_storm(BLACK, pawns);
+        k.storm = pawn_storm_balance(pawns);
     }
     return k;
 }
@@ -740,28 +821,31 @@ int32_t store_eval(int32_t ply, int32_t score) {
     return score;
 }
 
-}  // namespace
-
 // The board read a rank at a time: word r holds rank r's codes, a file to a
 // byte. Swapping the word's index with the bit's within the bytes (codes
 // have four bits, so half of the swaps have nothing to move) leaves word b
-// holding bit b of every square's code.
-MenSets men_sets() {
+// holding bit b of every square's code. A code's set is then the squares
+// of its low two bits' value in the first two words and of its high two
+// bits' in the other two. Inline in the evaluation, which keeps only the
+// sets it reads, in registers.
+[[gnu::always_inline]] inline MenSets read_men_sets() {
     uint64_t w[8];
     for (int32_t rank = 0; rank < 8; ++rank) std::memcpy(&w[rank], board + square_of(0, rank), 8);
     for (int32_t i : {0, 1, 2, 3}) w[i] |= w[i + 4] << 4;
     for (int32_t i : {0, 1}) swap_between(w[i], w[i + 2], 0x3333333333333333, 2);
     for (int32_t i : {0, 2}) swap_between(w[i], w[i + 1], 0x5555555555555555, 1);
-    const SquareSet bits[4] = {w[0], w[1], w[2], w[3]};
-    const SquareSet clear[4] = {~w[0], ~w[1], ~w[2], ~w[3]};
+    const SquareSet low[4] = {~(w[0] | w[1]), w[0] & ~w[1], w[1] & ~w[0], w[0] & w[1]};
+    const SquareSet high[4] = {~(w[2] | w[3]), w[2] & ~w[3], w[3] & ~w[2], w[2] & w[3]};
     // Every entry is written: a cleared structure would cost a string store.
     MenSets m;
-    [&]<int32_t... Code>(std::integer_sequence<int32_t, Code...>) {
-        ((m.by_code[Code] = code_set<Code>(bits, clear)), ...);
-    }(std::make_integer_sequence<int32_t, BLACK_KING + 1>{});
+    for (int32_t code = 0; code <= BLACK_KING; ++code) m.by_code[code] = low[code & 3] & high[code >> 2];
     m.occupied = w[0] | w[1] | w[2] | w[3];
     return m;
 }
+
+}  // namespace
+
+MenSets men_sets() { return read_men_sets(); }
 
 int32_t evaluate() {
     // The game loop's own moves count plies too; the records stay in range.
@@ -774,7 +858,7 @@ int32_t evaluate() {
     const PawnHashEntry& pawns = pawn_entry(r);
 
     // Attack bytes and piece counts, rebuilt in full every time.
-    const MenSets men = men_sets();
+    const MenSets men = read_men_sets();
     const PieceCounts c[2] = {attacks_and_counts<WHITE>(men, pawns), attacks_and_counts<BLACK>(men, pawns)};
     t.mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
     // Release 0.4.3 has no separate threat finder: the evaluation fills the

@@ -23,6 +23,16 @@ constexpr std::array<int8_t, 256> king_zone_base = [] {
     return t;
 }();
 
+// A square in front of the king that counts for the attack on it, by the
+// king's side and the square's code: on the board and not an own man's.
+constexpr auto open_in_front = [] {
+    std::array<std::array<uint8_t, OFF_BOARD + 1>, 2> t{};
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t code = 0; code <= OFF_BOARD; ++code)
+            t[side][code] = code != OFF_BOARD && !is_piece_of(code, side) ? 1 : 0;
+    return t;
+}();
+
 // By the kind bits of the bytes around the king: pawn 1, minor 2, rook 4, queen 8, king 16.
 constexpr int32_t attack_kind_weight[32] = {0, 0, 0, 0, 0, 1, 1, 2, 1, 2, 2, 2, 3, 3, 3, 3,
                                             0, 0, 0, 0, 0, 1, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3};
@@ -103,6 +113,91 @@ constexpr int32_t at(int32_t side, int32_t white_square) { return side_square(si
     return count;
 }
 
+// The shelter of the king by what stands on eight squares around it: own
+// pawns and bishops beside it and in front, own pawns two ranks ahead. A
+// pattern of bits gathers them, and a table holds the shelter of each.
+enum ShelterBits : int32_t {
+    LEFT_PAWN = 1,
+    LEFT_BISHOP = 2,
+    RIGHT_PAWN = 4,
+    RIGHT_BISHOP = 8,
+    FRONT_PAWN = 16,
+    FRONT_BISHOP = 32,
+    FRONT_LEFT_PAWN = 64,
+    FRONT_RIGHT_PAWN = 128,
+    TWO_AHEAD_PAWN = 256,
+    TWO_AHEAD_BESIDE_PAWN = 512,
+};
+constexpr int32_t SHELTER_PATTERNS = 1024;
+
+constexpr int32_t pattern_shelter(int32_t pattern) {
+    const auto has = [pattern](int32_t bits) { return (pattern & bits) != 0; };
+    const bool front_left = has(FRONT_LEFT_PAWN);
+    const bool front_right = has(FRONT_RIGHT_PAWN);
+    const bool two_ahead_beside = has(TWO_AHEAD_BESIDE_PAWN);
+    const bool two_ahead = has(TWO_AHEAD_PAWN);
+    int32_t v = 0;
+    if constexpr (kRelease043) {
+        // The earlier weights, and no term of its own for the pawn two ahead.
+        if (has(LEFT_PAWN)) v += 4;
+        else if (has(LEFT_BISHOP)) v += front_left ? 4 : 2;
+        if (has(RIGHT_PAWN)) v += 4;
+        else if (has(RIGHT_BISHOP)) v += front_right ? 4 : 2;
+        if (has(FRONT_PAWN)) v += front_left || front_right ? 11 : 8;
+        else if (has(FRONT_BISHOP)) v += (front_left || front_right) && two_ahead ? 5 : 3;
+        if (front_left) v += 5;
+        if (front_right) v += 5;
+    } else {
+        if (has(LEFT_PAWN)) v += 5;
+        else if (has(LEFT_BISHOP)) v += front_left ? 5 : 3;
+        if (has(RIGHT_PAWN)) v += 5;
+        else if (has(RIGHT_BISHOP)) v += front_right ? 5 : 3;
+        if (has(FRONT_PAWN)) v += front_left || front_right ? 14 : 10;
+        else if (has(FRONT_BISHOP)) v += 4;
+        if (two_ahead) {
+            if (has(FRONT_BISHOP) && (front_left || front_right))
+                v += two_ahead_beside ? 7 : 6;
+            else
+                v += two_ahead_beside ? 4 : 3;
+        }
+        if (front_left) v += 7;
+        if (front_right) v += 7;
+    }
+    return v;
+}
+
+constexpr std::array<uint8_t, SHELTER_PATTERNS> shelter_by_pattern = [] {
+    std::array<uint8_t, SHELTER_PATTERNS> t{};
+    for (int32_t pattern = 0; pattern < SHELTER_PATTERNS; ++pattern)
+        t[pattern] = static_cast<uint8_t>(pattern_shelter(pattern));
+    return t;
+}();
+
+// The squares read, by ranks toward the side's front and files from the
+// king, with the bits of an own pawn and an own bishop there.
+struct ShelterSquare {
+    int32_t ahead;
+    int32_t file;
+    int32_t pawn_bit;
+    int32_t bishop_bit;
+};
+constexpr ShelterSquare shelter_squares[8] = {
+    {0, -1, LEFT_PAWN, LEFT_BISHOP},   {0, 1, RIGHT_PAWN, RIGHT_BISHOP}, {1, 0, FRONT_PAWN, FRONT_BISHOP},
+    {1, -1, FRONT_LEFT_PAWN, 0},       {1, 1, FRONT_RIGHT_PAWN, 0},      {2, 0, TWO_AHEAD_PAWN, 0},
+    {2, -1, TWO_AHEAD_BESIDE_PAWN, 0}, {2, 1, TWO_AHEAD_BESIDE_PAWN, 0},
+};
+
+// The bits of each code on each of those squares, by side.
+constexpr auto shelter_bits = [] {
+    std::array<std::array<std::array<uint16_t, OFF_BOARD + 1>, 8>, 2> t{};
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t i = 0; i < 8; ++i) {
+            t[side][i][own_piece(side, WHITE_PAWN)] = static_cast<uint16_t>(shelter_squares[i].pawn_bit);
+            t[side][i][own_piece(side, WHITE_BISHOP)] = static_cast<uint16_t>(shelter_squares[i].bishop_bit);
+        }
+    return t;
+}();
+
 }  // namespace
 
 int32_t king_safety_weight(int32_t style) {
@@ -119,44 +214,15 @@ namespace {
 // below give them their side at run time, or sum both sides in one call.
 
 int32_t shelter_of(auto side, int32_t centre_type) {
-    const int32_t k = king_square(side);
+    // Read through a pointer to the king's square, each square a fixed offset from it.
+    const uint8_t* const men = board + king_square(side);
     const int32_t up = forward(side);
-    const int32_t pawn = own_piece(side, WHITE_PAWN);
-    const int32_t bishop = own_piece(side, WHITE_BISHOP);
-    const bool pawn_front_left = board[k + up - 1] == pawn;
-    const bool pawn_front_right = board[k + up + 1] == pawn;
-    const bool pawn_two_ahead_beside = board[k + 2 * up - 1] == pawn || board[k + 2 * up + 1] == pawn;
-    const bool pawn_two_ahead = board[k + 2 * up] == pawn;
-    const int32_t front = board[k + up];
-
-    int32_t v = 0;
-    if constexpr (kRelease043) {
-        // The earlier weights, and no term of its own for the pawn two ahead.
-        if (board[k - 1] == pawn) v += 4;
-        else if (board[k - 1] == bishop) v += pawn_front_left ? 4 : 2;
-        if (board[k + 1] == pawn) v += 4;
-        else if (board[k + 1] == bishop) v += pawn_front_right ? 4 : 2;
-        if (front == pawn) v += pawn_front_left || pawn_front_right ? 11 : 8;
-        else if (front == bishop) v += (pawn_front_left || pawn_front_right) && pawn_two_ahead ? 5 : 3;
-        if (pawn_front_left) v += 5;
-        if (pawn_front_right) v += 5;
-    } else {
-        if (board[k - 1] == pawn) v += 5;
-        else if (board[k - 1] == bishop) v += pawn_front_left ? 5 : 3;
-        if (board[k + 1] == pawn) v += 5;
-        else if (board[k + 1] == bishop) v += pawn_front_right ? 5 : 3;
-        if (front == pawn) v += pawn_front_left || pawn_front_right ? 14 : 10;
-        else if (front == bishop) v += 4;
-        if (pawn_two_ahead) {
-            if (front == bishop && (pawn_front_left || pawn_front_right))
-                v += pawn_two_ahead_beside ? 7 : 6;
-            else
-                v += pawn_two_ahead_beside ? 4 : 3;
-        }
-        if (pawn_front_left) v += 7;
-        if (pawn_front_right) v += 7;
+    int32_t pattern = 0;
+    for (int32_t i = 0; i < 8; ++i) {
+        const ShelterSquare& q = shelter_squares[i];
+        pattern |= shelter_bits[side][i][men[q.ahead * up + q.file]];
     }
-
+    const int32_t v = shelter_by_pattern[pattern];
     switch (centre_type) {
         case 0: return 2 * v;
         case 2: return v;
@@ -164,25 +230,27 @@ int32_t shelter_of(auto side, int32_t centre_type) {
     }
 }
 
-int32_t king_attack_of(auto side, int32_t enemy_non_pawn_material) {
+// Inline in the sum of both kings, which calls it once for each.
+[[gnu::always_inline]] inline int32_t king_attack_of(auto side, int32_t enemy_non_pawn_material) {
     const int32_t k = king_square(side);
     const int32_t up = forward(side);
-    const uint8_t* const enemy = attacks_of(1 - side);
-    const uint8_t* const own = attacks_of(side);
-    // Squares off the board read 0 in the attack bytes.
+    // Read through pointers to the king's square, each square a fixed
+    // offset from them; squares off the board read 0 in the attack bytes.
+    const uint8_t* const enemy = attacks_of(1 - side) + k;
+    const uint8_t* const own = attacks_of(side) + k;
+    const uint8_t* const men = board + k;
     int32_t count = king_zone_base[side_square(side, k)];
-    int32_t kinds = enemy[k + 2 * up - 1] | enemy[k + 2 * up] | enemy[k + 2 * up + 1];
-    for (int32_t t : {k + 1, k - 1, k - up + 1, k - up, k - up - 1}) {
-        if (enemy[t] == 0) continue;
-        kinds |= enemy[t];
-        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+    int32_t kinds = enemy[2 * up - 1] | enemy[2 * up] | enemy[2 * up + 1];
+    for (int32_t d : {1, -1, -up + 1, -up, -up - 1}) {
+        if (enemy[d] == 0) continue;
+        kinds |= enemy[d];
+        count += own[d] == (ATTACK_KING | 1) ? 2 : 1;
     }
-    for (int32_t t : {k + up - 1, k + up, k + up + 1}) {
-        if (board[t] == OFF_BOARD) continue;
-        if (!is_piece_of(board[t], side)) count += 1;
-        if (enemy[t] == 0) continue;
-        kinds |= enemy[t];
-        count += own[t] == (ATTACK_KING | 1) ? 2 : 1;
+    for (int32_t d : {up - 1, up, up + 1}) {
+        count += open_in_front[side][men[d]];
+        if (enemy[d] == 0) continue;
+        kinds |= enemy[d];
+        count += own[d] == (ATTACK_KING | 1) ? 2 : 1;
     }
     const int32_t index = std::min(count + attack_kind_weight[kinds >> 3], 69);
     return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);
@@ -279,6 +347,8 @@ void king_attacks(const int32_t non_pawn_material[2], int32_t safety[2]) {
     safety[WHITE] = king_attack_of(WHITE_SIDE, non_pawn_material[BLACK]);
     safety[BLACK] = king_attack_of(BLACK_SIDE, non_pawn_material[WHITE]);
 }
+
+int32_t pawn_storm_balance(const PawnHashEntry& e) { return pawn_storm(WHITE, e) - pawn_storm(BLACK, e); }
 
 int32_t centre_control_balance() { return centre_control_of(WHITE_SIDE) - centre_control_of(BLACK_SIDE); }
 

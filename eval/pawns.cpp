@@ -28,6 +28,27 @@ constexpr SquareTable storm_table(const int8_t (&rows)[6][5], int32_t first_file
 constexpr SquareTable storm_queenside = storm_table(STORM_QUEENSIDE, 0);
 constexpr SquareTable storm_kingside = storm_table(STORM_KINGSIDE, 3);
 
+// A pawn's storm values by side, by whether it grows (by half, rounded
+// toward minus infinity, with a pawn beside it) and by set index: the sums
+// read one entry a pawn.
+struct StormValues {
+    int8_t kingside;
+    int8_t queenside;
+};
+constexpr auto storm_by_index = [] {
+    std::array<std::array<std::array<StormValues, 64>, 2>, 2> t{};
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t n = 0; n < 64; ++n) {
+            const int32_t square = side_square(side, square_of_index(n));
+            const int32_t k = storm_kingside[square];
+            const int32_t q = storm_queenside[square];
+            t[side][0][n] = {static_cast<int8_t>(k), static_cast<int8_t>(q)};
+            t[side][1][n] = {static_cast<int8_t>(k + floor_div_pow2(k, 1)),
+                             static_cast<int8_t>(q + floor_div_pow2(q, 1))};
+        }
+    return t;
+}();
+
 // By board row; black reads the row 15 - row.
 constexpr int32_t passed_pawn_value[16] = {0, 0, 0, 0, 0, 12, 12, 24, 48, 84, 128, 0, 0, 0, 0, 0};
 constexpr int32_t isolated_penalty[8] = {4, 8, 14, 20, 20, 14, 8, 4};
@@ -153,18 +174,14 @@ void analyse_pawns(PawnHashEntry& e, SquareSet own, SquareSet enemy) {
     const int32_t chain = 4 * count_of(right_neighbour & low) + 10 * count_of(right_neighbour & ~low) +
                           3 * count_of(defended & low) + 7 * count_of(defended & ~low);
 
-    // Storms grow by half with a pawn beside.
     const SquareSet with_neighbour = own & beside(own);
     int32_t kingside = 0;
     int32_t queenside = 0;
     for (SquareSet s = own; s != 0; s &= s - 1) {
         const int32_t n = std::countr_zero(s);
-        const int32_t square = side_square(Side, square_of_index(n));
-        const bool grows = ((with_neighbour >> n) & 1) != 0;
-        const int32_t k = storm_kingside[square];
-        const int32_t q = storm_queenside[square];
-        kingside += grows ? k + floor_div_pow2(k, 1) : k;
-        queenside += grows ? q + floor_div_pow2(q, 1) : q;
+        const StormValues& v = storm_by_index[Side][(with_neighbour >> n) & 1][n];
+        kingside += v.kingside;
+        queenside += v.queenside;
     }
 
     // The files' top squares, gathered into one bit a file.
@@ -268,7 +285,8 @@ namespace {
 // The side's pawn sums, the side a compile-time constant; the functions
 // below give them their side at run time, or take both sides in one call.
 
-int32_t structure_of(auto side, const PawnHashEntry& e, const PieceCounts& enemy) {
+// Inline, with passed_of, in the sums of both sides, which call each once a side.
+[[gnu::always_inline]] inline int32_t structure_of(auto side, const PawnHashEntry& e, const PieceCounts& enemy) {
     const int32_t up = forward(side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
@@ -344,7 +362,11 @@ int32_t structure_of(auto side, const PawnHashEntry& e, const PieceCounts& enemy
     return score + (side == WHITE ? e.chain_w : e.chain_b);
 }
 
-PassedPawnScore passed_of(auto side, const PawnHashEntry& e, const PieceCounts counts[2]) {
+[[gnu::always_inline]] inline PassedPawnScore passed_of(auto side, const PawnHashEntry& e,
+                                                        const PieceCounts counts[2]) {
+    const uint8_t* passed = passed_pawns(e, side);
+    // Most structures have none: nothing below is worth setting up for them.
+    if (passed[0] == 0) return {0, 0};
     const int32_t up = forward(side);
     const int32_t pawn = own_piece(side, WHITE_PAWN);
     const int32_t own_rook = own_piece(side, WHITE_ROOK);
@@ -364,8 +386,10 @@ PassedPawnScore passed_of(auto side, const PawnHashEntry& e, const PieceCounts c
     const auto minor_guard = [&](int32_t sq) {
         return (enemy_attacks[sq] & ATTACK_MINOR) != 0 || board[sq] == enemy_knight || board[sq] == enemy_bishop;
     };
-    const auto all_attacked = [own_attacks](int32_t a, int32_t b, int32_t c) {
-        return own_attacks[a] != 0 && own_attacks[b] != 0 && own_attacks[c] != 0;
+    // Own attacks around the enemy king, each square a fixed offset from it.
+    const uint8_t* const around_enemy_king = own_attacks + enemy_king;
+    const auto all_attacked = [around_enemy_king](int32_t a, int32_t b, int32_t c) {
+        return around_enemy_king[a] != 0 && around_enemy_king[b] != 0 && around_enemy_king[c] != 0;
     };
 
     // Summed in full words and paired only at the end: a half-word sum
@@ -373,36 +397,36 @@ PassedPawnScore passed_of(auto side, const PawnHashEntry& e, const PieceCounts c
     // for its store to reach the cache.
     int64_t value = 0;
     int64_t endgame = 0;
-    const uint8_t* passed = passed_pawns(e, side);
     for (int32_t i = 0; i < 8 && passed[i] != 0; ++i) {
         const int32_t p = passed[i];
         const int32_t rank = relative_rank(side, p);
         const int32_t base = passed_pawn_value[side == WHITE ? p >> 4 : 15 - (p >> 4)];
         const int32_t a = p + up;
+        // The men around the pawn, each square a fixed offset from it.
+        const uint8_t* const men = board + p;
         int32_t v = base;
 
-        if (board[a] == EMPTY) {
+        if (men[up] == EMPTY) {
             // Release 0.4.3 pays the large bonus on the opposite exchange test.
             const bool safe = exchange_loss(pawn, white_attacks[a], black_attacks[a]) == 0;
             const bool bonus = kRelease043 ? !safe : safe;
             if (rank == 6) v = base + (bonus ? (to_move ? 220 : 120) : 20);
             if (rank == 5) v = base + (bonus ? (to_move ? 90 : 70) : 10);
-        } else if (is_enemy_piece(board[a], side)) {
+        } else if (is_enemy_piece(men[up], side)) {
             v = base - base / 2;
         }
-        if (rank < 6 && is_enemy_piece(board[p + 2 * up], side)) v -= base / 4;
+        if (rank < 6 && is_enemy_piece(men[2 * up], side)) v -= base / 4;
 
         if constexpr (kRelease043) {
             // One bonus for any pawn beside or diagonally behind, whatever
             // the enemy holds in front.
-            if (board[p - 1] == pawn || board[p + 1] == pawn || board[p - up - 1] == pawn ||
-                board[p - up + 1] == pawn)
+            if (men[-1] == pawn || men[1] == pawn || men[-up - 1] == pawn || men[-up + 1] == pawn)
                 v += 2 * base;
-        } else if (board[p - 1] == pawn || board[p + 1] == pawn) {
+        } else if (men[-1] == pawn || men[1] == pawn) {
             v += 2 * base;
         } else {
             for (int32_t beside : {1, -1}) {
-                if (board[p - up + beside] != pawn) continue;
+                if (men[beside - up] != pawn) continue;
                 const int32_t b = p + beside;
                 const bool held = enemy_king == a || enemy_king == b || (minor_guard(a) && minor_guard(b));
                 v += held ? base : 2 * base;
@@ -436,9 +460,9 @@ PassedPawnScore passed_of(auto side, const PawnHashEntry& e, const PieceCounts c
         // Release 0.4.3 has no outside-king term.
         if constexpr (!kRelease043) {
             const int32_t k = enemy_king;
-            if (file_of(k) <= file_of(p) - 2 && all_attacked(k + 1, k + up + 1, k - up + 1))
+            if (file_of(k) <= file_of(p) - 2 && all_attacked(1, up + 1, -up + 1))
                 out = outside_king_bonus[file_of(p) - file_of(k)];
-            else if (file_of(k) >= file_of(p) + 2 && all_attacked(k - 1, k + up - 1, k - up - 1))
+            else if (file_of(k) >= file_of(p) + 2 && all_attacked(-1, up - 1, -up - 1))
                 out = outside_king_bonus[file_of(k) - file_of(p)];
         }
         endgame += d + out;
