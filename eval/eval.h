@@ -177,10 +177,18 @@ constexpr int32_t set_index(int32_t square) { return 8 * file_of(square) + rank_
 constexpr SquareSet set_of(int32_t square) { return SquareSet{1} << set_index(square); }
 constexpr int32_t square_of_index(int32_t n) { return square_of(n >> 3, n & 7); }
 
-// Counts of squares without the popcount instruction that the base
-// instruction set lacks: sums of 2, 4 and 8 bits gathered by one
-// multiplication into the top byte.
+// Whether the target has a population count instruction: the base x86-64
+// instruction set lacks one, and the library's count then is a call.
+#ifdef __POPCNT__
+inline constexpr bool kPopcountInstruction = true;
+#else
+inline constexpr bool kPopcountInstruction = false;
+#endif
+
+// Counts of squares. Without the instruction: sums of 2, 4 and 8 bits
+// gathered by one multiplication into the top byte.
 constexpr int32_t count_of(SquareSet s) {
+    if constexpr (kPopcountInstruction) return std::popcount(s);
     s -= (s >> 1) & 0x5555555555555555;
     s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
     s = (s + (s >> 4)) & 0x0F0F0F0F0F0F0F0F;
@@ -189,6 +197,7 @@ constexpr int32_t count_of(SquareSet s) {
 // The same for a set of at most fifteen squares: the sixteen 4-bit sums
 // gather into the top four bits.
 constexpr int32_t count_of_few(SquareSet s) {
+    if constexpr (kPopcountInstruction) return std::popcount(s);
     s -= (s >> 1) & 0x5555555555555555;
     s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
     return static_cast<int32_t>((s * 0x1111111111111111) >> 60);
