@@ -73,6 +73,27 @@ TEST(Threats, SlotsHoldTheThreeMostThreatenedMen) {
     EXPECT_EQ(r.enemy_threat_sq[2], sq("c3"));
 }
 
+// Equal losses keep the order of the piece list, which a capture taken back
+// changes: the man given back goes behind its king.
+TEST(Threats, EqualLossesFollowTheListOrder) {
+    setup("4k3/8/8/8/4n3/2P3P1/8/7K b -");
+    const PositionRecord& r = current_record();
+    evaluate();
+    find_threatened_pieces();
+    EXPECT_EQ(r.enemy_threat_sq[0], sq("c3"));
+    EXPECT_EQ(r.enemy_threat_sq[1], sq("g3"));
+
+    const Move capture = legal_move("e4g3");
+    make_move(capture);
+    unmake_move(capture);
+    evaluate();
+    find_threatened_pieces();
+    EXPECT_EQ(r.enemy_threat_val[0], 1);
+    EXPECT_EQ(r.enemy_threat_sq[0], sq("g3"));
+    EXPECT_EQ(r.enemy_threat_val[1], 1);
+    EXPECT_EQ(r.enemy_threat_sq[1], sq("c3"));
+}
+
 TEST(Threats, NothingHangingLeavesEveryValueZero) {
     setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
     PositionRecord& r = current_record();
