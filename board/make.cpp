@@ -2,36 +2,48 @@
 #include "board/make.h"
 #include "board/make_steps.h"
 
-void make_move(const Move& move_in) {
-    // A copy the stores below cannot alias.
-    const Move m = move_in;
-    const PositionRecord& old_record = position_stack[game_ply];
-    PositionRecord& r = make_steps::start_record(m);
-    if (m.kind == KIND_EN_PASSANT) {
-        make_steps::make_en_passant(m, r);
-        make_steps::finish_record(m, r);
-        // The taken pawn is not on the destination: the keys come from the board.
-        r.hash_key = compute_hash_key();
-        r.pawn_key = compute_pawn_key();
-        return;
-    }
+namespace {
+
+// Castlings and en-passant captures are rare: out of line, so that the
+// ordinary move's path keeps its registers.
+[[gnu::noinline]] void make_special_move(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
     make_steps::update_keys(m, r, old_record);
-    if (m.kind != KIND_NORMAL && is_castling(m)) {
+    make_steps::carry_record_over(old_record, r);
+    if (m.kind == KIND_EN_PASSANT)
+        make_steps::make_en_passant(m, r);
+    else
         make_steps::make_castling(make_steps::castling_squares(m.kind), r);
-    } else {
-        make_steps::make_ordinary(m, r);
-        if (r.castling_lost != LOST_ALL) r.castling_lost |= make_steps::castling_rights_lost(m.from, m.to);
-    }
-    make_steps::finish_record(m, r);
+    r.ep_square = 0;
 }
 
-void unmake_move(const Move& move_in) {
-    const Move m = move_in;
-    make_steps::start_unmake();
-    if (is_castling(m))
-        make_steps::unmake_castling(make_steps::castling_squares(m.kind));
-    else if (m.kind == KIND_EN_PASSANT)
+[[gnu::noinline]] void unmake_special_move(const Move& m) {
+    if (m.kind == KIND_EN_PASSANT)
         make_steps::unmake_en_passant(m);
     else
-        make_steps::unmake_ordinary(m);
+        make_steps::unmake_castling(make_steps::castling_squares(m.kind));
+}
+
+}  // namespace
+
+void make_move(const Move& move) {
+    PositionRecord& old_record = position_stack[game_ply];
+    PositionRecord& r = (&old_record)[1];
+    old_record.move_played = move;
+    ++game_ply;
+    ++search_ply;
+    side_to_move ^= 1;
+    if (move.kind == KIND_NORMAL)
+        make_steps::make_ordinary(move, old_record, r);
+    else
+        make_special_move(move, old_record, r);
+}
+
+void unmake_move(const Move& move) {
+    --search_ply;
+    side_to_move ^= 1;
+    --game_ply;
+    if (move.kind == KIND_NORMAL)
+        make_steps::unmake_ordinary(move);
+    else
+        unmake_special_move(move);
 }

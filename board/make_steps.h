@@ -13,15 +13,19 @@ namespace make_steps {
 
 // The man keeps its place in its list; only the square that names it changes.
 inline void relink_moved_man(int32_t from, int32_t to) {
-    piece_list[to][0] = piece_list[from][0];
-    piece_list[to][1] = piece_list[from][1];
-    piece_list[piece_list[to][0]][1] = static_cast<uint8_t>(to);
-    piece_list[piece_list[to][1]][0] = static_cast<uint8_t>(to);
+    const uint8_t previous = piece_list[from][0];
+    const uint8_t next = piece_list[from][1];
+    piece_list[to][0] = previous;
+    piece_list[to][1] = next;
+    piece_list[previous][1] = static_cast<uint8_t>(to);
+    piece_list[next][0] = static_cast<uint8_t>(to);
 }
 
 inline void unlink_man(int32_t square) {
-    piece_list[piece_list[square][0]][1] = piece_list[square][1];
-    piece_list[piece_list[square][1]][0] = piece_list[square][0];
+    const uint8_t previous = piece_list[square][0];
+    const uint8_t next = piece_list[square][1];
+    piece_list[previous][1] = next;
+    piece_list[next][0] = previous;
 }
 
 // A man given back by an unmade capture goes directly behind its king; a
@@ -100,18 +104,6 @@ inline void carry_record_over(const PositionRecord& old_record, PositionRecord& 
     }
 }
 
-// Stores the move, pushes the record and starts it from the old one with
-// the side-relative pairs swapped; returns the new record.
-inline PositionRecord& start_record(const Move& m) {
-    PositionRecord& old_record = position_stack[game_ply];
-    old_record.move_played = m;
-    ++game_ply;
-    PositionRecord& r = position_stack[game_ply];
-    carry_record_over(old_record, r);
-    ++search_ply;
-    return r;
-}
-
 inline uint64_t castling_rook_keys(const CastlingSquares& c) {
     return zobrist_piece[c.rook][c.rook_from] ^ zobrist_piece[c.rook][c.rook_to];
 }
@@ -138,8 +130,11 @@ inline void make_castling(const CastlingSquares& c, PositionRecord& r) {
 // record's en-passant square holds.
 inline int32_t en_passant_victim_square(const Move& m) { return square_of(file_of(m.to), rank_of(m.from)); }
 
+// The keys follow the taken pawn to its own square.
 inline void make_en_passant(const Move& m, PositionRecord& r) {
     const int32_t victim = en_passant_victim_square(m);
+    r.hash_key ^= zobrist_piece[m.captured][m.to] ^ zobrist_piece[m.captured][victim];
+    r.pawn_key ^= zobrist_pawn_by_code[m.captured][m.to] ^ zobrist_pawn_by_code[m.captured][victim];
     r.pst_sum[1] += pst[m.piece][m.to] - pst[m.piece][m.from];
     r.pst_sum[0] -= pst[m.captured][victim];
     r.fifty_counter = 0;
@@ -153,58 +148,56 @@ inline void make_en_passant(const Move& m, PositionRecord& r) {
     board[m.to] = m.piece;
 }
 
-// Any move but a castling or an en-passant capture, promotions included;
-// the castling rights are left to the caller.
-inline void make_ordinary(const Move& m, PositionRecord& r) {
-    r.pst_sum[1] += pst[m.piece][m.to] - pst[m.piece][m.from];
-    if (m.captured != EMPTY) {
-        r.pst_sum[0] -= pst[m.captured][m.to];
-        r.material[0] -= piece_value[m.captured];
-        r.men[0] -= 1;
-        if (kind_of(m.captured) == WHITE_PAWN) r.pawns[0] -= 1;
-        r.fifty_counter = 0;
-        unlink_man(m.to);
-    } else if (kind_of(m.piece) == WHITE_PAWN) {
-        r.fifty_counter = 0;
-    }
-    relink_moved_man(m.from, m.to);
-    if (m.promotion != EMPTY) {
-        r.pawns[1] -= 1;
-        r.pst_sum[1] += pst[m.promotion][m.to] - pst[m.piece][m.to];
-        r.material[1] += piece_value[m.promotion] - piece_value[WHITE_PAWN];
-        board[m.to] = m.promotion;
-    } else {
-        board[m.to] = m.piece;
-    }
-    board[m.from] = EMPTY;
-}
-
-// The keys of any move but an en-passant capture, from those before it;
-// a castling adds its rook's share.
+// The keys of any move, from those before it, as if the taken man stood on
+// the destination; a castling adds its rook's share and an en-passant
+// capture moves its pawn's. Every move makes one, so the table walk is
+// written out here rather than through move_men_keys, whose masks serve
+// packed moves.
 inline void update_keys(const Move& m, PositionRecord& r, const PositionRecord& old_record) {
-    r.hash_key = move_men_keys(zobrist_piece, old_record.hash_key, m.from, m.to, m.piece, m.captured, m.promotion) ^
-                 zobrist_side;
-    r.pawn_key = move_men_keys(zobrist_pawn_by_code, old_record.pawn_key, m.from, m.to, m.piece, m.captured,
-                               m.promotion);
+    const uint32_t from = m.from;
+    const uint32_t to = m.to;
+    const uint32_t piece = m.piece;
+    const uint32_t captured = m.captured;
+    const uint32_t arriving = m.promotion != EMPTY ? m.promotion : piece;
+    r.hash_key = old_record.hash_key ^ zobrist_side ^ zobrist_piece[piece][from] ^ zobrist_piece[arriving][to] ^
+                 zobrist_piece[captured][to];
+    r.pawn_key = old_record.pawn_key ^ zobrist_pawn_by_code[piece][from] ^ zobrist_pawn_by_code[arriving][to] ^
+                 zobrist_pawn_by_code[captured][to];
 }
 
-// The en-passant square and the side to move.
-inline void finish_record(const Move& m, PositionRecord& r) {
-    if (m.piece == WHITE_PAWN && m.to == m.from + 32)
-        r.ep_square = static_cast<uint8_t>(m.from + 16);
-    else if (m.piece == BLACK_PAWN && m.to == m.from - 32)
-        r.ep_square = static_cast<uint8_t>(m.from - 16);
-    else
-        r.ep_square = 0;
-    side_to_move = 1 - side_to_move;
-}
+// Any move but a castling or an en-passant capture, promotions included.
+// The new record is worked out from the old one and stored before the board
+// and the lists, whose byte stores could alias it and would make the
+// compiler read it back. Nothing (code 0) has no value and no square table,
+// so the sums need no test for a capture.
+inline void make_ordinary(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
+    const uint32_t from = m.from;
+    const uint32_t to = m.to;
+    const uint32_t piece = m.piece;
+    const uint32_t captured = m.captured;
+    const uint32_t promotion = m.promotion;
+    const uint32_t arriving = promotion != EMPTY ? promotion : piece;
+    update_keys(m, r, old_record);
 
-// Steps back to the record below; it still describes the position before
-// the move, so only the board and the lists are left to restore.
-inline void start_unmake() {
-    --search_ply;
-    side_to_move = 1 - side_to_move;
-    --game_ply;
+    const bool capture = captured != EMPTY;
+    r.material[0] = old_record.material[1] - piece_value[captured];
+    r.material[1] = old_record.material[0] + piece_value[arriving] - piece_value[piece];
+    r.pawns[0] = static_cast<uint8_t>(old_record.pawns[1] - (kind_of(captured) == WHITE_PAWN ? 1 : 0));
+    r.pawns[1] = static_cast<uint8_t>(old_record.pawns[0] - (promotion != EMPTY ? 1 : 0));
+    r.men[0] = static_cast<uint8_t>(old_record.men[1] - (capture ? 1 : 0));
+    r.men[1] = old_record.men[0];
+    r.pst_sum[0] = old_record.pst_sum[1] - pst[captured][to];
+    r.pst_sum[1] = old_record.pst_sum[0] + pst[arriving][to] - pst[piece][from];
+    r.fifty_counter = capture || kind_of(piece) == WHITE_PAWN ? 0 : next_fifty_counter(old_record.fifty_counter);
+    const uint8_t castling_lost = old_record.castling_lost;
+    r.castling_lost = castling_lost == LOST_ALL ? castling_lost : castling_lost | castling_rights_lost(from, to);
+    const bool double_step = (piece == WHITE_PAWN && to == from + 32) || (piece == BLACK_PAWN && to + 32 == from);
+    r.ep_square = double_step ? static_cast<uint8_t>((from + to) >> 1) : 0;
+
+    if (capture) unlink_man(to);
+    relink_moved_man(from, to);
+    board[to] = static_cast<uint8_t>(arriving);
+    board[from] = EMPTY;
 }
 
 inline void unmake_castling(const CastlingSquares& c) {
