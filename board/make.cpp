@@ -4,6 +4,12 @@
 
 namespace {
 
+// Both paths take the records as arguments: worked out in place from
+// game_ply, their addresses would be worked out again at every use.
+[[gnu::noinline]] void make_ordinary_move(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
+    make_steps::make_ordinary(m, old_record, r);
+}
+
 // Castlings and en-passant captures are rare: out of line, so that the
 // ordinary move's path keeps its registers.
 [[gnu::noinline]] void make_special_move(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
@@ -33,7 +39,7 @@ void make_move(const Move& move) {
     ++search_ply;
     side_to_move ^= 1;
     if (move.kind == KIND_NORMAL)
-        make_steps::make_ordinary(move, old_record, r);
+        make_ordinary_move(move, old_record, r);
     else
         make_special_move(move, old_record, r);
 }

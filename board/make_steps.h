@@ -68,11 +68,12 @@ inline constexpr std::array<uint8_t, 256> rights_lost_at = [] {
 // The Chess960 castlings start where the last set-up found the men.
 uint8_t chess960_rights_lost(int32_t from, int32_t to);
 
-// Every move but a castling asks this, so the standard rule is a table
-// lookup in place.
-inline uint8_t castling_rights_lost(int32_t from, int32_t to) {
-    if constexpr (kChess960) return chess960_rights_lost(from, to);
-    return rights_lost_at[from] | rights_lost_at[to];
+// The rights left after any move but a castling. The standard rule is a
+// table lookup in place, which leaves rights all lost as they are; the
+// Chess960 one is a call, spared once nothing is left to lose.
+inline uint8_t castling_lost_after(uint8_t lost, int32_t from, int32_t to) {
+    if constexpr (kChess960) return lost == LOST_ALL ? lost : lost | chess960_rights_lost(from, to);
+    return lost | rights_lost_at[from] | rights_lost_at[to];
 }
 
 // Moves the castling king and rook in the lists, each keeping its place, so
@@ -165,39 +166,69 @@ inline void update_keys(const Move& m, PositionRecord& r, const PositionRecord& 
                  zobrist_pawn_by_code[captured][to];
 }
 
-// Any move but a castling or an en-passant capture, promotions included.
-// The new record is worked out from the old one and stored before the board
-// and the lists, whose byte stores could alias it and would make the
-// compiler read it back. Nothing (code 0) has no value and no square table,
-// so the sums need no test for a capture.
-inline void make_ordinary(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
-    const uint32_t from = m.from;
-    const uint32_t to = m.to;
-    const uint32_t piece = m.piece;
-    const uint32_t captured = m.captured;
-    const uint32_t promotion = m.promotion;
-    const uint32_t arriving = promotion != EMPTY ? promotion : piece;
-    update_keys(m, r, old_record);
+// A man and a square as one index of the tables by code and square, which
+// all have rows of 256 squares: one index serves the three tables.
+constexpr uint64_t man_on(uint64_t code, uint64_t square) { return code << 8 | square; }
+inline uint64_t piece_key_at(uint64_t man) { return zobrist_piece[man >> 8][man & 255]; }
+inline uint32_t pawn_key_at(uint64_t man) { return zobrist_pawn_by_code[man >> 8][man & 255]; }
+inline int32_t pst_at(uint64_t man) { return pst[man >> 8][man & 255]; }
 
-    const bool capture = captured != EMPTY;
+// The step of a pawn's double step by piece code, as a byte; 0, which no
+// move's step can be, for every other man.
+inline constexpr std::array<uint8_t, 16> double_step_of = [] {
+    std::array<uint8_t, 16> t{};
+    t[WHITE_PAWN] = 32;
+    t[BLACK_PAWN] = static_cast<uint8_t>(-32);
+    return t;
+}();
+
+constexpr bool is_pawn_code(uint64_t code) { return ((1u << WHITE_PAWN | 1u << BLACK_PAWN) >> code & 1) != 0; }
+
+// Any move but a castling or an en-passant capture, promotions included.
+// The byte stores (board, lists, the record's counts) go first: as they may
+// alias anything, the fields read after them come from memory again, which
+// costs less than the registers they would otherwise hold all through.
+// Nothing (code 0) has no key, value or square table, so the sums need no
+// test for a capture.
+inline void make_ordinary(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
+    {
+        const uint64_t from = m.from;
+        const uint64_t to = m.to;
+        if (m.captured != EMPTY) unlink_man(to);
+        relink_moved_man(from, to);
+        board[to] = m.promotion != EMPTY ? m.promotion : m.piece;
+        board[from] = EMPTY;
+    }
+    {
+        const uint64_t from = m.from;
+        const uint64_t to = m.to;
+        const uint64_t piece = m.piece;
+        const bool capture = m.captured != EMPTY;
+        const uint8_t pawns_taken = is_pawn_code(m.captured) ? 1 : 0;
+        const uint8_t pawns_promoted = m.promotion != EMPTY ? 1 : 0;
+        const uint8_t fifty_counter =
+            capture || is_pawn_code(piece) ? 0 : next_fifty_counter(old_record.fifty_counter);
+        const bool double_step = static_cast<uint8_t>(to - from) == double_step_of[piece];
+        r.pawns[0] = static_cast<uint8_t>(old_record.pawns[1] - pawns_taken);
+        r.pawns[1] = static_cast<uint8_t>(old_record.pawns[0] - pawns_promoted);
+        r.men[0] = static_cast<uint8_t>(old_record.men[1] - (capture ? 1 : 0));
+        r.men[1] = old_record.men[0];
+        r.fifty_counter = fifty_counter;
+        r.castling_lost = castling_lost_after(old_record.castling_lost, static_cast<int32_t>(from), static_cast<int32_t>(to));
+        r.ep_square = double_step ? static_cast<uint8_t>((from + to) >> 1) : 0;
+    }
+    const uint64_t piece = m.piece;
+    const uint64_t captured = m.captured;
+    const uint64_t arriving = m.promotion != EMPTY ? m.promotion : piece;
+    const uint64_t leaving = man_on(piece, m.from);
+    const uint64_t landing = man_on(arriving, m.to);
+    const uint64_t taken = man_on(captured, m.to);
+    r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
+    r.pawn_key = old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing) ^ pawn_key_at(taken);
     r.material[0] = old_record.material[1] - piece_value[captured];
     r.material[1] = old_record.material[0] + piece_value[arriving] - piece_value[piece];
-    r.pawns[0] = static_cast<uint8_t>(old_record.pawns[1] - (kind_of(captured) == WHITE_PAWN ? 1 : 0));
-    r.pawns[1] = static_cast<uint8_t>(old_record.pawns[0] - (promotion != EMPTY ? 1 : 0));
-    r.men[0] = static_cast<uint8_t>(old_record.men[1] - (capture ? 1 : 0));
-    r.men[1] = old_record.men[0];
-    r.pst_sum[0] = old_record.pst_sum[1] - pst[captured][to];
-    r.pst_sum[1] = old_record.pst_sum[0] + pst[arriving][to] - pst[piece][from];
-    r.fifty_counter = capture || kind_of(piece) == WHITE_PAWN ? 0 : next_fifty_counter(old_record.fifty_counter);
-    const uint8_t castling_lost = old_record.castling_lost;
-    r.castling_lost = castling_lost == LOST_ALL ? castling_lost : castling_lost | castling_rights_lost(from, to);
-    const bool double_step = (piece == WHITE_PAWN && to == from + 32) || (piece == BLACK_PAWN && to + 32 == from);
-    r.ep_square = double_step ? static_cast<uint8_t>((from + to) >> 1) : 0;
-
-    if (capture) unlink_man(to);
-    relink_moved_man(from, to);
-    board[to] = static_cast<uint8_t>(arriving);
-    board[from] = EMPTY;
+    r.pst_sum[0] = old_record.pst_sum[1] - pst_at(taken);
+    r.pst_sum[1] = old_record.pst_sum[0] + pst_at(landing) - pst_at(leaving);
 }
 
 inline void unmake_castling(const CastlingSquares& c) {
