@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "board/attack.h"
 #include "board/board.h"
@@ -12,26 +13,38 @@ int32_t own_code(int32_t side, int32_t white_code) { return side == WHITE ? whit
 
 // Marks one line out of the enemy king: squares from which a slider of the
 // line would check, and the own man whose leaving would uncover a check.
-void mark_line(int32_t king, int32_t d, uint8_t line_bits, int32_t side, int32_t slider, int32_t queen) {
-    int32_t candidate = 0;
-    for (int32_t s = king + d; board[s] != OFF_BOARD; s += d) {
-        const int32_t code = board[s];
-        if (candidate == 0) {
-            if (code == EMPTY) {
-                check_squares[s] |= line_bits;
-                continue;
-            }
-            if (colour_of(code) != side) {
-                check_squares[s] |= line_bits;
-                return;
-            }
-            candidate = s;
-            continue;
-        }
-        if (code == EMPTY) continue;
-        if (code == slider || code == queen) discovery_dir[candidate] = static_cast<uint8_t>(std::abs(d));
+// The squares are bytes, as the maps have 256 entries: the compiler then
+// sees every index inside them.
+template <int32_t D>
+void mark_line(int32_t king, uint8_t line_bits, int32_t side, int32_t slider, int32_t queen) {
+    constexpr uint8_t step = static_cast<uint8_t>(D);
+    uint8_t s = static_cast<uint8_t>(king + D);
+    int32_t code;
+    for (; (code = board[s]) == EMPTY; s = static_cast<uint8_t>(s + step)) check_squares[s] |= line_bits;
+    if (code == OFF_BOARD) return;
+    if (colour_of(code) != side) {
+        check_squares[s] |= line_bits;
         return;
     }
+    uint8_t behind = static_cast<uint8_t>(s + step);
+    while ((code = board[behind]) == EMPTY) behind = static_cast<uint8_t>(behind + step);
+    if (code == slider || code == queen) discovery_dir[s] = static_cast<uint8_t>(D < 0 ? -D : D);
+}
+
+template <size_t... I>
+void mark_knight_squares(int32_t king, std::index_sequence<I...>) {
+    ((check_squares[king + knight_dirs[I]] |= CHECK_BY_KNIGHT), ...);
+}
+
+template <size_t... I>
+void mark_lines(int32_t king, int32_t side, std::index_sequence<I...>) {
+    const int32_t queen = own_code(side, WHITE_QUEEN);
+    constexpr uint8_t diagonal_bits = CHECK_BY_BISHOP | CHECK_BY_QUEEN;
+    constexpr uint8_t straight_bits = CHECK_BY_ROOK | CHECK_BY_QUEEN;
+    // king_dirs holds the four straight directions before the four diagonal ones.
+    (mark_line<king_dirs[I]>(king, I < 4 ? straight_bits : diagonal_bits, side,
+                             own_code(side, I < 4 ? WHITE_ROOK : WHITE_BISHOP), queen),
+     ...);
 }
 
 bool first_man_on_ray_is(int32_t from, int32_t d, int32_t code_a, int32_t code_b) {
@@ -61,8 +74,11 @@ void init_direction_tables() {
 }
 
 void compute_check_squares() {
-    std::memset(check_squares + 64, 0, 128);
-    std::memset(discovery_dir + 64, 0, 128);
+    // Two halves, which compile to vector stores rather than a string store.
+    std::memset(check_squares + 64, 0, 64);
+    std::memset(check_squares + 128, 0, 64);
+    std::memset(discovery_dir + 64, 0, 64);
+    std::memset(discovery_dir + 128, 0, 64);
     const int32_t side = side_to_move;
     const int32_t king = king_square(1 - side);
     if (side == WHITE) {
@@ -72,12 +88,8 @@ void compute_check_squares() {
         check_squares[king + 17] |= CHECK_BY_PAWN;
         check_squares[king + 15] |= CHECK_BY_PAWN;
     }
-    for (int32_t d : knight_dirs) check_squares[king + d] |= CHECK_BY_KNIGHT;
-    const int32_t bishop = own_code(side, WHITE_BISHOP);
-    const int32_t rook = own_code(side, WHITE_ROOK);
-    const int32_t queen = own_code(side, WHITE_QUEEN);
-    for (int32_t d : bishop_dirs) mark_line(king, d, CHECK_BY_BISHOP | CHECK_BY_QUEEN, side, bishop, queen);
-    for (int32_t d : rook_dirs) mark_line(king, d, CHECK_BY_ROOK | CHECK_BY_QUEEN, side, rook, queen);
+    mark_knight_squares(king, std::make_index_sequence<8>{});
+    mark_lines(king, side, std::make_index_sequence<8>{});
 }
 
 int32_t square_attacked_by(int32_t square, int32_t side) {
