@@ -12,12 +12,15 @@
 namespace make_steps {
 
 // The man keeps its place in its list; only the square that names it changes.
+// Its next link is read after a store that might change it, so that the
+// compiler keeps the two reads apart: merged into one 16-bit load, they would
+// often read two recent byte stores, which the processor cannot forward.
 inline void relink_moved_man(int32_t from, int32_t to) {
     const uint8_t previous = piece_list[from][0];
-    const uint8_t next = piece_list[from][1];
     piece_list[to][0] = previous;
-    piece_list[to][1] = next;
     piece_list[previous][1] = static_cast<uint8_t>(to);
+    const uint8_t next = piece_list[from][1];
+    piece_list[to][1] = next;
     piece_list[next][0] = static_cast<uint8_t>(to);
 }
 
