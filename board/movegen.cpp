@@ -321,22 +321,30 @@ struct Walker {
         return out;
     }
 
+    // One jump on the code itself, which also stops on a list entry that
+    // names no man.
     Move* plain(Move* out, uint32_t s, int32_t code) const {
         const uint64_t word = move_word(s, code);
-        switch (kind_of(code)) {
-            case WHITE_PAWN: return plain_pawn(out, word, s);
-            case WHITE_KNIGHT: return plain_knight(out, word, s, std::make_index_sequence<8>{});
-            case WHITE_BISHOP: return plain_slider<CHECK_BY_BISHOP, 4>(out, word, s, std::make_index_sequence<4>{});
-            case WHITE_ROOK: return plain_slider<CHECK_BY_ROOK, 0>(out, word, s, std::make_index_sequence<4>{});
-            case WHITE_QUEEN: return plain_slider<CHECK_BY_QUEEN, 0>(out, word, s, std::make_index_sequence<8>{});
-            default: return plain_king(out, word, s, std::make_index_sequence<8>{});
+        switch (code) {
+            case WHITE_PAWN:
+            case BLACK_PAWN: return plain_pawn(out, word, s);
+            case WHITE_KNIGHT:
+            case BLACK_KNIGHT: return plain_knight(out, word, s, std::make_index_sequence<8>{});
+            case WHITE_BISHOP:
+            case BLACK_BISHOP: return plain_slider<CHECK_BY_BISHOP, 4>(out, word, s, std::make_index_sequence<4>{});
+            case WHITE_ROOK:
+            case BLACK_ROOK: return plain_slider<CHECK_BY_ROOK, 0>(out, word, s, std::make_index_sequence<4>{});
+            case WHITE_QUEEN:
+            case BLACK_QUEEN: return plain_slider<CHECK_BY_QUEEN, 0>(out, word, s, std::make_index_sequence<8>{});
+            case WHITE_KING:
+            case BLACK_KING: return plain_king(out, word, s, std::make_index_sequence<8>{});
+            default: stop_on_illegal_piece(code, static_cast<int32_t>(s));
         }
     }
 
     Move* walk(Move* out, const KingSafety& k) const {
         for (uint32_t s = piece_list[Side][1]; s != LIST_END; s = piece_list[s][1]) {
             const int32_t code = board[s];
-            if (!is_man(code)) stop_on_illegal_piece(code, s);
             const int32_t d0 = discovery_dir[s];
             if constexpr (F != Keep::Evasion) {
                 const int32_t line = F == Keep::Safe ? pin_line[s] : 0;
@@ -345,6 +353,7 @@ struct Walker {
                     continue;
                 }
             }
+            if (!is_man(code)) stop_on_illegal_piece(code, s);
             const ManRule rule = rule_for<F>(s, k);
             out = rule != FREE ? man<true>(out, s, code, d0, rule) : man<false>(out, s, code, d0, rule);
         }
