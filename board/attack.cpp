@@ -92,26 +92,51 @@ void compute_check_squares() {
     mark_lines(king, side, std::make_index_sequence<8>{});
 }
 
-int32_t square_attacked_by(int32_t square, int32_t side) {
-    if (side == BLACK) {
-        if (board[square + 15] == BLACK_PAWN || board[square + 17] == BLACK_PAWN) return BLACK_PAWN;
-    } else {
-        if (board[square - 15] == WHITE_PAWN || board[square - 17] == WHITE_PAWN) return WHITE_PAWN;
-    }
-    const int32_t knight = own_code(side, WHITE_KNIGHT);
-    const int32_t king = own_code(side, WHITE_KING);
-    for (int32_t i = 0; i < 8; ++i) {
-        if (board[square + knight_dirs[i]] == knight) return knight;
-        if (board[square + king_dirs[i]] == king) return king;
-    }
-    const int32_t bishop = own_code(side, WHITE_BISHOP);
-    const int32_t rook = own_code(side, WHITE_ROOK);
-    const int32_t queen = own_code(side, WHITE_QUEEN);
-    for (int32_t d : bishop_dirs)
-        if (first_man_on_ray_is(square, d, bishop, queen)) return bishop;
-    for (int32_t d : rook_dirs)
-        if (first_man_on_ray_is(square, d, rook, queen)) return rook;
+namespace {
+
+// The attack tests read the board at fixed offsets from the square's byte,
+// each one compare with the side's codes as constants.
+template <int32_t D>
+bool first_man_is(const uint8_t* at, int32_t code_a, int32_t code_b) {
+    const uint8_t* p = at + D;
+    while (*p == EMPTY) p += D;
+    return *p == code_a || *p == code_b;
+}
+
+template <int32_t Side, size_t... I>
+int32_t jumper_attacking(const uint8_t* at, std::index_sequence<I...>) {
+    constexpr int32_t knight = Side == WHITE ? WHITE_KNIGHT : BLACK_KNIGHT;
+    constexpr int32_t king = Side == WHITE ? WHITE_KING : BLACK_KING;
+    int32_t found = 0;
+    (void)(((found = at[knight_dirs[I]] == knight ? knight : at[king_dirs[I]] == king ? king : 0) != 0) || ...);
+    return found;
+}
+
+template <int32_t Side, size_t First, size_t... I>
+bool slider_attacking(const uint8_t* at, int32_t slider, std::index_sequence<I...>) {
+    constexpr int32_t queen = Side == WHITE ? WHITE_QUEEN : BLACK_QUEEN;
+    return (first_man_is<king_dirs[First + I]>(at, slider, queen) || ...);
+}
+
+template <int32_t Side>
+int32_t attacked_by(int32_t square) {
+    const uint8_t* const at = board + square;
+    constexpr int32_t pawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    constexpr int32_t behind = Side == WHITE ? -1 : 1;
+    if (at[behind * 15] == pawn || at[behind * 17] == pawn) return pawn;
+    if (const int32_t jumper = jumper_attacking<Side>(at, std::make_index_sequence<8>{}); jumper != 0) return jumper;
+    constexpr int32_t bishop = Side == WHITE ? WHITE_BISHOP : BLACK_BISHOP;
+    constexpr int32_t rook = Side == WHITE ? WHITE_ROOK : BLACK_ROOK;
+    // king_dirs holds the four straight directions before the four diagonal ones.
+    if (slider_attacking<Side, 4>(at, bishop, std::make_index_sequence<4>{})) return bishop;
+    if (slider_attacking<Side, 0>(at, rook, std::make_index_sequence<4>{})) return rook;
     return 0;
+}
+
+}  // namespace
+
+int32_t square_attacked_by(int32_t square, int32_t side) {
+    return side == BLACK ? attacked_by<BLACK>(square) : attacked_by<WHITE>(square);
 }
 
 int32_t in_check(int32_t side) { return square_attacked_by(king_square(side), side ^ 1); }
