@@ -107,6 +107,33 @@ inline Move* add_en_passant(Move* out, int32_t from, int32_t ep, bool legal_only
     return out + 1;
 }
 
+// The answers of square_attacked_by for one side on one position, kept for
+// the squares beside the king that both its steps and its castlings ask
+// about.
+class AttackMemo {
+public:
+    explicit AttackMemo(int32_t side) : side_(side) {}
+
+    bool attacked(int32_t square) {
+        for (int32_t i = 0; i < count_; ++i)
+            if (squares_[i] == square) return answers_[i];
+        const bool answer = square_attacked_by(square, side_) != 0;
+        if (count_ < kSize) {
+            squares_[count_] = square;
+            answers_[count_] = answer;
+            ++count_;
+        }
+        return answer;
+    }
+
+private:
+    static constexpr int32_t kSize = 12;
+    int32_t side_;
+    int32_t count_ = 0;
+    int32_t squares_[kSize];
+    bool answers_[kSize];
+};
+
 [[noreturn]] void stop_on_illegal_piece(int32_t code, int32_t square);
 
 }  // namespace generation

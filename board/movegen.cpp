@@ -146,6 +146,7 @@ constexpr bool may_land_on(int32_t code) {
 template <Keep F, int32_t Side>
 struct Walker {
     int32_t enemy_king;
+    AttackMemo* memo;
 
     template <bool Plain>
     static bool discovers(int32_t d0, int32_t step) {
@@ -305,18 +306,21 @@ struct Walker {
         return out;
     }
 
+    // Only the legal walk without check tests a plain king's steps: with the
+    // king on its square, which then lies on no attacking line, so that the
+    // castlings can reuse the answers.
     template <int32_t D>
-    static Move* plain_king_step(Move* out, uint64_t word, uint32_t s) {
+    Move* plain_king_step(Move* out, uint64_t word, uint32_t s) const {
         const uint32_t to = s + D;
         const int32_t target = board[to];
         if (!may_land_on<Side>(target)) return out;
         if constexpr (F != Keep::All)
-            if (target != own<Side ^ 1>(WHITE_KING) && !king_step_is_safe<Side>(s, to)) return out;
+            if (target != own<Side ^ 1>(WHITE_KING) && memo->attacked(static_cast<int32_t>(to))) return out;
         return put_move(out, with_captured(with_to(word, to), target));
     }
 
     template <size_t... I>
-    static Move* plain_king(Move* out, uint64_t word, uint32_t s, std::index_sequence<I...>) {
+    Move* plain_king(Move* out, uint64_t word, uint32_t s, std::index_sequence<I...>) const {
         ((out = plain_king_step<king_dirs[I]>(out, word, s)), ...);
         return out;
     }
@@ -362,9 +366,9 @@ struct Walker {
 };
 
 template <Keep F>
-Move* generate_men_moves(Move* out, const KingSafety& k) {
-    if (side_to_move == WHITE) return Walker<F, WHITE>{king_square(BLACK)}.walk(out, k);
-    return Walker<F, BLACK>{king_square(WHITE)}.walk(out, k);
+Move* generate_men_moves(Move* out, const KingSafety& k, AttackMemo& memo) {
+    if (side_to_move == WHITE) return Walker<F, WHITE>{king_square(BLACK), &memo}.walk(out, k);
+    return Walker<F, BLACK>{king_square(WHITE), &memo}.walk(out, k);
 }
 
 // En passant onto ep from the square beside the taken pawn; first_offset
@@ -382,9 +386,10 @@ Move* add_en_passant_pair(Move* out, int32_t first_offset, bool legal_only) {
 Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset) {
     const KingSafety k = scan_king_safety();
     const bool checked = k.checkers != 0;
-    out = checked ? generate_men_moves<Keep::Evasion>(out, k) : generate_men_moves<Keep::Safe>(out, k);
+    AttackMemo memo(side_to_move ^ 1);
+    out = checked ? generate_men_moves<Keep::Evasion>(out, k, memo) : generate_men_moves<Keep::Safe>(out, k, memo);
     clear_king_safety(k);
-    if (with_castling && !checked) out = generate_castling_moves(out, true);
+    if (with_castling && !checked) out = generate_castling_moves(out, true, memo);
     return add_en_passant_pair(out, en_passant_first_offset, true);
 }
 
@@ -398,8 +403,9 @@ Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset)
 
 void generate_moves() {
     compute_check_squares();
-    Move* out = generate_men_moves<Keep::All>(move_list_start[search_ply], KingSafety{});
-    out = generate_castling_moves(out, false);
+    AttackMemo memo(side_to_move ^ 1);
+    Move* out = generate_men_moves<Keep::All>(move_list_start[search_ply], KingSafety{}, memo);
+    out = generate_castling_moves(out, false, memo);
     // White first from the pawn to the right of the taken pawn's file.
     out = add_en_passant_pair(out, side_to_move == WHITE ? 1 : -1, false);
     move_list_start[search_ply + 1] = out;
