@@ -4,10 +4,14 @@
 
 namespace {
 
-// Both paths take the records as arguments: worked out in place from
+// The paths take the records as arguments: worked out in place from
 // game_ply, their addresses would be worked out again at every use.
+[[gnu::noinline]] void make_quiet_move(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
+    make_steps::make_ordinary<true>(m, old_record, r);
+}
+
 [[gnu::noinline]] void make_ordinary_move(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
-    make_steps::make_ordinary(m, old_record, r);
+    make_steps::make_ordinary<false>(m, old_record, r);
 }
 
 // Castlings and en-passant captures are rare: out of line, so that the
@@ -38,10 +42,12 @@ void make_move(const Move& move) {
     ++game_ply;
     ++search_ply;
     side_to_move ^= 1;
-    if (move.kind == KIND_NORMAL)
-        make_ordinary_move(move, old_record, r);
-    else
+    if (move.kind != KIND_NORMAL)
         make_special_move(move, old_record, r);
+    else if (move.captured == EMPTY && move.promotion == EMPTY)
+        make_quiet_move(move, old_record, r);
+    else
+        make_ordinary_move(move, old_record, r);
 }
 
 void unmake_move(const Move& move) {
