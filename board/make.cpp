@@ -6,12 +6,9 @@ namespace {
 
 // The paths take the records as arguments: worked out in place from
 // game_ply, their addresses would be worked out again at every use.
-[[gnu::noinline]] void make_quiet_move(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
-    make_steps::make_ordinary<true>(m, old_record, r);
-}
-
+template <make_steps::Ordinary O>
 [[gnu::noinline]] void make_ordinary_move(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
-    make_steps::make_ordinary<false>(m, old_record, r);
+    make_steps::make_ordinary<O>(m, old_record, r);
 }
 
 // Castlings and en-passant captures are rare: out of line, so that the
@@ -42,12 +39,15 @@ void make_move(const Move& move) {
     ++game_ply;
     ++search_ply;
     side_to_move ^= 1;
+    using make_steps::Ordinary;
     if (move.kind != KIND_NORMAL)
         make_special_move(move, old_record, r);
-    else if (move.captured == EMPTY && move.promotion == EMPTY)
-        make_quiet_move(move, old_record, r);
+    else if (move.promotion != EMPTY)
+        make_ordinary_move<Ordinary::Promotion>(move, old_record, r);
+    else if (move.captured != EMPTY)
+        make_ordinary_move<Ordinary::Capture>(move, old_record, r);
     else
-        make_ordinary_move(move, old_record, r);
+        make_ordinary_move<Ordinary::Quiet>(move, old_record, r);
 }
 
 void unmake_move(const Move& move) {

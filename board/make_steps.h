@@ -187,30 +187,35 @@ inline constexpr std::array<uint8_t, 16> double_step_of = [] {
 
 constexpr bool is_pawn_code(uint64_t code) { return ((1u << WHITE_PAWN | 1u << BLACK_PAWN) >> code & 1) != 0; }
 
-// Any move but a castling or an en-passant capture, promotions included;
-// Quiet for one that neither takes nor promotes, which is most moves, and
-// leaves out all that a capture and a promotion change. The byte stores
+// Any move but a castling or an en-passant capture, promotions included.
+// Each kind has a path of its own, which leaves out what the move cannot
+// change: a quiet move neither takes nor promotes, a capture takes and does
+// not promote, a promotion may take. The byte stores
 // (board, lists, the record's counts) go first: as they may alias anything,
 // the fields read after them come from memory again, which costs less than
 // the registers they would otherwise hold all through. Nothing (code 0) has
 // no key, value or square table, so the sums need no test for a capture.
-template <bool Quiet>
+enum class Ordinary { Quiet, Capture, Promotion };
+
+template <Ordinary O>
 inline void make_ordinary(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
+    constexpr bool quiet = O == Ordinary::Quiet;
+    constexpr bool promotes = O == Ordinary::Promotion;
+    const bool capture = O == Ordinary::Capture || (promotes && m.captured != EMPTY);
     {
         const uint64_t from = m.from;
         const uint64_t to = m.to;
-        if (!Quiet && m.captured != EMPTY) unlink_man(to);
+        if (capture) unlink_man(to);
         relink_moved_man(from, to);
-        board[to] = !Quiet && m.promotion != EMPTY ? m.promotion : m.piece;
+        board[to] = promotes ? m.promotion : m.piece;
         board[from] = EMPTY;
     }
     {
         const uint64_t from = m.from;
         const uint64_t to = m.to;
         const uint64_t piece = m.piece;
-        const bool capture = !Quiet && m.captured != EMPTY;
-        const uint8_t pawns_taken = !Quiet && is_pawn_code(m.captured) ? 1 : 0;
-        const uint8_t pawns_promoted = !Quiet && m.promotion != EMPTY ? 1 : 0;
+        const uint8_t pawns_taken = capture && is_pawn_code(m.captured) ? 1 : 0;
+        const uint8_t pawns_promoted = promotes ? 1 : 0;
         const uint8_t fifty_counter =
             capture || is_pawn_code(piece) ? 0 : next_fifty_counter(old_record.fifty_counter);
         const bool double_step = static_cast<uint8_t>(to - from) == double_step_of[piece];
@@ -224,7 +229,7 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
     }
     const uint64_t piece = m.piece;
     const uint64_t leaving = man_on(piece, m.from);
-    if constexpr (Quiet) {
+    if constexpr (quiet) {
         const uint64_t landing = man_on(piece, m.to);
         r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing);
         r.pawn_key = old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
@@ -235,7 +240,7 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
         return;
     }
     const uint64_t captured = m.captured;
-    const uint64_t arriving = m.promotion != EMPTY ? m.promotion : piece;
+    const uint64_t arriving = promotes ? m.promotion : piece;
     const uint64_t landing = man_on(arriving, m.to);
     const uint64_t taken = man_on(captured, m.to);
     r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
