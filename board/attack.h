@@ -50,10 +50,6 @@ inline constexpr std::array<uint16_t, 2 * LINE_TABLE_OFFSET> reach_of_delta = []
     return t;
 }();
 
-inline bool reaches(int32_t code, int32_t from, int32_t to) {
-    return ((reach_of_delta[to - from + LINE_TABLE_OFFSET] >> code) & 1) != 0;
-}
-
 enum CheckSquareBit : uint8_t {
     CHECK_BY_PAWN = 1,
     CHECK_BY_KNIGHT = 2,

@@ -61,9 +61,12 @@ KingSafety scan_king_safety() {
     k.checkers = 0;
     int32_t checker = 0;
     int32_t checker_step = 0;
-    for (int32_t s = piece_list[side ^ 1][1]; s != LIST_END; s = piece_list[s][1]) {
-        const int32_t code = board[s];
-        if (!reaches(code, s, king)) continue;
+    // reach_to_king[-s]: the codes of the men on s that reach the king.
+    const uint16_t* const reach_to_king = &reach_of_delta[LINE_TABLE_OFFSET + king];
+    for (uint32_t square = piece_list[side ^ 1][1]; square != LIST_END; square = piece_list[square][1]) {
+        const uint32_t code = board[square];
+        if (((*(reach_to_king - square) >> code) & 1) == 0) continue;
+        const int32_t s = static_cast<int32_t>(square);
         if (!is_slider(code)) {
             ++k.checkers;
             checker = s;
