@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <cstring>
+
 #include "board/board.h"
 #include "board/make.h"
 #include "board/make_steps.h"
@@ -40,14 +43,21 @@ void make_move(const Move& move) {
     ++search_ply;
     side_to_move ^= 1;
     using make_steps::Ordinary;
-    if (move.kind != KIND_NORMAL)
+    // What it takes, what it promotes to and its kind, as one test for the
+    // commonest move, which has none of them.
+    uint32_t changes;
+    std::memcpy(&changes, reinterpret_cast<const unsigned char*>(&move) + offsetof(Move, captured), sizeof changes);
+    static_assert(offsetof(Move, promotion) == offsetof(Move, captured) + 1 &&
+                      offsetof(Move, kind) == offsetof(Move, captured) + 2,
+                  "the fields a quiet move leaves empty lie side by side");
+    if ((changes & 0xFFFFFFu) == 0)
+        make_ordinary_move<Ordinary::Quiet>(move, old_record, r);
+    else if (move.kind != KIND_NORMAL)
         make_special_move(move, old_record, r);
     else if (move.promotion != EMPTY)
         make_ordinary_move<Ordinary::Promotion>(move, old_record, r);
-    else if (move.captured != EMPTY)
-        make_ordinary_move<Ordinary::Capture>(move, old_record, r);
     else
-        make_ordinary_move<Ordinary::Quiet>(move, old_record, r);
+        make_ordinary_move<Ordinary::Capture>(move, old_record, r);
 }
 
 void unmake_move(const Move& move) {
