@@ -50,8 +50,12 @@ void make_move(const Move& move) {
     static_assert(offsetof(Move, promotion) == offsetof(Move, captured) + 1 &&
                       offsetof(Move, kind) == offsetof(Move, captured) + 2,
                   "the fields a quiet move leaves empty lie side by side");
-    if ((changes & 0xFFFFFFu) == 0)
-        make_ordinary_move<Ordinary::Quiet>(move, old_record, r);
+    if ((changes & 0xFFFFFFu) == 0) {
+        if (make_steps::is_pawn_code(move.piece))
+            make_ordinary_move<Ordinary::QuietPawn>(move, old_record, r);
+        else
+            make_ordinary_move<Ordinary::QuietPiece>(move, old_record, r);
+    }
     else if (move.kind != KIND_NORMAL)
         make_special_move(move, old_record, r);
     else if (move.promotion != EMPTY)

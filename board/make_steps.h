@@ -189,17 +189,19 @@ constexpr bool is_pawn_code(uint64_t code) { return ((1u << WHITE_PAWN | 1u << B
 
 // Any move but a castling or an en-passant capture, promotions included.
 // Each kind has a path of its own, which leaves out what the move cannot
-// change: a quiet move neither takes nor promotes, a capture takes and does
-// not promote, a promotion may take. The byte stores
+// change: a quiet move neither takes nor promotes, and one by a piece (not a
+// pawn) leaves the pawn key, the fifty-move count's run and the en-passant
+// square alone; a capture takes and does not promote; a promotion may take. The byte stores
 // (board, lists, the record's counts) go first: as they may alias anything,
 // the fields read after them come from memory again, which costs less than
 // the registers they would otherwise hold all through. Nothing (code 0) has
 // no key, value or square table, so the sums need no test for a capture.
-enum class Ordinary { Quiet, Capture, Promotion };
+enum class Ordinary { QuietPiece, QuietPawn, Capture, Promotion };
 
 template <Ordinary O>
 inline void make_ordinary(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
-    constexpr bool quiet = O == Ordinary::Quiet;
+    constexpr bool piece_moves = O == Ordinary::QuietPiece;
+    constexpr bool quiet = piece_moves || O == Ordinary::QuietPawn;
     constexpr bool promotes = O == Ordinary::Promotion;
     const bool capture = O == Ordinary::Capture || (promotes && m.captured != EMPTY);
     {
@@ -217,8 +219,10 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
         const uint8_t pawns_taken = capture && is_pawn_code(m.captured) ? 1 : 0;
         const uint8_t pawns_promoted = promotes ? 1 : 0;
         const uint8_t fifty_counter =
-            capture || is_pawn_code(piece) ? 0 : next_fifty_counter(old_record.fifty_counter);
-        const bool double_step = static_cast<uint8_t>(to - from) == double_step_of[piece];
+            O == Ordinary::QuietPawn || (!piece_moves && (capture || is_pawn_code(piece)))
+                ? 0
+                : next_fifty_counter(old_record.fifty_counter);
+        const bool double_step = !piece_moves && static_cast<uint8_t>(to - from) == double_step_of[piece];
         r.pawns[0] = static_cast<uint8_t>(old_record.pawns[1] - pawns_taken);
         r.pawns[1] = static_cast<uint8_t>(old_record.pawns[0] - pawns_promoted);
         r.men[0] = static_cast<uint8_t>(old_record.men[1] - (capture ? 1 : 0));
@@ -232,7 +236,7 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
     if constexpr (quiet) {
         const uint64_t landing = man_on(piece, m.to);
         r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing);
-        r.pawn_key = old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
+        r.pawn_key = piece_moves ? old_record.pawn_key : old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
         r.material[0] = old_record.material[1];
         r.material[1] = old_record.material[0];
         r.pst_sum[0] = old_record.pst_sum[1];
