@@ -218,11 +218,11 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
         const uint64_t piece = m.piece;
         const uint8_t pawns_taken = capture && is_pawn_code(m.captured) ? 1 : 0;
         const uint8_t pawns_promoted = promotes ? 1 : 0;
-        const uint8_t fifty_counter =
-            O == Ordinary::QuietPawn || (!piece_moves && (capture || is_pawn_code(piece)))
-                ? 0
-                : next_fifty_counter(old_record.fifty_counter);
-        const bool double_step = !piece_moves && static_cast<uint8_t>(to - from) == double_step_of[piece];
+        // Only a quiet piece move lets the fifty-move count run on, and only a
+        // quiet pawn move can be a double step.
+        const uint8_t fifty_counter = piece_moves ? next_fifty_counter(old_record.fifty_counter) : 0;
+        const bool double_step =
+            O == Ordinary::QuietPawn && static_cast<uint8_t>(to - from) == double_step_of[piece];
         r.pawns[0] = static_cast<uint8_t>(old_record.pawns[1] - pawns_taken);
         r.pawns[1] = static_cast<uint8_t>(old_record.pawns[0] - pawns_promoted);
         r.men[0] = static_cast<uint8_t>(old_record.men[1] - (capture ? 1 : 0));
