@@ -55,13 +55,13 @@ void make_move(const Move& move) {
             make_ordinary_move<Ordinary::QuietPawn>(move, old_record, r);
         else
             make_ordinary_move<Ordinary::QuietPiece>(move, old_record, r);
-    }
-    else if (move.kind != KIND_NORMAL)
+    } else if (move.kind != KIND_NORMAL) {
         make_special_move(move, old_record, r);
-    else if (move.promotion != EMPTY)
+    } else if (move.promotion != EMPTY) {
         make_ordinary_move<Ordinary::Promotion>(move, old_record, r);
-    else
+    } else {
         make_ordinary_move<Ordinary::Capture>(move, old_record, r);
+    }
 }
 
 void unmake_move(const Move& move) {

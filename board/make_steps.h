@@ -191,11 +191,12 @@ constexpr bool is_pawn_code(uint64_t code) { return ((1u << WHITE_PAWN | 1u << B
 // Each kind has a path of its own, which leaves out what the move cannot
 // change: a quiet move neither takes nor promotes, and one by a piece (not a
 // pawn) leaves the pawn key, the fifty-move count's run and the en-passant
-// square alone; a capture takes and does not promote; a promotion may take. The byte stores
-// (board, lists, the record's counts) go first: as they may alias anything,
-// the fields read after them come from memory again, which costs less than
-// the registers they would otherwise hold all through. Nothing (code 0) has
-// no key, value or square table, so the sums need no test for a capture.
+// square alone; a capture takes and does not promote; a promotion may take.
+// The byte stores (board, lists, the record's counts) go first: as they may
+// alias anything, the fields read after them come from memory again, which
+// costs less than the registers they would otherwise hold all through.
+// Nothing (code 0) has no key, value or square table, so the sums need no
+// test for a capture.
 enum class Ordinary { QuietPiece, QuietPawn, Capture, Promotion };
 
 template <Ordinary O>
@@ -228,7 +229,8 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
         r.men[0] = static_cast<uint8_t>(old_record.men[1] - (capture ? 1 : 0));
         r.men[1] = old_record.men[0];
         r.fifty_counter = fifty_counter;
-        r.castling_lost = castling_lost_after(old_record.castling_lost, static_cast<int32_t>(from), static_cast<int32_t>(to));
+        r.castling_lost =
+            castling_lost_after(old_record.castling_lost, static_cast<int32_t>(from), static_cast<int32_t>(to));
         r.ep_square = double_step ? static_cast<uint8_t>((from + to) >> 1) : 0;
     }
     const uint64_t piece = m.piece;
@@ -236,7 +238,8 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
     if constexpr (quiet) {
         const uint64_t landing = man_on(piece, m.to);
         r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing);
-        r.pawn_key = piece_moves ? old_record.pawn_key : old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
+        r.pawn_key =
+            piece_moves ? old_record.pawn_key : old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
         r.material[0] = old_record.material[1];
         r.material[1] = old_record.material[0];
         r.pst_sum[0] = old_record.pst_sum[1];
@@ -247,7 +250,8 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
     const uint64_t arriving = promotes ? m.promotion : piece;
     const uint64_t landing = man_on(arriving, m.to);
     const uint64_t taken = man_on(captured, m.to);
-    r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
+    r.hash_key =
+        old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
     r.pawn_key = old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing) ^ pawn_key_at(taken);
     r.material[0] = old_record.material[1] - piece_value[captured];
     r.material[1] = old_record.material[0] + piece_value[arriving] - piece_value[piece];

@@ -47,8 +47,8 @@ constexpr bool is_slider(int32_t code) {
 }
 
 // Pins of the side to move and the men that check its king; the marks are
-// taken back by clear_king_safety. Only the enemy men that reach the king on
-// an empty board are looked at, most men not at all; a slider that does
+// taken back by clear_king_safety. Each enemy man is first asked whether it
+// reaches the king on an empty board, which most do not; a slider that does
 // looks down its line from the king and counts only when it is the first
 // man there (a check) or the second behind an own man (a pin), so that a
 // man behind another enemy man counts nothing.
@@ -168,10 +168,12 @@ struct Walker {
         const uint64_t word = with_captured(with_to(move_word(from, own<Side>(WHITE_PAWN)), to), captured);
         const bool last_rank = Side == WHITE ? to >= A8 : to < A2;
         if (!last_rank)
-            return put_move(out, with_check(word, (check_squares[to] & CHECK_BY_PAWN) != 0 || discovers<Plain>(d0, step)));
+            return put_move(out,
+                            with_check(word, (check_squares[to] & CHECK_BY_PAWN) != 0 || discovers<Plain>(d0, step)));
         for (int32_t promotion : {WHITE_QUEEN, WHITE_ROOK, WHITE_BISHOP, WHITE_KNIGHT}) {
             const int32_t code = own<Side>(promotion);
-            out = put_move(out, with_check(with_promotion(word, code), promotion_gives_check(from, to, code, enemy_king)));
+            const bool gives_check = promotion_gives_check(from, to, code, enemy_king);
+            out = put_move(out, with_check(with_promotion(word, code), gives_check));
         }
         return out;
     }
@@ -182,7 +184,8 @@ struct Walker {
         for (int32_t diagonal : {up + up / 16, up - up / 16}) {
             const int32_t to = s + diagonal;
             const int32_t target = board[to];
-            if (is_enemy<Side>(target)) out = pawn_move<Filtered, Plain>(out, s, to, target, std::abs(diagonal), d0, rule);
+            if (is_enemy<Side>(target))
+                out = pawn_move<Filtered, Plain>(out, s, to, target, std::abs(diagonal), d0, rule);
         }
         if (board[s + up] != EMPTY) return out;
         out = pawn_move<Filtered, Plain>(out, s, s + up, EMPTY, 16, d0, rule);
