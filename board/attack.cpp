@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "board/attack.h"
 #include "board/board.h"
@@ -12,26 +13,38 @@ int32_t own_code(int32_t side, int32_t white_code) { return side == WHITE ? whit
 
 // Marks one line out of the enemy king: squares from which a slider of the
 // line would check, and the own man whose leaving would uncover a check.
-void mark_line(int32_t king, int32_t d, uint8_t line_bits, int32_t side, int32_t slider, int32_t queen) {
-    int32_t candidate = 0;
-    for (int32_t s = king + d; board[s] != OFF_BOARD; s += d) {
-        const int32_t code = board[s];
-        if (candidate == 0) {
-            if (code == EMPTY) {
-                check_squares[s] |= line_bits;
-                continue;
-            }
-            if (colour_of(code) != side) {
-                check_squares[s] |= line_bits;
-                return;
-            }
-            candidate = s;
-            continue;
-        }
-        if (code == EMPTY) continue;
-        if (code == slider || code == queen) discovery_dir[candidate] = static_cast<uint8_t>(std::abs(d));
+// The squares are bytes, as the maps have 256 entries: the compiler then
+// sees every index inside them.
+template <int32_t D>
+void mark_line(int32_t king, uint8_t line_bits, int32_t side, int32_t slider, int32_t queen) {
+    constexpr uint8_t step = static_cast<uint8_t>(D);
+    uint8_t s = static_cast<uint8_t>(king + D);
+    int32_t code;
+    for (; (code = board[s]) == EMPTY; s = static_cast<uint8_t>(s + step)) check_squares[s] |= line_bits;
+    if (code == OFF_BOARD) return;
+    if (colour_of(code) != side) {
+        check_squares[s] |= line_bits;
         return;
     }
+    uint8_t behind = static_cast<uint8_t>(s + step);
+    while ((code = board[behind]) == EMPTY) behind = static_cast<uint8_t>(behind + step);
+    if (code == slider || code == queen) discovery_dir[s] = static_cast<uint8_t>(D < 0 ? -D : D);
+}
+
+template <size_t... I>
+void mark_knight_squares(int32_t king, std::index_sequence<I...>) {
+    ((check_squares[king + knight_dirs[I]] |= CHECK_BY_KNIGHT), ...);
+}
+
+template <size_t... I>
+void mark_lines(int32_t king, int32_t side, std::index_sequence<I...>) {
+    const int32_t queen = own_code(side, WHITE_QUEEN);
+    constexpr uint8_t diagonal_bits = CHECK_BY_BISHOP | CHECK_BY_QUEEN;
+    constexpr uint8_t straight_bits = CHECK_BY_ROOK | CHECK_BY_QUEEN;
+    // king_dirs holds the four straight directions before the four diagonal ones.
+    (mark_line<king_dirs[I]>(king, I < 4 ? straight_bits : diagonal_bits, side,
+                             own_code(side, I < 4 ? WHITE_ROOK : WHITE_BISHOP), queen),
+     ...);
 }
 
 bool first_man_on_ray_is(int32_t from, int32_t d, int32_t code_a, int32_t code_b) {
@@ -61,8 +74,11 @@ void init_direction_tables() {
 }
 
 void compute_check_squares() {
-    std::memset(check_squares + 64, 0, 128);
-    std::memset(discovery_dir + 64, 0, 128);
+    // Two halves, which compile to vector stores rather than a string store.
+    std::memset(check_squares + 64, 0, 64);
+    std::memset(check_squares + 128, 0, 64);
+    std::memset(discovery_dir + 64, 0, 64);
+    std::memset(discovery_dir + 128, 0, 64);
     const int32_t side = side_to_move;
     const int32_t king = king_square(1 - side);
     if (side == WHITE) {
@@ -72,34 +88,55 @@ void compute_check_squares() {
         check_squares[king + 17] |= CHECK_BY_PAWN;
         check_squares[king + 15] |= CHECK_BY_PAWN;
     }
-    for (int32_t d : knight_dirs) check_squares[king + d] |= CHECK_BY_KNIGHT;
-    const int32_t bishop = own_code(side, WHITE_BISHOP);
-    const int32_t rook = own_code(side, WHITE_ROOK);
-    const int32_t queen = own_code(side, WHITE_QUEEN);
-    for (int32_t d : bishop_dirs) mark_line(king, d, CHECK_BY_BISHOP | CHECK_BY_QUEEN, side, bishop, queen);
-    for (int32_t d : rook_dirs) mark_line(king, d, CHECK_BY_ROOK | CHECK_BY_QUEEN, side, rook, queen);
+    mark_knight_squares(king, std::make_index_sequence<8>{});
+    mark_lines(king, side, std::make_index_sequence<8>{});
 }
 
-int32_t square_attacked_by(int32_t square, int32_t side) {
-    if (side == BLACK) {
-        if (board[square + 15] == BLACK_PAWN || board[square + 17] == BLACK_PAWN) return BLACK_PAWN;
-    } else {
-        if (board[square - 15] == WHITE_PAWN || board[square - 17] == WHITE_PAWN) return WHITE_PAWN;
-    }
-    const int32_t knight = own_code(side, WHITE_KNIGHT);
-    const int32_t king = own_code(side, WHITE_KING);
-    for (int32_t i = 0; i < 8; ++i) {
-        if (board[square + knight_dirs[i]] == knight) return knight;
-        if (board[square + king_dirs[i]] == king) return king;
-    }
-    const int32_t bishop = own_code(side, WHITE_BISHOP);
-    const int32_t rook = own_code(side, WHITE_ROOK);
-    const int32_t queen = own_code(side, WHITE_QUEEN);
-    for (int32_t d : bishop_dirs)
-        if (first_man_on_ray_is(square, d, bishop, queen)) return bishop;
-    for (int32_t d : rook_dirs)
-        if (first_man_on_ray_is(square, d, rook, queen)) return rook;
+namespace {
+
+// The attack tests read the board at fixed offsets from the square's byte,
+// each one compare with the side's codes as constants.
+template <int32_t D>
+bool first_man_is(const uint8_t* at, int32_t code_a, int32_t code_b) {
+    const uint8_t* p = at + D;
+    while (*p == EMPTY) p += D;
+    return *p == code_a || *p == code_b;
+}
+
+template <int32_t Side, size_t... I>
+int32_t jumper_attacking(const uint8_t* at, std::index_sequence<I...>) {
+    constexpr int32_t knight = Side == WHITE ? WHITE_KNIGHT : BLACK_KNIGHT;
+    constexpr int32_t king = Side == WHITE ? WHITE_KING : BLACK_KING;
+    int32_t found = 0;
+    (void)(((found = at[knight_dirs[I]] == knight ? knight : at[king_dirs[I]] == king ? king : 0) != 0) || ...);
+    return found;
+}
+
+template <int32_t Side, size_t First, size_t... I>
+bool slider_attacking(const uint8_t* at, int32_t slider, std::index_sequence<I...>) {
+    constexpr int32_t queen = Side == WHITE ? WHITE_QUEEN : BLACK_QUEEN;
+    return (first_man_is<king_dirs[First + I]>(at, slider, queen) || ...);
+}
+
+template <int32_t Side>
+int32_t attacked_by(int32_t square) {
+    const uint8_t* const at = board + square;
+    constexpr int32_t pawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    constexpr int32_t behind = Side == WHITE ? -1 : 1;
+    if (at[behind * 15] == pawn || at[behind * 17] == pawn) return pawn;
+    if (const int32_t jumper = jumper_attacking<Side>(at, std::make_index_sequence<8>{}); jumper != 0) return jumper;
+    constexpr int32_t bishop = Side == WHITE ? WHITE_BISHOP : BLACK_BISHOP;
+    constexpr int32_t rook = Side == WHITE ? WHITE_ROOK : BLACK_ROOK;
+    // king_dirs holds the four straight directions before the four diagonal ones.
+    if (slider_attacking<Side, 4>(at, bishop, std::make_index_sequence<4>{})) return bishop;
+    if (slider_attacking<Side, 0>(at, rook, std::make_index_sequence<4>{})) return rook;
     return 0;
+}
+
+}  // namespace
+
+int32_t square_attacked_by(int32_t square, int32_t side) {
+    return side == BLACK ? attacked_by<BLACK>(square) : attacked_by<WHITE>(square);
 }
 
 int32_t in_check(int32_t side) { return square_attacked_by(king_square(side), side ^ 1); }

@@ -2,6 +2,7 @@
 // that tell which moves give check.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -22,6 +23,32 @@ inline int8_t* const knight_delta = line_table_storage[0] + LINE_TABLE_OFFSET;
 inline int8_t* const bishop_step = line_table_storage[1] + LINE_TABLE_OFFSET;
 inline int8_t* const rook_step = line_table_storage[2] + LINE_TABLE_OFFSET;
 inline int8_t* const queen_step = line_table_storage[3] + LINE_TABLE_OFFSET;
+
+// Bit c of reach_of_delta[d + LINE_TABLE_OFFSET] tells whether a man of code
+// c attacks the square d above its own on an empty board; the difference of
+// two playing squares is enough, as their ranks and files differ by less
+// than eight.
+inline constexpr std::array<uint16_t, 2 * LINE_TABLE_OFFSET> reach_of_delta = [] {
+    std::array<uint16_t, 2 * LINE_TABLE_OFFSET> t{};
+    for (int32_t ranks = -7; ranks <= 7; ++ranks)
+        for (int32_t files = -7; files <= 7; ++files) {
+            const int32_t r = ranks < 0 ? -ranks : ranks;
+            const int32_t f = files < 0 ? -files : files;
+            if (r == 0 && f == 0) continue;
+            uint32_t codes = 0;
+            const auto add = [&codes](int32_t white_code) {
+                codes |= 1u << white_code | 1u << (white_code + BLACK_OFFSET);
+            };
+            if (r == f) add(WHITE_BISHOP);
+            if (r == 0 || f == 0) add(WHITE_ROOK);
+            if (r == f || r == 0 || f == 0) add(WHITE_QUEEN);
+            if (r + f == 3 && r != 0 && f != 0) add(WHITE_KNIGHT);
+            if (r <= 1 && f <= 1) add(WHITE_KING);
+            if (r == 1 && f == 1) codes |= 1u << (ranks > 0 ? WHITE_PAWN : BLACK_PAWN);
+            t[16 * ranks + files + LINE_TABLE_OFFSET] = static_cast<uint16_t>(codes);
+        }
+    return t;
+}();
 
 enum CheckSquareBit : uint8_t {
     CHECK_BY_PAWN = 1,

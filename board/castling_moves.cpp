@@ -54,16 +54,15 @@ bool rook_checks_after(const Castling& c) {
 // The king may not castle out of, through or into check; the king's own
 // square is asked about once for both castlings, and not at all when the
 // caller already knows it is not in check.
-Move* standard_castling_moves(Move* out, bool known_not_in_check) {
+Move* standard_castling_moves(Move* out, bool known_not_in_check, generation::AttackMemo& memo) {
     const Castling(&side_castlings)[2] = castlings[side_to_move];
     if (board[side_castlings[0].king_from] != side_castlings[0].king) return out;
     const int32_t lost = current_record().castling_lost;
-    const int32_t enemy = side_to_move ^ 1;
     int32_t king_attacked = known_not_in_check ? 0 : -1;
     for (const Castling& c : side_castlings) {
         if (!path_is_open(c, lost)) continue;
-        if (square_attacked_by(c.crossed[0], enemy) != 0 || square_attacked_by(c.crossed[1], enemy) != 0) continue;
-        if (king_attacked < 0) king_attacked = square_attacked_by(c.king_from, enemy) != 0 ? 1 : 0;
+        if (memo.attacked(c.crossed[0]) || memo.attacked(c.crossed[1])) continue;
+        if (king_attacked < 0) king_attacked = memo.attacked(c.king_from) ? 1 : 0;
         if (king_attacked != 0) continue;
         *out++ = make_record(c.king_from, c.king_to, c.king, EMPTY, EMPTY, c.kind, rook_checks_after(c));
     }
@@ -123,7 +122,7 @@ bool rook_path_free(int32_t king_from, int32_t rook_from, int32_t rook_to) {
 
 }  // namespace
 
-Move* generate_castling_moves(Move* out, bool known_not_in_check) {
+Move* generate_castling_moves(Move* out, bool known_not_in_check, generation::AttackMemo& memo) {
     if constexpr (kChess960) return chess960_castling_moves(out);
-    return standard_castling_moves(out, known_not_in_check);
+    return standard_castling_moves(out, known_not_in_check, memo);
 }

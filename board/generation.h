@@ -3,7 +3,10 @@
 // fatal stop for a piece list that names no man.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "board/attack.h"
 #include "board/board.h"
@@ -37,6 +40,26 @@ constexpr Move make_record(int32_t from, int32_t to, int32_t piece, int32_t capt
     return Move{static_cast<uint8_t>(from),      static_cast<uint8_t>(to),   static_cast<uint8_t>(piece),
                 static_cast<uint8_t>(captured),  static_cast<uint8_t>(promotion), static_cast<uint8_t>(kind),
                 static_cast<uint8_t>(gives_check), 0};
+}
+
+static_assert(std::endian::native == std::endian::little && sizeof(Move) == 12 && offsetof(Move, to) == 1 &&
+                  offsetof(Move, piece) == 2 && offsetof(Move, captured) == 3 && offsetof(Move, promotion) == 4 &&
+                  offsetof(Move, kind) == 5 && offsetof(Move, gives_check) == 6 && offsetof(Move, score) == 8,
+              "a move word is laid over the fields of a Move");
+
+// The fields of a record before its score as one word: a generator builds
+// each man's word once and adds what differs per destination, so that a
+// record is written with one wide store and the score's.
+constexpr uint64_t move_word(uint32_t from, uint32_t piece) { return from | piece << 16; }
+constexpr uint64_t with_to(uint64_t word, uint32_t to) { return word | uint64_t{to} << 8; }
+constexpr uint64_t with_captured(uint64_t word, uint32_t captured) { return word | uint64_t{captured} << 24; }
+constexpr uint64_t with_promotion(uint64_t word, uint32_t promotion) { return word | uint64_t{promotion} << 32; }
+constexpr uint64_t with_check(uint64_t word, bool gives_check) { return word | uint64_t{gives_check} << 48; }
+
+inline Move* put_move(Move* out, uint64_t word) {
+    std::memcpy(static_cast<void*>(out), &word, sizeof word);
+    out->score = 0;
+    return out + 1;
 }
 
 // The check maps see the pawn still on its origin, which may be the very man
@@ -83,6 +106,33 @@ inline Move* add_en_passant(Move* out, int32_t from, int32_t ep, bool legal_only
     *out = m;
     return out + 1;
 }
+
+// The answers of square_attacked_by for one side on one position, kept for
+// the squares beside the king that both its steps and its castlings ask
+// about.
+class AttackMemo {
+public:
+    explicit AttackMemo(int32_t side) : side_(side) {}
+
+    bool attacked(int32_t square) {
+        for (int32_t i = 0; i < count_; ++i)
+            if (squares_[i] == square) return answers_[i];
+        const bool answer = square_attacked_by(square, side_) != 0;
+        if (count_ < kSize) {
+            squares_[count_] = square;
+            answers_[count_] = answer;
+            ++count_;
+        }
+        return answer;
+    }
+
+private:
+    static constexpr int32_t kSize = 12;
+    int32_t side_;
+    int32_t count_ = 0;
+    int32_t squares_[kSize];
+    bool answers_[kSize];
+};
 
 [[noreturn]] void stop_on_illegal_piece(int32_t code, int32_t square);
 

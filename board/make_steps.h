@@ -12,16 +12,23 @@
 namespace make_steps {
 
 // The man keeps its place in its list; only the square that names it changes.
+// Its next link is read after a store that might change it, so that the
+// compiler keeps the two reads apart: merged into one 16-bit load, they would
+// often read two recent byte stores, which the processor cannot forward.
 inline void relink_moved_man(int32_t from, int32_t to) {
-    piece_list[to][0] = piece_list[from][0];
-    piece_list[to][1] = piece_list[from][1];
-    piece_list[piece_list[to][0]][1] = static_cast<uint8_t>(to);
-    piece_list[piece_list[to][1]][0] = static_cast<uint8_t>(to);
+    const uint8_t previous = piece_list[from][0];
+    piece_list[to][0] = previous;
+    piece_list[previous][1] = static_cast<uint8_t>(to);
+    const uint8_t next = piece_list[from][1];
+    piece_list[to][1] = next;
+    piece_list[next][0] = static_cast<uint8_t>(to);
 }
 
 inline void unlink_man(int32_t square) {
-    piece_list[piece_list[square][0]][1] = piece_list[square][1];
-    piece_list[piece_list[square][1]][0] = piece_list[square][0];
+    const uint8_t previous = piece_list[square][0];
+    const uint8_t next = piece_list[square][1];
+    piece_list[previous][1] = next;
+    piece_list[next][0] = previous;
 }
 
 // A man given back by an unmade capture goes directly behind its king; a
@@ -64,11 +71,12 @@ inline constexpr std::array<uint8_t, 256> rights_lost_at = [] {
 // The Chess960 castlings start where the last set-up found the men.
 uint8_t chess960_rights_lost(int32_t from, int32_t to);
 
-// Every move but a castling asks this, so the standard rule is a table
-// lookup in place.
-inline uint8_t castling_rights_lost(int32_t from, int32_t to) {
-    if constexpr (kChess960) return chess960_rights_lost(from, to);
-    return rights_lost_at[from] | rights_lost_at[to];
+// The rights left after any move but a castling. The standard rule is a
+// table lookup in place, which leaves rights all lost as they are; the
+// Chess960 one is a call, spared once nothing is left to lose.
+inline uint8_t castling_lost_after(uint8_t lost, int32_t from, int32_t to) {
+    if constexpr (kChess960) return lost == LOST_ALL ? lost : lost | chess960_rights_lost(from, to);
+    return lost | rights_lost_at[from] | rights_lost_at[to];
 }
 
 // Moves the castling king and rook in the lists, each keeping its place, so
@@ -100,18 +108,6 @@ inline void carry_record_over(const PositionRecord& old_record, PositionRecord& 
     }
 }
 
-// Stores the move, pushes the record and starts it from the old one with
-// the side-relative pairs swapped; returns the new record.
-inline PositionRecord& start_record(const Move& m) {
-    PositionRecord& old_record = position_stack[game_ply];
-    old_record.move_played = m;
-    ++game_ply;
-    PositionRecord& r = position_stack[game_ply];
-    carry_record_over(old_record, r);
-    ++search_ply;
-    return r;
-}
-
 inline uint64_t castling_rook_keys(const CastlingSquares& c) {
     return zobrist_piece[c.rook][c.rook_from] ^ zobrist_piece[c.rook][c.rook_to];
 }
@@ -138,8 +134,11 @@ inline void make_castling(const CastlingSquares& c, PositionRecord& r) {
 // record's en-passant square holds.
 inline int32_t en_passant_victim_square(const Move& m) { return square_of(file_of(m.to), rank_of(m.from)); }
 
+// The keys follow the taken pawn to its own square.
 inline void make_en_passant(const Move& m, PositionRecord& r) {
     const int32_t victim = en_passant_victim_square(m);
+    r.hash_key ^= zobrist_piece[m.captured][m.to] ^ zobrist_piece[m.captured][victim];
+    r.pawn_key ^= zobrist_pawn_by_code[m.captured][m.to] ^ zobrist_pawn_by_code[m.captured][victim];
     r.pst_sum[1] += pst[m.piece][m.to] - pst[m.piece][m.from];
     r.pst_sum[0] -= pst[m.captured][victim];
     r.fifty_counter = 0;
@@ -153,58 +152,111 @@ inline void make_en_passant(const Move& m, PositionRecord& r) {
     board[m.to] = m.piece;
 }
 
-// Any move but a castling or an en-passant capture, promotions included;
-// the castling rights are left to the caller.
-inline void make_ordinary(const Move& m, PositionRecord& r) {
-    r.pst_sum[1] += pst[m.piece][m.to] - pst[m.piece][m.from];
-    if (m.captured != EMPTY) {
-        r.pst_sum[0] -= pst[m.captured][m.to];
-        r.material[0] -= piece_value[m.captured];
-        r.men[0] -= 1;
-        if (kind_of(m.captured) == WHITE_PAWN) r.pawns[0] -= 1;
-        r.fifty_counter = 0;
-        unlink_man(m.to);
-    } else if (kind_of(m.piece) == WHITE_PAWN) {
-        r.fifty_counter = 0;
-    }
-    relink_moved_man(m.from, m.to);
-    if (m.promotion != EMPTY) {
-        r.pawns[1] -= 1;
-        r.pst_sum[1] += pst[m.promotion][m.to] - pst[m.piece][m.to];
-        r.material[1] += piece_value[m.promotion] - piece_value[WHITE_PAWN];
-        board[m.to] = m.promotion;
-    } else {
-        board[m.to] = m.piece;
-    }
-    board[m.from] = EMPTY;
-}
-
-// The keys of any move but an en-passant capture, from those before it;
-// a castling adds its rook's share.
+// The keys of any move, from those before it, as if the taken man stood on
+// the destination; a castling adds its rook's share and an en-passant
+// capture moves its pawn's. Every move makes one, so the table walk is
+// written out here rather than through move_men_keys, whose masks serve
+// packed moves.
 inline void update_keys(const Move& m, PositionRecord& r, const PositionRecord& old_record) {
-    r.hash_key = move_men_keys(zobrist_piece, old_record.hash_key, m.from, m.to, m.piece, m.captured, m.promotion) ^
-                 zobrist_side;
-    r.pawn_key = move_men_keys(zobrist_pawn_by_code, old_record.pawn_key, m.from, m.to, m.piece, m.captured,
-                               m.promotion);
+    const uint32_t from = m.from;
+    const uint32_t to = m.to;
+    const uint32_t piece = m.piece;
+    const uint32_t captured = m.captured;
+    const uint32_t arriving = m.promotion != EMPTY ? m.promotion : piece;
+    r.hash_key = old_record.hash_key ^ zobrist_side ^ zobrist_piece[piece][from] ^ zobrist_piece[arriving][to] ^
+                 zobrist_piece[captured][to];
+    r.pawn_key = old_record.pawn_key ^ zobrist_pawn_by_code[piece][from] ^ zobrist_pawn_by_code[arriving][to] ^
+                 zobrist_pawn_by_code[captured][to];
 }
 
-// The en-passant square and the side to move.
-inline void finish_record(const Move& m, PositionRecord& r) {
-    if (m.piece == WHITE_PAWN && m.to == m.from + 32)
-        r.ep_square = static_cast<uint8_t>(m.from + 16);
-    else if (m.piece == BLACK_PAWN && m.to == m.from - 32)
-        r.ep_square = static_cast<uint8_t>(m.from - 16);
-    else
-        r.ep_square = 0;
-    side_to_move = 1 - side_to_move;
-}
+// A man and a square as one index of the tables by code and square, which
+// all have rows of 256 squares: one index serves the three tables.
+constexpr uint64_t man_on(uint64_t code, uint64_t square) { return code << 8 | square; }
+inline uint64_t piece_key_at(uint64_t man) { return zobrist_piece[man >> 8][man & 255]; }
+inline uint32_t pawn_key_at(uint64_t man) { return zobrist_pawn_by_code[man >> 8][man & 255]; }
+inline int32_t pst_at(uint64_t man) { return pst[man >> 8][man & 255]; }
 
-// Steps back to the record below; it still describes the position before
-// the move, so only the board and the lists are left to restore.
-inline void start_unmake() {
-    --search_ply;
-    side_to_move = 1 - side_to_move;
-    --game_ply;
+// The step of a pawn's double step by piece code, as a byte; 0, which no
+// move's step can be, for every other man.
+inline constexpr std::array<uint8_t, 16> double_step_of = [] {
+    std::array<uint8_t, 16> t{};
+    t[WHITE_PAWN] = 32;
+    t[BLACK_PAWN] = static_cast<uint8_t>(-32);
+    return t;
+}();
+
+constexpr bool is_pawn_code(uint64_t code) { return ((1u << WHITE_PAWN | 1u << BLACK_PAWN) >> code & 1) != 0; }
+
+// Any move but a castling or an en-passant capture, promotions included.
+// Each kind has a path of its own, which leaves out what the move cannot
+// change: a quiet move neither takes nor promotes, and one by a piece (not a
+// pawn) leaves the pawn key, the fifty-move count's run and the en-passant
+// square alone; a capture takes and does not promote; a promotion may take.
+// The byte stores (board, lists, the record's counts) go first: as they may
+// alias anything, the fields read after them come from memory again, which
+// costs less than the registers they would otherwise hold all through.
+// Nothing (code 0) has no key, value or square table, so the sums need no
+// test for a capture.
+enum class Ordinary { QuietPiece, QuietPawn, Capture, Promotion };
+
+template <Ordinary O>
+inline void make_ordinary(const Move& m, const PositionRecord& old_record, PositionRecord& r) {
+    constexpr bool piece_moves = O == Ordinary::QuietPiece;
+    constexpr bool quiet = piece_moves || O == Ordinary::QuietPawn;
+    constexpr bool promotes = O == Ordinary::Promotion;
+    const bool capture = O == Ordinary::Capture || (promotes && m.captured != EMPTY);
+    {
+        const uint64_t from = m.from;
+        const uint64_t to = m.to;
+        if (capture) unlink_man(to);
+        relink_moved_man(from, to);
+        board[to] = promotes ? m.promotion : m.piece;
+        board[from] = EMPTY;
+    }
+    {
+        const uint64_t from = m.from;
+        const uint64_t to = m.to;
+        const uint64_t piece = m.piece;
+        const uint8_t pawns_taken = capture && is_pawn_code(m.captured) ? 1 : 0;
+        const uint8_t pawns_promoted = promotes ? 1 : 0;
+        // Only a quiet piece move lets the fifty-move count run on, and only a
+        // quiet pawn move can be a double step.
+        const uint8_t fifty_counter = piece_moves ? next_fifty_counter(old_record.fifty_counter) : 0;
+        const bool double_step =
+            O == Ordinary::QuietPawn && static_cast<uint8_t>(to - from) == double_step_of[piece];
+        r.pawns[0] = static_cast<uint8_t>(old_record.pawns[1] - pawns_taken);
+        r.pawns[1] = static_cast<uint8_t>(old_record.pawns[0] - pawns_promoted);
+        r.men[0] = static_cast<uint8_t>(old_record.men[1] - (capture ? 1 : 0));
+        r.men[1] = old_record.men[0];
+        r.fifty_counter = fifty_counter;
+        r.castling_lost =
+            castling_lost_after(old_record.castling_lost, static_cast<int32_t>(from), static_cast<int32_t>(to));
+        r.ep_square = double_step ? static_cast<uint8_t>((from + to) >> 1) : 0;
+    }
+    const uint64_t piece = m.piece;
+    const uint64_t leaving = man_on(piece, m.from);
+    if constexpr (quiet) {
+        const uint64_t landing = man_on(piece, m.to);
+        r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing);
+        r.pawn_key =
+            piece_moves ? old_record.pawn_key : old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
+        r.material[0] = old_record.material[1];
+        r.material[1] = old_record.material[0];
+        r.pst_sum[0] = old_record.pst_sum[1];
+        r.pst_sum[1] = old_record.pst_sum[0] + pst_at(landing) - pst_at(leaving);
+        return;
+    }
+    const uint64_t captured = m.captured;
+    const uint64_t arriving = promotes ? m.promotion : piece;
+    const uint64_t landing = man_on(arriving, m.to);
+    const uint64_t taken = man_on(captured, m.to);
+    r.hash_key =
+        old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
+    r.pawn_key = old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing) ^ pawn_key_at(taken);
+    r.material[0] = old_record.material[1] - piece_value[captured];
+    r.material[1] = old_record.material[0] + piece_value[arriving] - piece_value[piece];
+    r.pst_sum[0] = old_record.pst_sum[1] - pst_at(taken);
+    r.pst_sum[1] = old_record.pst_sum[0] + pst_at(landing) - pst_at(leaving);
 }
 
 inline void unmake_castling(const CastlingSquares& c) {

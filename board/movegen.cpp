@@ -1,5 +1,7 @@
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "board/attack.h"
 #include "board/board.h"
@@ -39,66 +41,53 @@ struct KingSafety {
     int32_t checkers;
 };
 
-constexpr bool slides_along(int32_t code, int32_t side, bool diagonal) {
-    const int32_t base = side == WHITE ? 0 : BLACK_OFFSET;
-    return code == base + WHITE_QUEEN || code == base + (diagonal ? WHITE_BISHOP : WHITE_ROOK);
+constexpr bool is_slider(int32_t code) {
+    constexpr uint32_t sliders = 0x7u << WHITE_BISHOP | 0x7u << BLACK_BISHOP;
+    return ((sliders >> code) & 1) != 0;
 }
 
 // Pins of the side to move and the men that check its king; the marks are
-// taken back by clear_king_safety.
+// taken back by clear_king_safety. Each enemy man is first asked whether it
+// reaches the king on an empty board, which most do not; a slider that does
+// looks down its line from the king and counts only when it is the first
+// man there (a check) or the second behind an own man (a pin), so that a
+// man behind another enemy man counts nothing.
 KingSafety scan_king_safety() {
     const int32_t side = side_to_move;
-    const int32_t enemy = side ^ 1;
-    KingSafety k{};
     const int32_t king = king_square(side);
-
+    KingSafety k;
+    k.pinned_count = 0;
+    k.target_count = 0;
+    k.checkers = 0;
     int32_t checker = 0;
     int32_t checker_step = 0;
-    for (int32_t i = 0; i < 8; ++i) {
-        const int32_t d = king_dirs[i];
-        const bool diagonal = i >= 4;
-        int32_t s = king + d;
-        while (board[s] == EMPTY) s += d;
-        const int32_t first = board[s];
-        if (first == OFF_BOARD) continue;
-        if (colour_of(first) == enemy) {
-            if (slides_along(first, enemy, diagonal)) {
-                ++k.checkers;
-                checker = s;
-                checker_step = d;
-            }
+    // reach_to_king[-s]: the codes of the men on s that reach the king.
+    const uint16_t* const reach_to_king = &reach_of_delta[LINE_TABLE_OFFSET + king];
+    for (uint32_t square = piece_list[side ^ 1][1]; square != LIST_END; square = piece_list[square][1]) {
+        const uint32_t code = board[square];
+        if (((*(reach_to_king - square) >> code) & 1) == 0) continue;
+        const int32_t s = static_cast<int32_t>(square);
+        if (!is_slider(code)) {
+            ++k.checkers;
+            checker = s;
+            checker_step = 0;
             continue;
         }
-        int32_t t = s + d;
-        while (board[t] == EMPTY) t += d;
-        if (board[t] != OFF_BOARD && slides_along(board[t], enemy, diagonal)) {
-            pin_line[s] = static_cast<uint8_t>(std::abs(d));
-            k.pinned[k.pinned_count++] = s;
-        }
-    }
-
-    const int32_t enemy_pawn = enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
-    const int32_t pawn_side = enemy == WHITE ? -1 : 1;
-    for (int32_t offset : {15, 17})
-        if (board[king + pawn_side * offset] == enemy_pawn) {
+        const int32_t u = queen_step[s - king];
+        int32_t t = king + u;
+        while (board[t] == EMPTY) t += u;
+        if (t == s) {
             ++k.checkers;
-            checker = king + pawn_side * offset;
-            checker_step = 0;
+            checker = s;
+            checker_step = u;
+            continue;
         }
-    const int32_t enemy_knight = enemy == WHITE ? WHITE_KNIGHT : BLACK_KNIGHT;
-    const int32_t enemy_king = enemy == WHITE ? WHITE_KING : BLACK_KING;
-    for (int32_t i = 0; i < 8; ++i) {
-        if (board[king + knight_dirs[i]] == enemy_knight) {
-            ++k.checkers;
-            checker = king + knight_dirs[i];
-            checker_step = 0;
-        }
-        // A king beside the king cannot be blocked either.
-        if (board[king + king_dirs[i]] == enemy_king) {
-            ++k.checkers;
-            checker = king + king_dirs[i];
-            checker_step = 0;
-        }
+        if (colour_of(board[t]) != side) continue;
+        int32_t behind = t + u;
+        while (board[behind] == EMPTY) behind += u;
+        if (behind != s) continue;
+        pin_line[t] = static_cast<uint8_t>(std::abs(u));
+        k.pinned[k.pinned_count++] = t;
     }
     if (k.checkers == 1) {
         for (int32_t s = checker_step == 0 ? checker : king + checker_step;; s += checker_step) {
@@ -145,120 +134,247 @@ inline bool king_step_is_safe(int32_t from, int32_t to) {
     return !attacked;
 }
 
+// Whether a man of Side may move onto a square holding code: empty or an
+// enemy man, the enemy king included; one bit test.
+template <int32_t Side>
+constexpr bool may_land_on(int32_t code) {
+    constexpr uint32_t landing = Side == WHITE ? 0x1F81u : 0x7Fu;
+    return ((landing >> code) & 1) != 0;
+}
+
+// Plain men are free and stand on no line of a discovered check, which is
+// nearly every man: their walk has no filter and no discovery term, and
+// each of their directions is unrolled. Every step takes the list's end and
+// returns it, so that it stays in a register.
 template <Keep F, int32_t Side>
 struct Walker {
-    Move* out;
     int32_t enemy_king;
+    AttackMemo* memo;
 
-    void add(int32_t from, int32_t to, int32_t piece, int32_t captured, bool gives_check) {
-        *out++ = make_record(from, to, piece, captured, EMPTY, KIND_NORMAL, gives_check);
+    template <bool Plain>
+    static bool discovers(int32_t d0, int32_t step) {
+        if constexpr (Plain) return false;
+        return d0 != 0 && d0 != step;
     }
 
-    template <bool Filtered>
-    void pawn_move(int32_t from, int32_t to, int32_t captured, int32_t step, int32_t d0, ManRule rule) {
-        if (!keeps<Filtered, Side>(rule, pin_line[from], step, to, captured)) return;
-        const int32_t pawn = own<Side>(WHITE_PAWN);
+    static Move* add(Move* out, uint64_t word, int32_t to, int32_t captured, bool gives_check) {
+        return put_move(out, with_check(with_captured(with_to(word, to), captured), gives_check));
+    }
+
+    template <bool Filtered, bool Plain>
+    Move* pawn_move(Move* out, int32_t from, int32_t to, int32_t captured, int32_t step, int32_t d0,
+                    ManRule rule) const {
+        if (!keeps<Filtered, Side>(rule, pin_line[from], step, to, captured)) return out;
+        const uint64_t word = with_captured(with_to(move_word(from, own<Side>(WHITE_PAWN)), to), captured);
         const bool last_rank = Side == WHITE ? to >= A8 : to < A2;
-        if (!last_rank) {
-            add(from, to, pawn, captured, (check_squares[to] & CHECK_BY_PAWN) != 0 || (d0 != 0 && d0 != step));
-            return;
-        }
+        if (!last_rank)
+            return put_move(out,
+                            with_check(word, (check_squares[to] & CHECK_BY_PAWN) != 0 || discovers<Plain>(d0, step)));
         for (int32_t promotion : {WHITE_QUEEN, WHITE_ROOK, WHITE_BISHOP, WHITE_KNIGHT}) {
             const int32_t code = own<Side>(promotion);
-            *out++ = make_record(from, to, pawn, captured, code, KIND_NORMAL,
-                                 promotion_gives_check(from, to, code, enemy_king));
+            const bool gives_check = promotion_gives_check(from, to, code, enemy_king);
+            out = put_move(out, with_check(with_promotion(word, code), gives_check));
         }
+        return out;
     }
 
-    template <bool Filtered>
-    void pawn(int32_t s, int32_t d0, ManRule rule) {
+    template <bool Filtered, bool Plain>
+    Move* pawn(Move* out, int32_t s, int32_t d0, ManRule rule) const {
         constexpr int32_t up = Side == WHITE ? 16 : -16;
         for (int32_t diagonal : {up + up / 16, up - up / 16}) {
             const int32_t to = s + diagonal;
-            if (is_enemy<Side>(board[to])) pawn_move<Filtered>(s, to, board[to], std::abs(diagonal), d0, rule);
+            const int32_t target = board[to];
+            if (is_enemy<Side>(target))
+                out = pawn_move<Filtered, Plain>(out, s, to, target, std::abs(diagonal), d0, rule);
         }
-        if (board[s + up] != EMPTY) return;
-        pawn_move<Filtered>(s, s + up, EMPTY, 16, d0, rule);
+        if (board[s + up] != EMPTY) return out;
+        out = pawn_move<Filtered, Plain>(out, s, s + up, EMPTY, 16, d0, rule);
         const bool on_start_rank = Side == WHITE ? s < A3 : s >= A7;
-        if (on_start_rank && board[s + 2 * up] == EMPTY) pawn_move<Filtered>(s, s + 2 * up, EMPTY, 16, d0, rule);
+        if (on_start_rank && board[s + 2 * up] == EMPTY)
+            out = pawn_move<Filtered, Plain>(out, s, s + 2 * up, EMPTY, 16, d0, rule);
+        return out;
     }
 
     template <bool Filtered>
-    void knight(int32_t s, int32_t code, int32_t d0, ManRule rule) {
+    static Move* knight(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule) {
+        const uint64_t word = move_word(s, code);
         for (int32_t d : knight_dirs) {
             const int32_t to = s + d;
             const int32_t target = board[to];
-            if (target != EMPTY && !is_enemy<Side>(target)) continue;
+            if (!may_land_on<Side>(target)) continue;
             // A jump never runs along a line, so a pinned knight cannot move.
             if (!keeps<Filtered, Side>(rule, pin_line[s], 0, to, target)) continue;
-            add(s, to, code, target, (check_squares[to] & CHECK_BY_KNIGHT) != 0 || d0 != 0);
+            out = add(out, word, to, target, (check_squares[to] & CHECK_BY_KNIGHT) != 0 || d0 != 0);
         }
+        return out;
     }
 
     template <bool Filtered>
-    void slider(int32_t s, int32_t code, int32_t d0, ManRule rule, std::span<const int32_t> dirs) {
+    static Move* slider(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule, std::span<const int32_t> dirs) {
         const uint8_t bit = check_bit_of_kind[kind_of(code)];
         const int32_t line = pin_line[s];
+        const uint64_t word = move_word(s, code);
         for (int32_t d : dirs) {
             const int32_t step = std::abs(d);
-            const bool discovers = d0 != 0 && d0 != step;
+            const bool discovery = discovers<false>(d0, step);
             int32_t to = s + d;
             for (; board[to] == EMPTY; to += d)
                 if (keeps<Filtered, Side>(rule, line, step, to, EMPTY))
-                    add(s, to, code, EMPTY, discovers || (check_squares[to] & bit) != 0);
+                    out = add(out, word, to, EMPTY, discovery || (check_squares[to] & bit) != 0);
             const int32_t target = board[to];
             if (is_enemy<Side>(target) && keeps<Filtered, Side>(rule, line, step, to, target))
-                add(s, to, code, target, discovers || (check_squares[to] & bit) != 0);
+                out = add(out, word, to, target, discovery || (check_squares[to] & bit) != 0);
         }
+        return out;
     }
 
-    void king(int32_t s, int32_t code, int32_t d0) {
+    static Move* king(Move* out, int32_t s, int32_t code, int32_t d0) {
+        const uint64_t word = move_word(s, code);
         for (int32_t d : king_dirs) {
             const int32_t to = s + d;
             const int32_t target = board[to];
-            if (target != EMPTY && !is_enemy<Side>(target)) continue;
+            if (!may_land_on<Side>(target)) continue;
             if constexpr (F != Keep::All)
                 if (target != own<Side ^ 1>(WHITE_KING) && !king_step_is_safe<Side>(s, to)) continue;
-            add(s, to, code, target, d0 != 0 && d0 != std::abs(d));
+            out = add(out, word, to, target, discovers<false>(d0, std::abs(d)));
         }
-    }
-
-    void walk(const KingSafety& k) {
-        for (int32_t s = piece_list[Side][1]; s != LIST_END; s = piece_list[s][1]) {
-            const int32_t code = board[s];
-            if (!is_man(code)) stop_on_illegal_piece(code, s);
-            const int32_t d0 = discovery_dir[s];
-            const ManRule rule = rule_for<F>(s, k);
-            if (rule == FREE)
-                man<false>(s, code, d0, rule);
-            else
-                man<true>(s, code, d0, rule);
-        }
+        return out;
     }
 
     template <bool Filtered>
-    void man(int32_t s, int32_t code, int32_t d0, ManRule rule) {
+    Move* man(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule) const {
         switch (kind_of(code)) {
-            case WHITE_PAWN: pawn<Filtered>(s, d0, rule); break;
-            case WHITE_KNIGHT: knight<Filtered>(s, code, d0, rule); break;
-            case WHITE_BISHOP: slider<Filtered>(s, code, d0, rule, bishop_dirs); break;
-            case WHITE_ROOK: slider<Filtered>(s, code, d0, rule, rook_dirs); break;
-            case WHITE_QUEEN: slider<Filtered>(s, code, d0, rule, queen_dirs); break;
-            default: king(s, code, d0); break;
+            case WHITE_PAWN: return pawn<Filtered, false>(out, s, d0, rule);
+            case WHITE_KNIGHT: return knight<Filtered>(out, s, code, d0, rule);
+            case WHITE_BISHOP: return slider<Filtered>(out, s, code, d0, rule, bishop_dirs);
+            case WHITE_ROOK: return slider<Filtered>(out, s, code, d0, rule, rook_dirs);
+            case WHITE_QUEEN: return slider<Filtered>(out, s, code, d0, rule, queen_dirs);
+            default: return king(out, s, code, d0);
         }
+    }
+
+    // A plain man's record: the destination, what it takes and whether the
+    // square checks, read from the man's bit of the check map.
+    template <uint8_t Bit>
+    static Move* put_plain(Move* out, uint64_t word, uint32_t to, uint32_t captured) {
+        constexpr int32_t shift = 48 - std::countr_zero(Bit);
+        const uint64_t check = (uint64_t{check_squares[to]} << shift) & (uint64_t{1} << 48);
+        return put_move(out, with_captured(with_to(word, to), captured) | check);
+    }
+
+    template <int32_t D>
+    static Move* plain_pawn_capture(Move* out, uint64_t word, uint32_t s) {
+        const uint32_t to = s + D;
+        const int32_t target = board[to];
+        return is_enemy<Side>(target) ? put_plain<CHECK_BY_PAWN>(out, word, to, target) : out;
+    }
+
+    // A pawn about to promote takes the general walk.
+    Move* plain_pawn(Move* out, uint64_t word, uint32_t s) const {
+        constexpr int32_t up = Side == WHITE ? 16 : -16;
+        const bool promotes = Side == WHITE ? s >= A7 : s < A3;
+        if (promotes) return pawn<false, true>(out, s, 0, FREE);
+        out = plain_pawn_capture<up + up / 16>(out, word, s);
+        out = plain_pawn_capture<up - up / 16>(out, word, s);
+        const uint32_t push = s + up;
+        if (board[push] != EMPTY) return out;
+        out = put_plain<CHECK_BY_PAWN>(out, word, push, EMPTY);
+        const bool on_start_rank = Side == WHITE ? s < A3 : s >= A7;
+        if (on_start_rank && board[push + up] == EMPTY) out = put_plain<CHECK_BY_PAWN>(out, word, push + up, EMPTY);
+        return out;
+    }
+
+    template <int32_t D>
+    static Move* plain_jump(Move* out, uint64_t word, uint32_t s) {
+        const uint32_t to = s + D;
+        const int32_t target = board[to];
+        return may_land_on<Side>(target) ? put_plain<CHECK_BY_KNIGHT>(out, word, to, target) : out;
+    }
+
+    template <size_t... I>
+    static Move* plain_knight(Move* out, uint64_t word, uint32_t s, std::index_sequence<I...>) {
+        ((out = plain_jump<knight_dirs[I]>(out, word, s)), ...);
+        return out;
+    }
+
+    template <uint8_t Bit, int32_t D>
+    static Move* plain_ray(Move* out, uint64_t word, uint32_t s) {
+        uint32_t to = s + D;
+        int32_t target;
+        for (; (target = board[to]) == EMPTY; to += D) out = put_plain<Bit>(out, word, to, EMPTY);
+        return is_enemy<Side>(target) ? put_plain<Bit>(out, word, to, target) : out;
+    }
+
+    // Directions First, First + 1, ... of king_dirs.
+    template <uint8_t Bit, size_t First, size_t... I>
+    static Move* plain_slider(Move* out, uint64_t word, uint32_t s, std::index_sequence<I...>) {
+        ((out = plain_ray<Bit, king_dirs[First + I]>(out, word, s)), ...);
+        return out;
+    }
+
+    // Only the legal walk without check tests a plain king's steps: with the
+    // king on its square, which then lies on no attacking line, so that the
+    // castlings can reuse the answers.
+    template <int32_t D>
+    Move* plain_king_step(Move* out, uint64_t word, uint32_t s) const {
+        const uint32_t to = s + D;
+        const int32_t target = board[to];
+        if (!may_land_on<Side>(target)) return out;
+        if constexpr (F != Keep::All)
+            if (target != own<Side ^ 1>(WHITE_KING) && memo->attacked(static_cast<int32_t>(to))) return out;
+        return put_move(out, with_captured(with_to(word, to), target));
+    }
+
+    template <size_t... I>
+    Move* plain_king(Move* out, uint64_t word, uint32_t s, std::index_sequence<I...>) const {
+        ((out = plain_king_step<king_dirs[I]>(out, word, s)), ...);
+        return out;
+    }
+
+    // One jump on the code itself, which also stops on a list entry that
+    // names no man.
+    Move* plain(Move* out, uint32_t s, int32_t code) const {
+        const uint64_t word = move_word(s, code);
+        switch (code) {
+            case WHITE_PAWN:
+            case BLACK_PAWN: return plain_pawn(out, word, s);
+            case WHITE_KNIGHT:
+            case BLACK_KNIGHT: return plain_knight(out, word, s, std::make_index_sequence<8>{});
+            case WHITE_BISHOP:
+            case BLACK_BISHOP: return plain_slider<CHECK_BY_BISHOP, 4>(out, word, s, std::make_index_sequence<4>{});
+            case WHITE_ROOK:
+            case BLACK_ROOK: return plain_slider<CHECK_BY_ROOK, 0>(out, word, s, std::make_index_sequence<4>{});
+            case WHITE_QUEEN:
+            case BLACK_QUEEN: return plain_slider<CHECK_BY_QUEEN, 0>(out, word, s, std::make_index_sequence<8>{});
+            case WHITE_KING:
+            case BLACK_KING: return plain_king(out, word, s, std::make_index_sequence<8>{});
+            default: stop_on_illegal_piece(code, static_cast<int32_t>(s));
+        }
+    }
+
+    Move* walk(Move* out, const KingSafety& k) const {
+        for (uint32_t s = piece_list[Side][1]; s != LIST_END; s = piece_list[s][1]) {
+            const int32_t code = board[s];
+            const int32_t d0 = discovery_dir[s];
+            if constexpr (F != Keep::Evasion) {
+                const int32_t line = F == Keep::Safe ? pin_line[s] : 0;
+                if ((d0 | line) == 0) {
+                    out = plain(out, s, code);
+                    continue;
+                }
+            }
+            if (!is_man(code)) stop_on_illegal_piece(code, s);
+            const ManRule rule = rule_for<F>(s, k);
+            out = rule != FREE ? man<true>(out, s, code, d0, rule) : man<false>(out, s, code, d0, rule);
+        }
+        return out;
     }
 };
 
 template <Keep F>
-Move* generate_men_moves(Move* out, const KingSafety& k) {
-    if (side_to_move == WHITE) {
-        Walker<F, WHITE> w{out, king_square(BLACK)};
-        w.walk(k);
-        return w.out;
-    }
-    Walker<F, BLACK> w{out, king_square(WHITE)};
-    w.walk(k);
-    return w.out;
+Move* generate_men_moves(Move* out, const KingSafety& k, AttackMemo& memo) {
+    if (side_to_move == WHITE) return Walker<F, WHITE>{king_square(BLACK), &memo}.walk(out, k);
+    return Walker<F, BLACK>{king_square(WHITE), &memo}.walk(out, k);
 }
 
 // En passant onto ep from the square beside the taken pawn; first_offset
@@ -276,9 +392,10 @@ Move* add_en_passant_pair(Move* out, int32_t first_offset, bool legal_only) {
 Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset) {
     const KingSafety k = scan_king_safety();
     const bool checked = k.checkers != 0;
-    out = checked ? generate_men_moves<Keep::Evasion>(out, k) : generate_men_moves<Keep::Safe>(out, k);
+    AttackMemo memo(side_to_move ^ 1);
+    out = checked ? generate_men_moves<Keep::Evasion>(out, k, memo) : generate_men_moves<Keep::Safe>(out, k, memo);
     clear_king_safety(k);
-    if (with_castling && !checked) out = generate_castling_moves(out, true);
+    if (with_castling && !checked) out = generate_castling_moves(out, true, memo);
     return add_en_passant_pair(out, en_passant_first_offset, true);
 }
 
@@ -292,8 +409,9 @@ Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset)
 
 void generate_moves() {
     compute_check_squares();
-    Move* out = generate_men_moves<Keep::All>(move_list_start[search_ply], KingSafety{});
-    out = generate_castling_moves(out, false);
+    AttackMemo memo(side_to_move ^ 1);
+    Move* out = generate_men_moves<Keep::All>(move_list_start[search_ply], KingSafety{}, memo);
+    out = generate_castling_moves(out, false, memo);
     // White first from the pawn to the right of the taken pawn's file.
     out = add_en_passant_pair(out, side_to_move == WHITE ? 1 : -1, false);
     move_list_start[search_ply + 1] = out;

@@ -19,7 +19,12 @@ void generate_captures();
 void generate_checks();
 void generate_evasions();
 void generate_legal_moves();
+namespace generation {
+class AttackMemo;
+}
+
 // The castling moves of the side to move, with their check flags, written
 // from out on; returns the end. A caller that has found the side to move
-// not in check says so and spares the test.
-Move* generate_castling_moves(Move* out, bool known_not_in_check);
+// not in check says so and spares the test; the memo holds the attacks of
+// the other side on this position found so far.
+Move* generate_castling_moves(Move* out, bool known_not_in_check, generation::AttackMemo& memo);
