@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -42,9 +43,25 @@ bool same_squares(const Move& a, PackedMove b) {
     return a.from == packed_from(b) && a.to == packed_to(b);
 }
 
-int32_t quiet_score(const Move& m, int32_t ply) {
-    if (same_squares(m, killer[ply])) return SCORE_KILLER;
-    if (ply >= 2 && same_squares(m, killer[ply - 2])) return SCORE_KILLER_TWO_BACK;
+// A move's origin and destination as one number, 0 for no move.
+uint32_t squares_of(const Move& m) { return m.from | uint32_t{m.to} << 8; }
+
+// What the scores of one list read besides the move: the destinations of
+// the threatened men, by rank plus one, and the killers' squares.
+struct OrderContext {
+    uint8_t* threat_rank;
+    uint32_t killer;
+    uint32_t killer_two_back;
+};
+
+// By square: 1 + the rank of the threatened man standing there, 0 for none.
+// Entries are set for one list and cleared after it.
+uint8_t threat_rank_at[256];
+
+int32_t quiet_score(const Move& m, const OrderContext& c) {
+    const uint32_t squares = squares_of(m);
+    if (squares == c.killer) return SCORE_KILLER;
+    if (squares == c.killer_two_back) return SCORE_KILLER_TWO_BACK;
     const uint32_t h = history[board_to_64[m.from]][board_to_64[m.to]];
     if constexpr (kRelease043) {
         if (h > HISTORY_ALARM) std::printf("!\n");
@@ -53,9 +70,9 @@ int32_t quiet_score(const Move& m, int32_t ply) {
     return static_cast<int32_t>(h >> history_shift);
 }
 
-int32_t first_pass_score(const Move& m, const PositionRecord& r, int32_t ply) {
-    for (int32_t i = 0; i < 3; ++i)
-        if (m.to == r.enemy_threat_sq[i]) return SCORE_THREATENED_TARGET - 100 * i - m.piece;
+int32_t first_pass_score(const Move& m, const OrderContext& c) {
+    if (const int32_t rank = c.threat_rank[m.to]; rank != 0)
+        return SCORE_THREATENED_TARGET - 100 * (rank - 1) - m.piece;
     if (m.captured != EMPTY) return SCORE_CAPTURE + mvv_lva[m.piece][m.captured];
     if (m.promotion != EMPTY) {
         const bool losing = see(m.from, m.to) < 0;
@@ -63,7 +80,7 @@ int32_t first_pass_score(const Move& m, const PositionRecord& r, int32_t ply) {
             return losing ? SCORE_LOSING_QUEEN_PROMOTION : SCORE_QUEEN_PROMOTION;
         return losing ? SCORE_LOSING_PROMOTION : SCORE_PROMOTION;
     }
-    return quiet_score(m, ply);
+    return quiet_score(m, c);
 }
 
 // A move's place in the picking order as one number: the higher score
@@ -86,29 +103,35 @@ constexpr std::array<int64_t, 13> pick_man_part = [] {
     return t;
 }();
 
-// The numbers of every list, at the list's place in move_stack. Nothing
-// changes a list's scores between its ordering and its last pick, so the
-// numbers are made once: those from pick_cursor[ply] on are still to be
-// picked, the largest of them kept first.
+// The numbers of every list, at the list's place in move_stack, each at
+// its move's place. Nothing changes a list's scores between its ordering
+// and its last pick, so the numbers are made once; a picked move's number
+// becomes PICK_TAKEN. The largest number left is found by one pass over
+// the list, which has no chain of moves from place to place and so runs
+// several numbers at a time; it is kept until the pick that takes it.
 int64_t pick_key[MOVE_STACK_SIZE];
-int32_t pick_cursor[MAX_PLY + 1];
+constexpr int64_t PICK_TAKEN = INT64_MIN;
+static_assert(PICK_TAKEN <= PICK_NONE);
+constexpr int64_t PICK_UNKNOWN = INT64_MIN + 1;
+int64_t pick_next[MAX_PLY + 1];
 
 int64_t* keys_of_list(const Move* begin) { return pick_key + (begin - move_stack); }
 
-// Brings the largest key to the front.
-void select_first(int64_t* keys, int64_t count) {
-    if (count < 2) return;
-    int64_t best = keys[0];
-    int64_t at = 0;
-    for (int64_t i = 1; i < count; ++i) {
-        const int64_t key = keys[i];
-        const bool larger = key > best;
-        at = larger ? i : at;
-        best = larger ? key : best;
-    }
-    keys[at] = keys[0];
-    keys[0] = best;
+int64_t largest_key(const int64_t* keys, int64_t count) {
+    int64_t best = PICK_TAKEN;
+    for (int64_t i = 0; i < count; ++i) best = std::max(best, keys[i]);
+    return best;
 }
+
+// The number of the next move to pick at this ply, PICK_NONE or lower when
+// none is left.
+int64_t next_key(int32_t ply, const Move* begin) {
+    if (pick_next[ply] == PICK_UNKNOWN)
+        pick_next[ply] = largest_key(keys_of_list(begin), move_list_start[ply + 1] - begin);
+    return pick_next[ply];
+}
+
+Move* move_of_key(Move* begin, int64_t key) { return begin + (PICK_INDEX_MASK - (key & PICK_INDEX_MASK)); }
 
 template <typename Target>
 void raise_first_match(Move* begin, Move* end, const Target& target, int32_t score) {
@@ -126,7 +149,10 @@ void order_moves(const TTSlot* slot) {
     Move* const begin = move_list_start[ply];
     Move* const end = move_list_start[ply + 1];
     const PositionRecord& r = position_stack[game_ply];
-    for (Move* m = begin; m < end; ++m) m->score = first_pass_score(*m, r, ply);
+    for (int32_t i = 2; i >= 0; --i) threat_rank_at[r.enemy_threat_sq[i]] = static_cast<uint8_t>(i + 1);
+    const OrderContext c{threat_rank_at, squares_of(killer[ply]), ply >= 2 ? squares_of(killer[ply - 2]) : 0};
+    for (Move* m = begin; m < end; ++m) m->score = first_pass_score(*m, c);
+    for (int32_t i = 0; i < 3; ++i) threat_rank_at[r.enemy_threat_sq[i]] = 0;
     if (slot != nullptr && slot->move != 0) raise_first_match(begin, end, slot->move, SCORE_HASH_MOVE);
     if (mate_killer[ply].from != 0) raise_first_match(begin, end, mate_killer[ply], SCORE_MATE_KILLER);
     if (ply >= 2 && position_stack[game_ply - 1].move_played.from == 0 && threat_move[ply - 2] != 0)
@@ -134,31 +160,26 @@ void order_moves(const TTSlot* slot) {
     int64_t* const keys = keys_of_list(begin);
     const int64_t count = end - begin;
     for (int64_t i = 0; i < count; ++i) keys[i] = begin[i].score * PICK_SCORE_UNIT + pick_man_part[begin[i].piece] - i;
-    select_first(keys, count);
-    pick_cursor[ply] = 0;
+    pick_next[ply] = largest_key(keys, count);
 }
 
 Move* pick_next_move() {
     const int32_t ply = search_ply;
     Move* const begin = move_list_start[ply];
-    const int64_t count = move_list_start[ply + 1] - begin;
-    int64_t* const keys = keys_of_list(begin);
-    const int64_t next = pick_cursor[ply];
-    if (next >= count || keys[next] <= PICK_NONE) return nullptr;
-    Move* const picked = begin + (PICK_INDEX_MASK - (keys[next] & PICK_INDEX_MASK));
+    const int64_t key = next_key(ply, begin);
+    if (key <= PICK_NONE) return nullptr;
+    Move* const picked = move_of_key(begin, key);
     picked->score = MOVE_PICKED;
-    pick_cursor[ply] = static_cast<int32_t>(next + 1);
-    select_first(keys + next + 1, count - next - 1);
+    keys_of_list(begin)[picked - begin] = PICK_TAKEN;
+    pick_next[ply] = PICK_UNKNOWN;
     return picked;
 }
 
 const Move* peek_next_move() {
     const int32_t ply = search_ply;
     Move* const begin = move_list_start[ply];
-    const int64_t next = pick_cursor[ply];
-    if (next >= move_list_start[ply + 1] - begin) return nullptr;
-    const int64_t key = keys_of_list(begin)[next];
-    return key > PICK_NONE ? begin + (PICK_INDEX_MASK - (key & PICK_INDEX_MASK)) : nullptr;
+    const int64_t key = next_key(ply, begin);
+    return key > PICK_NONE ? move_of_key(begin, key) : nullptr;
 }
 
 void update_history_killers(const Move* move, int32_t depth) {
