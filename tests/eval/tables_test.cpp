@@ -42,6 +42,15 @@ TEST(Tables, ExchangeTableIsBounded) {
             for (int32_t b = 0; b < 256; ++b) ASSERT_LE(exchange_table[piece][w][b], piece_pawn_units[piece]);
 }
 
+// The reader that spares the table for a man unattacked or undefended
+// gives the table's own entries.
+TEST(Tables, ExchangeLossesAsTheTableHasThem) {
+    for (int32_t piece = 0; piece < 13; ++piece)
+        for (int32_t w = 0; w < 256; ++w)
+            for (int32_t b = 0; b < 256; ++b)
+                ASSERT_EQ(exchange_loss(piece, w, b), exchange_table[piece][w][b]) << piece << " " << w << " " << b;
+}
+
 TEST(Tables, LeastValuableAttacker) {
     EXPECT_EQ(lva_value[(ATTACK_PAWN | ATTACK_QUEEN) >> 3], 1);
     EXPECT_EQ(lva_value[ATTACK_KING >> 3], 100);
