@@ -3,16 +3,16 @@
 # Builds REVISION (a git archive of it) and the working tree, both Release,
 # then runs search_bench (and the same benchmark of the Chess960 and 0.4.3
 # searches, search_bench-frc and search_bench-043), perft_bench and
-# eval_bench of the two in turns for
-# several rounds, the earlier build first in odd rounds and second in even
-# ones, so that a change in the machine's load falls on both alike. Prints
-# every figure of every round with its ratio (today / earlier), the medians
-# and their ratios (figures per wall-clock second as the benchmarks print
-# them, and per CPU second of the process), and whether the two builds of
-# each search give every position the same move, score and node count (and
-# the two evaluations the same checksum, and the two perfts the same
-# counts). An earlier revision without the benchmarks of the other two
-# searches gets them built from its own search_bench.cpp.
+# eval_bench of the two in turns for several rounds, the earlier build first
+# in odd rounds and second in even ones, so that a change in the machine's
+# load falls on both alike. Prints every figure of every round with its
+# ratio (today / earlier); the medians of the figures, their ratios and the
+# median of the rounds' own ratios (figures per wall-clock second as the
+# benchmarks print them, and per CPU second of the process); and whether the
+# two builds of each search give every position the same move, score and
+# node count (and the two evaluations the same checksum, and the two perfts
+# the same counts). An earlier revision without the benchmarks of the other
+# two searches gets them built from its own search_bench.cpp.
 #
 #   bench/compare_revisions.sh REVISION [ROUNDS]     (3 rounds by default)
 #
@@ -146,7 +146,11 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 echo
-echo "medians of $rounds rounds (${revision:0:12} earlier, the working tree today)"
+# "paired" is the median of the rounds' own ratios: the two figures of a
+# round are measured one right after the other, so a slow stretch of the
+# machine falls on both and cancels out of their ratio, as it does not out
+# of the medians of the figures.
+echo "medians of $rounds rounds (${revision:0:12} earlier, the working tree today; paired: of the rounds' ratios)"
 awk -F'|' '
   function median(list,    n, i, j, t, v) {
     n = split(list, v, " ")
@@ -156,12 +160,16 @@ awk -F'|' '
   {
     if (!($3 in seen)) { seen[$3] = 1; order[++n] = $3 }
     values[$3, $1] = values[$3, $1] " " $4
+    value[$3, $2, $1] = $4
+    if ($2 > last_round) last_round = $2
   }
   END {
-    printf "  %-34s %14s %14s %8s\n", "figure", "earlier", "today", "ratio"
+    printf "  %-34s %14s %14s %8s %8s\n", "figure", "earlier", "today", "ratio", "paired"
     for (i = 1; i <= n; i++) {
       f = order[i]; a = median(values[f, "earlier"]); b = median(values[f, "today"])
-      printf "  %-34s %14.0f %14.0f %8.3f\n", f, a, b, b / a
+      ratios = ""
+      for (r = 1; r <= last_round; r++) ratios = ratios " " value[f, r, "today"] / value[f, r, "earlier"]
+      printf "  %-34s %14.0f %14.0f %8.3f %8.3f\n", f, a, b, b / a, median(ratios)
     }
   }' "$results/figures"
 
