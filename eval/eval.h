@@ -221,6 +221,7 @@ constexpr void swap_between(uint64_t& a, uint64_t& b, uint64_t mask, int32_t shi
 struct MenSets {
     SquareSet by_code[13];
     SquareSet occupied;
+    SquareSet by_side[2];
 };
 MenSets men_sets();
 
@@ -265,6 +266,7 @@ struct PieceCounts {
     int32_t bad_bishops;
     int32_t seventh_rank;
     int32_t rooks_near_king;  // middlegame bonus of rooks on open files beside the enemy king
+    SquareSet attacked;       // the squares the side attacks
 };
 
 // Static score of the position for the side to move, in 1/128 pawn. Leaves
@@ -360,6 +362,11 @@ int32_t eval_pawn_ending();
 // ---------------------------------------------------------------------------
 // Threats, move gain and static exchange evaluation
 
+// Each side's men that the other side attacks, its king among them: left
+// by evaluate beside the attack bytes, for the threat finder.
+inline SquareSet attacked_men[2];
+
+// Fills the record's threat slots from what the last evaluate left.
 void find_threatened_pieces();
 int32_t estimate_move_gain(const Move* move);
 int32_t see(int32_t from, int32_t to);

@@ -563,13 +563,19 @@ PieceCounts attacks_and_counts(const MenSets& m, const PawnHashEntry& pawns) {
     const SquareSet king_kind = king_targets[set_index(king_square(Side))];
     counter.add(king_kind);
 
+    // The planes hold each count modulo eight, as the count bits of a byte
+    // do, which carry an eighth attacker into the kind bits.
+    const SquareSet attacked = counter.ones | counter.twos | counter.fours;
     if (counter.overflow != 0) {
         std::memset(attacks_of(Side), 0, 256);
-        return build_attacks_and_counts<Side>(pawns);
+        PieceCounts counts = build_attacks_and_counts<Side>(pawns);
+        counts.attacked = attacked;
+        return counts;
     }
     store_attack_bytes<Side>(counter.ones, counter.twos, counter.fours, pawn_west | pawn_east, minor_kind, rook_kind,
                              queen_kind, king_kind);
-    return {queens, rooks, bishops, knights, bishop_colours, mobility, bad_bishops, seventh_rank, rooks_near_king};
+    return {queens, rooks, bishops, knights, bishop_colours, mobility, bad_bishops, seventh_rank, rooks_near_king,
+            attacked};
 }
 
 // The middlegame and the endgame score, both from the side to move's view.
@@ -840,6 +846,9 @@ int32_t store_eval(int32_t ply, int32_t score) {
     MenSets m;
     for (int32_t code = 0; code <= BLACK_KING; ++code) m.by_code[code] = low[code & 3] & high[code >> 2];
     m.occupied = w[0] | w[1] | w[2] | w[3];
+    // Black's codes are 7 (0111) and 8 to 12 (1xxx).
+    m.by_side[BLACK] = w[3] | (w[2] & w[1] & w[0]);
+    m.by_side[WHITE] = m.occupied & ~m.by_side[BLACK];
     return m;
 }
 
@@ -860,6 +869,8 @@ int32_t evaluate() {
     // Attack bytes and piece counts, rebuilt in full every time.
     const MenSets men = read_men_sets();
     const PieceCounts c[2] = {attacks_and_counts<WHITE>(men, pawns), attacks_and_counts<BLACK>(men, pawns)};
+    attacked_men[WHITE] = men.by_side[WHITE] & c[BLACK].attacked;
+    attacked_men[BLACK] = men.by_side[BLACK] & c[WHITE].attacked;
     t.mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);
     // Release 0.4.3 has no separate threat finder: the evaluation fills the
     // record's threat slots from the bytes it has just built.

@@ -58,36 +58,6 @@ void collect_threats_in_list_order(int32_t side, uint8_t squares[3], uint8_t val
     }
 }
 
-// The squares of each side's men that the other side attacks, the king's
-// included, as sets (bit 8 * file + rank), read from the board and the
-// attack bytes eight squares at a time: a byte's high bit marks the square
-// (a man's code stays below 13, so no sum carries into the next byte).
-struct ThreatTargets {
-    SquareSet of[2];
-};
-
-ThreatTargets threat_targets() {
-    constexpr uint64_t HIGH = 0x8080808080808080;
-    constexpr uint64_t LOW = 0x7F7F7F7F7F7F7F7F;
-    constexpr uint64_t COUNTS = 0x0707070707070707;
-    const auto row = [](const uint8_t* squares, int32_t rank) {
-        uint64_t bytes;
-        std::memcpy(&bytes, squares + square_of(0, rank), 8);
-        return bytes;
-    };
-    ThreatTargets t{};
-    for (int32_t rank = 0; rank < 8; ++rank) {
-        const uint64_t codes = row(board, rank);
-        const uint64_t black_men = (codes + 0x7979797979797979) & HIGH;  // codes 7 and up
-        const uint64_t white_men = (codes + LOW) & ~black_men & HIGH;
-        const uint64_t by_white = ((row(white_attacks, rank) & COUNTS) + LOW) & HIGH;
-        const uint64_t by_black = ((row(black_attacks, rank) & COUNTS) + LOW) & HIGH;
-        t.of[WHITE] |= ((white_men & by_black) >> 7) << rank;
-        t.of[BLACK] |= ((black_men & by_white) >> 7) << rank;
-    }
-    return t;
-}
-
 // Only the men the other side attacks can be lost. In what order they are
 // entered matters only between equal losses, and then the list walk decides.
 void collect_threats(int32_t side, SquareSet targets, uint8_t squares[3], uint8_t values[3]) {
@@ -120,9 +90,8 @@ void find_threatened_pieces() {
         r.enemy_threat_val[i] = 0;
         r.own_threat_val[i] = 0;
     }
-    const ThreatTargets t = threat_targets();
-    collect_threats(1 - side_to_move, t.of[1 - side_to_move], r.enemy_threat_sq, r.enemy_threat_val);
-    collect_threats(side_to_move, t.of[side_to_move], r.own_threat_sq, r.own_threat_val);
+    collect_threats(1 - side_to_move, attacked_men[1 - side_to_move], r.enemy_threat_sq, r.enemy_threat_val);
+    collect_threats(side_to_move, attacked_men[side_to_move], r.own_threat_sq, r.own_threat_val);
 }
 
 int32_t estimate_move_gain(const Move* move) {

@@ -235,6 +235,28 @@ TEST(AttackBytes, RebuiltInFullWithTheFrameUnattacked) {
     }
 }
 
+// The threat finder takes the men under attack from the evaluation; they
+// must be the men whose square's byte counts an attacker of the other side,
+// also where eight or more attackers leave the bytes built man by man (and
+// where exactly eight carry out of the count, which then reads as none).
+TEST(AttackBytes, AttackedMenAgreeWithTheBytes) {
+    std::vector<const char*> fens(std::begin(kVariedPositions), std::end(kVariedPositions));
+    fens.push_back("k7/8/3N1N2/2N3N1/4p3/2NP1PN1/3N1N2/7K w -");
+    fens.push_back("4k3/8/2N1N3/1N3N2/3p4/1N3N2/2N1N3/K7 b -");
+    fens.push_back("kqqqqqqq/1qqqqqqq/8/3p4/8/QQQQQQQQ/QQQQQQQK/8 b -");
+    for (const char* fen : fens) {
+        cold_evaluation(fen);
+        SquareSet expected[2] = {0, 0};
+        for (int32_t s = 0; s < 256; ++s) {
+            if (!is_playing_square(s) || !is_man(board[s])) continue;
+            const int32_t side = board[s] <= WHITE_KING ? WHITE : BLACK;
+            if ((attacks_of(1 - side)[s] & ATTACK_COUNT_MASK) != 0) expected[side] |= set_of(s);
+        }
+        EXPECT_EQ(attacked_men[WHITE], expected[WHITE]) << fen;
+        EXPECT_EQ(attacked_men[BLACK], expected[BLACK]) << fen;
+    }
+}
+
 struct AttackCase {
     const char* what;
     const char* fen;
