@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "board/board.h"
 #include "board/keys.h"
@@ -187,6 +190,37 @@ inline constexpr std::array<uint8_t, 16> double_step_of = [] {
 
 constexpr bool is_pawn_code(uint64_t code) { return ((1u << WHITE_PAWN | 1u << BLACK_PAWN) >> code & 1) != 0; }
 
+// The pawn and man counts of a record as one word, pawns[0], pawns[1],
+// men[0], men[1] from the low byte up, swapped to the new side to move and
+// written with one load and one store. No count a move takes one from can be
+// 0, so the word's subtractions never borrow from the next count.
+static_assert(std::endian::native == std::endian::little &&
+                  offsetof(PositionRecord, men) == offsetof(PositionRecord, pawns) + 2,
+              "the counts lie side by side, the first in the low byte");
+inline uint32_t counts_of(const PositionRecord& r) {
+    uint32_t counts;
+    std::memcpy(&counts, r.pawns, sizeof counts);
+    return counts;
+}
+inline void put_counts(PositionRecord& r, uint32_t counts) { std::memcpy(r.pawns, &counts, sizeof counts); }
+// Both pairs swapped: the byte reversal swaps the bytes of each pair and the
+// pairs themselves, and the half turn puts the pairs back in place.
+constexpr uint32_t counts_swapped(uint32_t counts) {
+    const uint32_t reversed = counts << 24 | (counts & 0xFF00u) << 8 | (counts >> 8 & 0xFF00u) | counts >> 24;
+    return std::rotr(reversed, 16);
+}
+
+// A side-relative pair of sums (material, square tables) as one word, index
+// 0 in the low half, swapped by a half turn; a change added to the high half
+// alone cannot carry into the low one.
+inline uint64_t pair_of(const int32_t (&pair)[2]) {
+    uint64_t word;
+    std::memcpy(&word, pair, sizeof word);
+    return word;
+}
+inline void put_pair(int32_t (&pair)[2], uint64_t word) { std::memcpy(pair, &word, sizeof word); }
+constexpr uint64_t swapped(uint64_t pair) { return std::rotr(pair, 32); }
+
 // Any move but a castling or an en-passant capture, promotions included.
 // Each kind has a path of its own, which leaves out what the move cannot
 // change: a quiet move neither takes nor promotes, and one by a piece (not a
@@ -224,10 +258,8 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
         const uint8_t fifty_counter = piece_moves ? next_fifty_counter(old_record.fifty_counter) : 0;
         const bool double_step =
             O == Ordinary::QuietPawn && static_cast<uint8_t>(to - from) == double_step_of[piece];
-        r.pawns[0] = static_cast<uint8_t>(old_record.pawns[1] - pawns_taken);
-        r.pawns[1] = static_cast<uint8_t>(old_record.pawns[0] - pawns_promoted);
-        r.men[0] = static_cast<uint8_t>(old_record.men[1] - (capture ? 1 : 0));
-        r.men[1] = old_record.men[0];
+        const uint32_t counts_lost = pawns_taken | pawns_promoted << 8 | (capture ? 1u : 0u) << 16;
+        put_counts(r, counts_swapped(counts_of(old_record)) - counts_lost);
         r.fifty_counter = fifty_counter;
         r.castling_lost =
             castling_lost_after(old_record.castling_lost, static_cast<int32_t>(from), static_cast<int32_t>(to));
@@ -240,10 +272,9 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
         r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing);
         r.pawn_key =
             piece_moves ? old_record.pawn_key : old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
-        r.material[0] = old_record.material[1];
-        r.material[1] = old_record.material[0];
-        r.pst_sum[0] = old_record.pst_sum[1];
-        r.pst_sum[1] = old_record.pst_sum[0] + pst_at(landing) - pst_at(leaving);
+        put_pair(r.material, swapped(pair_of(old_record.material)));
+        const uint32_t pst_change = static_cast<uint32_t>(pst_at(landing) - pst_at(leaving));
+        put_pair(r.pst_sum, swapped(pair_of(old_record.pst_sum)) + (uint64_t{pst_change} << 32));
         return;
     }
     const uint64_t captured = m.captured;
