@@ -307,11 +307,16 @@ inline void unmake_en_passant(const Move& m) {
     relink_taken_man(victim, 1 - side_to_move);
 }
 
+// The move's fields are read once, before the byte stores after which they
+// would have to be read again.
 inline void unmake_ordinary(const Move& m) {
-    board[m.from] = m.piece;
-    board[m.to] = m.captured;
-    relink_moved_man(m.to, m.from);
-    if (m.captured != EMPTY) relink_taken_man(m.to, 1 - side_to_move);
+    const uint32_t from = m.from;
+    const uint32_t to = m.to;
+    const uint8_t captured = m.captured;
+    board[from] = m.piece;
+    board[to] = captured;
+    relink_moved_man(static_cast<int32_t>(to), static_cast<int32_t>(from));
+    if (captured != EMPTY) relink_taken_man(static_cast<int32_t>(to), 1 - side_to_move);
 }
 
 }  // namespace make_steps
