@@ -229,8 +229,9 @@ constexpr uint64_t swapped(uint64_t pair) { return std::rotr(pair, 32); }
 // The byte stores (board, lists, the record's counts) go first: as they may
 // alias anything, the fields read after them come from memory again, which
 // costs less than the registers they would otherwise hold all through.
-// Nothing (code 0) has no key, value or square table, so the sums need no
-// test for a capture.
+// The sums are written before the keys: so ordered, a path keeps fewer
+// values at once and saves fewer registers. Nothing (code 0) has no key,
+// value or square table, so the sums need no test for a capture.
 enum class Ordinary { QuietPiece, QuietPawn, Capture, Promotion };
 
 template <Ordinary O>
@@ -269,25 +270,25 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
     const uint64_t leaving = man_on(piece, m.from);
     if constexpr (quiet) {
         const uint64_t landing = man_on(piece, m.to);
-        r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing);
-        r.pawn_key =
-            piece_moves ? old_record.pawn_key : old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
         put_pair(r.material, swapped(pair_of(old_record.material)));
         const uint32_t pst_change = static_cast<uint32_t>(pst_at(landing) - pst_at(leaving));
         put_pair(r.pst_sum, swapped(pair_of(old_record.pst_sum)) + (uint64_t{pst_change} << 32));
+        r.pawn_key =
+            piece_moves ? old_record.pawn_key : old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
+        r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing);
         return;
     }
     const uint64_t captured = m.captured;
     const uint64_t arriving = promotes ? m.promotion : piece;
     const uint64_t landing = man_on(arriving, m.to);
     const uint64_t taken = man_on(captured, m.to);
-    r.hash_key =
-        old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
-    r.pawn_key = old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing) ^ pawn_key_at(taken);
-    r.material[0] = old_record.material[1] - piece_value[captured];
-    r.material[1] = old_record.material[0] + piece_value[arriving] - piece_value[piece];
     r.pst_sum[0] = old_record.pst_sum[1] - pst_at(taken);
     r.pst_sum[1] = old_record.pst_sum[0] + pst_at(landing) - pst_at(leaving);
+    r.material[0] = old_record.material[1] - piece_value[captured];
+    r.material[1] = old_record.material[0] + piece_value[arriving] - piece_value[piece];
+    r.pawn_key = old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing) ^ pawn_key_at(taken);
+    r.hash_key =
+        old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
 }
 
 inline void unmake_castling(const CastlingSquares& c) {
