@@ -35,9 +35,11 @@ inline void unlink_man(int32_t square) {
 }
 
 // A man given back by an unmade capture goes directly behind its king; a
-// king taken by a pseudo-legal move goes back to the head of its list.
-inline void relink_taken_man(int32_t square, int32_t side) {
-    const int32_t anchor = kind_of(board[square]) == WHITE_KING ? side : piece_list[side][1];
+// king taken by a pseudo-legal move goes back to the head of its list. The
+// man's code comes from the move rather than from the board square just
+// written.
+inline void relink_taken_man(int32_t square, int32_t code, int32_t side) {
+    const int32_t anchor = kind_of(code) == WHITE_KING ? side : piece_list[side][1];
     const int32_t after = piece_list[anchor][1];
     piece_list[square][0] = static_cast<uint8_t>(anchor);
     piece_list[square][1] = static_cast<uint8_t>(after);
@@ -305,7 +307,7 @@ inline void unmake_en_passant(const Move& m) {
     board[m.to] = EMPTY;
     board[victim] = m.captured;
     relink_moved_man(m.to, m.from);
-    relink_taken_man(victim, 1 - side_to_move);
+    relink_taken_man(victim, m.captured, 1 - side_to_move);
 }
 
 // The move's fields are read once, before the byte stores after which they
@@ -317,7 +319,7 @@ inline void unmake_ordinary(const Move& m) {
     board[from] = m.piece;
     board[to] = captured;
     relink_moved_man(static_cast<int32_t>(to), static_cast<int32_t>(from));
-    if (captured != EMPTY) relink_taken_man(static_cast<int32_t>(to), 1 - side_to_move);
+    if (captured != EMPTY) relink_taken_man(static_cast<int32_t>(to), captured, 1 - side_to_move);
 }
 
 }  // namespace make_steps
