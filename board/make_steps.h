@@ -100,17 +100,45 @@ inline void relink_castling_men(int32_t king_from, int32_t king_to, int32_t rook
     piece_list[after][0] = static_cast<uint8_t>(rook_to);
 }
 
+// The pawn and man counts of a record as one word, pawns[0], pawns[1],
+// men[0], men[1] from the low byte up, swapped to the new side to move and
+// written with one load and one store. No count a move takes one from can be
+// 0, so the word's subtractions never borrow from the next count.
+static_assert(std::endian::native == std::endian::little &&
+                  offsetof(PositionRecord, men) == offsetof(PositionRecord, pawns) + 2,
+              "the counts lie side by side, the first in the low byte");
+inline uint32_t counts_of(const PositionRecord& r) {
+    uint32_t counts;
+    std::memcpy(&counts, r.pawns, sizeof counts);
+    return counts;
+}
+inline void put_counts(PositionRecord& r, uint32_t counts) { std::memcpy(r.pawns, &counts, sizeof counts); }
+// Both pairs swapped: the byte reversal swaps the bytes of each pair and the
+// pairs themselves, and the half turn puts the pairs back in place.
+constexpr uint32_t counts_swapped(uint32_t counts) {
+    const uint32_t reversed = counts << 24 | (counts & 0xFF00u) << 8 | (counts >> 8 & 0xFF00u) | counts >> 24;
+    return std::rotr(reversed, 16);
+}
+
+// A side-relative pair of sums (material, square tables) as one word, index
+// 0 in the low half, swapped by a half turn; a change added to the high half
+// alone cannot carry into the low one.
+inline uint64_t pair_of(const int32_t (&pair)[2]) {
+    uint64_t word;
+    std::memcpy(&word, pair, sizeof word);
+    return word;
+}
+inline void put_pair(int32_t (&pair)[2], uint64_t word) { std::memcpy(pair, &word, sizeof word); }
+constexpr uint64_t swapped(uint64_t pair) { return std::rotr(pair, 32); }
+
 // What a move or a null move takes over from the record before it, with the
 // side-relative pairs swapped to the new side to move.
 inline void carry_record_over(const PositionRecord& old_record, PositionRecord& r) {
     r.fifty_counter = next_fifty_counter(old_record.fifty_counter);
     r.castling_lost = old_record.castling_lost;
-    for (int32_t i = 0; i < 2; ++i) {
-        r.material[i] = old_record.material[1 - i];
-        r.pawns[i] = old_record.pawns[1 - i];
-        r.men[i] = old_record.men[1 - i];
-        r.pst_sum[i] = old_record.pst_sum[1 - i];
-    }
+    put_pair(r.material, swapped(pair_of(old_record.material)));
+    put_counts(r, counts_swapped(counts_of(old_record)));
+    put_pair(r.pst_sum, swapped(pair_of(old_record.pst_sum)));
 }
 
 inline uint64_t castling_rook_keys(const CastlingSquares& c) {
@@ -191,37 +219,6 @@ inline constexpr std::array<uint8_t, 16> double_step_of = [] {
 }();
 
 constexpr bool is_pawn_code(uint64_t code) { return ((1u << WHITE_PAWN | 1u << BLACK_PAWN) >> code & 1) != 0; }
-
-// The pawn and man counts of a record as one word, pawns[0], pawns[1],
-// men[0], men[1] from the low byte up, swapped to the new side to move and
-// written with one load and one store. No count a move takes one from can be
-// 0, so the word's subtractions never borrow from the next count.
-static_assert(std::endian::native == std::endian::little &&
-                  offsetof(PositionRecord, men) == offsetof(PositionRecord, pawns) + 2,
-              "the counts lie side by side, the first in the low byte");
-inline uint32_t counts_of(const PositionRecord& r) {
-    uint32_t counts;
-    std::memcpy(&counts, r.pawns, sizeof counts);
-    return counts;
-}
-inline void put_counts(PositionRecord& r, uint32_t counts) { std::memcpy(r.pawns, &counts, sizeof counts); }
-// Both pairs swapped: the byte reversal swaps the bytes of each pair and the
-// pairs themselves, and the half turn puts the pairs back in place.
-constexpr uint32_t counts_swapped(uint32_t counts) {
-    const uint32_t reversed = counts << 24 | (counts & 0xFF00u) << 8 | (counts >> 8 & 0xFF00u) | counts >> 24;
-    return std::rotr(reversed, 16);
-}
-
-// A side-relative pair of sums (material, square tables) as one word, index
-// 0 in the low half, swapped by a half turn; a change added to the high half
-// alone cannot carry into the low one.
-inline uint64_t pair_of(const int32_t (&pair)[2]) {
-    uint64_t word;
-    std::memcpy(&word, pair, sizeof word);
-    return word;
-}
-inline void put_pair(int32_t (&pair)[2], uint64_t word) { std::memcpy(pair, &word, sizeof word); }
-constexpr uint64_t swapped(uint64_t pair) { return std::rotr(pair, 32); }
 
 // Any move but a castling or an en-passant capture, promotions included.
 // Each kind has a path of its own, which leaves out what the move cannot
