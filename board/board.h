@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "variant.h"
@@ -120,8 +121,10 @@ struct TimeControl {
 };
 
 // Index 0 of the side-relative pairs (material, pawns, men, pst_sum) belongs
-// to the side to move in this record; clock[0] is always White's.
-struct PositionRecord {
+// to the side to move in this record; clock[0] is always White's. Aligned to
+// a cache line, a record is 128 bytes: it is found from game_ply by a shift,
+// and every field that making a move writes lies in its first line.
+struct alignas(64) PositionRecord {
     uint64_t hash_key;
     uint32_t pawn_key;
     Move move_played;
@@ -138,6 +141,8 @@ struct PositionRecord {
     int32_t pst_sum[2];
     TimeControl clock[2];
 };
+static_assert(sizeof(PositionRecord) == 128 && offsetof(PositionRecord, clock) <= 64,
+              "a record is found by a shift and its moving fields share a line");
 
 inline constexpr int32_t MAX_PLY = 80;
 inline constexpr uint8_t LIST_END = 255;

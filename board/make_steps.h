@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "board/board.h"
 #include "board/keys.h"
@@ -32,9 +35,11 @@ inline void unlink_man(int32_t square) {
 }
 
 // A man given back by an unmade capture goes directly behind its king; a
-// king taken by a pseudo-legal move goes back to the head of its list.
-inline void relink_taken_man(int32_t square, int32_t side) {
-    const int32_t anchor = kind_of(board[square]) == WHITE_KING ? side : piece_list[side][1];
+// king taken by a pseudo-legal move goes back to the head of its list. The
+// man's code comes from the move rather than from the board square just
+// written.
+inline void relink_taken_man(int32_t square, int32_t code, int32_t side) {
+    const int32_t anchor = kind_of(code) == WHITE_KING ? side : piece_list[side][1];
     const int32_t after = piece_list[anchor][1];
     piece_list[square][0] = static_cast<uint8_t>(anchor);
     piece_list[square][1] = static_cast<uint8_t>(after);
@@ -95,17 +100,45 @@ inline void relink_castling_men(int32_t king_from, int32_t king_to, int32_t rook
     piece_list[after][0] = static_cast<uint8_t>(rook_to);
 }
 
+// The pawn and man counts of a record as one word, pawns[0], pawns[1],
+// men[0], men[1] from the low byte up, swapped to the new side to move and
+// written with one load and one store. No count a move takes one from can be
+// 0, so the word's subtractions never borrow from the next count.
+static_assert(std::endian::native == std::endian::little &&
+                  offsetof(PositionRecord, men) == offsetof(PositionRecord, pawns) + 2,
+              "the counts lie side by side, the first in the low byte");
+inline uint32_t counts_of(const PositionRecord& r) {
+    uint32_t counts;
+    std::memcpy(&counts, r.pawns, sizeof counts);
+    return counts;
+}
+inline void put_counts(PositionRecord& r, uint32_t counts) { std::memcpy(r.pawns, &counts, sizeof counts); }
+// Both pairs swapped: the byte reversal swaps the bytes of each pair and the
+// pairs themselves, and the half turn puts the pairs back in place.
+constexpr uint32_t counts_swapped(uint32_t counts) {
+    const uint32_t reversed = counts << 24 | (counts & 0xFF00u) << 8 | (counts >> 8 & 0xFF00u) | counts >> 24;
+    return std::rotr(reversed, 16);
+}
+
+// A side-relative pair of sums (material, square tables) as one word, index
+// 0 in the low half, swapped by a half turn; a change added to the high half
+// alone cannot carry into the low one.
+inline uint64_t pair_of(const int32_t (&pair)[2]) {
+    uint64_t word;
+    std::memcpy(&word, pair, sizeof word);
+    return word;
+}
+inline void put_pair(int32_t (&pair)[2], uint64_t word) { std::memcpy(pair, &word, sizeof word); }
+constexpr uint64_t swapped(uint64_t pair) { return std::rotr(pair, 32); }
+
 // What a move or a null move takes over from the record before it, with the
 // side-relative pairs swapped to the new side to move.
 inline void carry_record_over(const PositionRecord& old_record, PositionRecord& r) {
     r.fifty_counter = next_fifty_counter(old_record.fifty_counter);
     r.castling_lost = old_record.castling_lost;
-    for (int32_t i = 0; i < 2; ++i) {
-        r.material[i] = old_record.material[1 - i];
-        r.pawns[i] = old_record.pawns[1 - i];
-        r.men[i] = old_record.men[1 - i];
-        r.pst_sum[i] = old_record.pst_sum[1 - i];
-    }
+    put_pair(r.material, swapped(pair_of(old_record.material)));
+    put_counts(r, counts_swapped(counts_of(old_record)));
+    put_pair(r.pst_sum, swapped(pair_of(old_record.pst_sum)));
 }
 
 inline uint64_t castling_rook_keys(const CastlingSquares& c) {
@@ -195,8 +228,9 @@ constexpr bool is_pawn_code(uint64_t code) { return ((1u << WHITE_PAWN | 1u << B
 // The byte stores (board, lists, the record's counts) go first: as they may
 // alias anything, the fields read after them come from memory again, which
 // costs less than the registers they would otherwise hold all through.
-// Nothing (code 0) has no key, value or square table, so the sums need no
-// test for a capture.
+// The sums are written before the keys: so ordered, a path keeps fewer
+// values at once and saves fewer registers. Nothing (code 0) has no key,
+// value or square table, so the sums need no test for a capture.
 enum class Ordinary { QuietPiece, QuietPawn, Capture, Promotion };
 
 template <Ordinary O>
@@ -224,10 +258,8 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
         const uint8_t fifty_counter = piece_moves ? next_fifty_counter(old_record.fifty_counter) : 0;
         const bool double_step =
             O == Ordinary::QuietPawn && static_cast<uint8_t>(to - from) == double_step_of[piece];
-        r.pawns[0] = static_cast<uint8_t>(old_record.pawns[1] - pawns_taken);
-        r.pawns[1] = static_cast<uint8_t>(old_record.pawns[0] - pawns_promoted);
-        r.men[0] = static_cast<uint8_t>(old_record.men[1] - (capture ? 1 : 0));
-        r.men[1] = old_record.men[0];
+        const uint32_t counts_lost = pawns_taken | pawns_promoted << 8 | (capture ? 1u : 0u) << 16;
+        put_counts(r, counts_swapped(counts_of(old_record)) - counts_lost);
         r.fifty_counter = fifty_counter;
         r.castling_lost =
             castling_lost_after(old_record.castling_lost, static_cast<int32_t>(from), static_cast<int32_t>(to));
@@ -237,26 +269,25 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
     const uint64_t leaving = man_on(piece, m.from);
     if constexpr (quiet) {
         const uint64_t landing = man_on(piece, m.to);
-        r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing);
+        put_pair(r.material, swapped(pair_of(old_record.material)));
+        const uint32_t pst_change = static_cast<uint32_t>(pst_at(landing) - pst_at(leaving));
+        put_pair(r.pst_sum, swapped(pair_of(old_record.pst_sum)) + (uint64_t{pst_change} << 32));
         r.pawn_key =
             piece_moves ? old_record.pawn_key : old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing);
-        r.material[0] = old_record.material[1];
-        r.material[1] = old_record.material[0];
-        r.pst_sum[0] = old_record.pst_sum[1];
-        r.pst_sum[1] = old_record.pst_sum[0] + pst_at(landing) - pst_at(leaving);
+        r.hash_key = old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing);
         return;
     }
     const uint64_t captured = m.captured;
     const uint64_t arriving = promotes ? m.promotion : piece;
     const uint64_t landing = man_on(arriving, m.to);
     const uint64_t taken = man_on(captured, m.to);
-    r.hash_key =
-        old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
-    r.pawn_key = old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing) ^ pawn_key_at(taken);
-    r.material[0] = old_record.material[1] - piece_value[captured];
-    r.material[1] = old_record.material[0] + piece_value[arriving] - piece_value[piece];
     r.pst_sum[0] = old_record.pst_sum[1] - pst_at(taken);
     r.pst_sum[1] = old_record.pst_sum[0] + pst_at(landing) - pst_at(leaving);
+    r.material[0] = old_record.material[1] - piece_value[captured];
+    r.material[1] = old_record.material[0] + piece_value[arriving] - piece_value[piece];
+    r.pawn_key = old_record.pawn_key ^ pawn_key_at(leaving) ^ pawn_key_at(landing) ^ pawn_key_at(taken);
+    r.hash_key =
+        old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
 }
 
 inline void unmake_castling(const CastlingSquares& c) {
@@ -273,14 +304,19 @@ inline void unmake_en_passant(const Move& m) {
     board[m.to] = EMPTY;
     board[victim] = m.captured;
     relink_moved_man(m.to, m.from);
-    relink_taken_man(victim, 1 - side_to_move);
+    relink_taken_man(victim, m.captured, 1 - side_to_move);
 }
 
+// The move's fields are read once, before the byte stores after which they
+// would have to be read again.
 inline void unmake_ordinary(const Move& m) {
-    board[m.from] = m.piece;
-    board[m.to] = m.captured;
-    relink_moved_man(m.to, m.from);
-    if (m.captured != EMPTY) relink_taken_man(m.to, 1 - side_to_move);
+    const uint32_t from = m.from;
+    const uint32_t to = m.to;
+    const uint8_t captured = m.captured;
+    board[from] = m.piece;
+    board[to] = captured;
+    relink_moved_man(static_cast<int32_t>(to), static_cast<int32_t>(from));
+    if (captured != EMPTY) relink_taken_man(static_cast<int32_t>(to), captured, 1 - side_to_move);
 }
 
 }  // namespace make_steps

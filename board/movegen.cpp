@@ -241,8 +241,11 @@ struct Walker {
         return out;
     }
 
+    // Out of line: few men are pinned or stand on a line of a discovered
+    // check, and their walks inlined beside the plain ones take registers
+    // from those, which then keep fewer values out of memory.
     template <bool Filtered>
-    Move* man(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule) const {
+    [[gnu::noinline]] Move* man(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule) const {
         switch (kind_of(code)) {
             case WHITE_PAWN: return pawn<Filtered, false>(out, s, d0, rule);
             case WHITE_KNIGHT: return knight<Filtered>(out, s, code, d0, rule);
