@@ -209,9 +209,11 @@ constexpr uint64_t swap_bits(uint64_t x, uint64_t mask, int32_t shift) {
     return x ^ t ^ (t << shift);
 }
 
-// Swaps the bits of a under mask << shift with the bits of b under mask.
-constexpr void swap_between(uint64_t& a, uint64_t& b, uint64_t mask, int32_t shift) {
-    const uint64_t t = ((a >> shift) ^ b) & mask;
+// Swaps the bits of a under mask << shift with the bits of b under mask; a
+// word, or a vector of words, each swapped alike.
+template <typename Words>
+constexpr void swap_between(Words& a, Words& b, uint64_t mask, int32_t shift) {
+    const Words t = ((a >> shift) ^ b) & mask;
     a ^= t << shift;
     b ^= t;
 }

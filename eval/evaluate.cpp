@@ -428,14 +428,6 @@ SliderReach rook_reach(int32_t n, const MenSets& m, SquareSet own_rooks, SquareS
 // the base instruction set holds in its 128-bit registers).
 using WordPair = uint64_t __attribute__((vector_size(16)));
 
-// Swaps the bits of a under mask << shift with the bits of b under mask, in
-// both words of the pairs.
-void swap_pairs_between(WordPair& a, WordPair& b, uint64_t mask, int32_t shift) {
-    const WordPair t = ((a >> shift) ^ b) & mask;
-    a ^= t << shift;
-    b ^= t;
-}
-
 // The side's attack bytes, the frame cleared. Bit b of the byte of the
 // square at file f, rank r is bit 8 * f + r of plane b: swapping the plane's
 // index with the rank's leaves word r holding rank r's bytes.
@@ -448,16 +440,16 @@ void store_attack_bytes(uint64_t w0, uint64_t w1, uint64_t w2, uint64_t w3, uint
     WordPair high = {w4, w5};
     WordPair low_middle = {w2, w3};
     WordPair high_middle = {w6, w7};
-    swap_pairs_between(low, high, 0x0F0F0F0F0F0F0F0F, 4);
-    swap_pairs_between(low_middle, high_middle, 0x0F0F0F0F0F0F0F0F, 4);
-    swap_pairs_between(low, low_middle, 0x3333333333333333, 2);
-    swap_pairs_between(high, high_middle, 0x3333333333333333, 2);
+    swap_between(low, high, 0x0F0F0F0F0F0F0F0F, 4);
+    swap_between(low_middle, high_middle, 0x0F0F0F0F0F0F0F0F, 4);
+    swap_between(low, low_middle, 0x3333333333333333, 2);
+    swap_between(high, high_middle, 0x3333333333333333, 2);
     WordPair ranks_0_2 = __builtin_shufflevector(low, low_middle, 0, 2);
     WordPair ranks_1_3 = __builtin_shufflevector(low, low_middle, 1, 3);
     WordPair ranks_4_6 = __builtin_shufflevector(high, high_middle, 0, 2);
     WordPair ranks_5_7 = __builtin_shufflevector(high, high_middle, 1, 3);
-    swap_pairs_between(ranks_0_2, ranks_1_3, 0x5555555555555555, 1);
-    swap_pairs_between(ranks_4_6, ranks_5_7, 0x5555555555555555, 1);
+    swap_between(ranks_0_2, ranks_1_3, 0x5555555555555555, 1);
+    swap_between(ranks_4_6, ranks_5_7, 0x5555555555555555, 1);
 
     uint8_t* const attacks = Side == WHITE ? white_attacks : black_attacks;
     std::memset(attacks, 0, A1);
