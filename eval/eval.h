@@ -317,6 +317,13 @@ inline constexpr int32_t PAWN_HASH_SIZE = kRelease043 ? 32768 : 16384;
 inline PawnHashEntry pawn_hash[PAWN_HASH_SIZE];
 
 PawnHashEntry* pawn_hash_probe(uint32_t key);
+// Starts loading the entry a position's evaluation will probe; an entry may
+// straddle two cache lines. Always inlined, or the compiler drops the call.
+[[gnu::always_inline]] inline void pawn_hash_prefetch(uint32_t key) {
+    const char* const entry = reinterpret_cast<const char*>(&pawn_hash[key & (PAWN_HASH_SIZE - 1)]);
+    __builtin_prefetch(entry);
+    __builtin_prefetch(entry + sizeof(PawnHashEntry) - 1);
+}
 PawnHashEntry* pawn_hash_store(uint32_t key, const PawnHashEntry& values);
 // Analyses the pawns on the board and stores the result under the current
 // record's pawn key.

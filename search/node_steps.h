@@ -59,6 +59,13 @@ inline bool own_king_attacked() { return attacks_of(1 - side_to_move)[king_squar
                 zobrist_side);
 }
 
+// What the node after a move probes first: its bucket and its pawn entry.
+[[gnu::always_inline]] inline void prefetch_child_entries() {
+    const PositionRecord& r = current_record();
+    tt_prefetch(r.hash_key);
+    pawn_hash_prefetch(r.pawn_key);
+}
+
 // The bucket of the move to be picked next, if any.
 [[gnu::always_inline]] inline void prefetch_next_child_bucket() {
     if (const Move* next = peek_next_move()) prefetch_child_bucket(*next);

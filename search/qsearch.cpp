@@ -127,7 +127,7 @@ inline bool search_move(const Move& m, int32_t beta, int32_t depth, int32_t chec
                         Move& best_move) {
     prefetch_next_child_bucket();
     make_move(m);
-    tt_prefetch(current_record().hash_key);
+    prefetch_child_entries();
     const int32_t v = -qsearch(1 - beta, depth - PLY_DEPTH, check_ply_limit);
     unmake_move(m);
     if (v > best) {

@@ -437,7 +437,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
         // The next move's bucket loads while this move's child is searched.
         prefetch_next_child_bucket();
         make_move(*m);
-        tt_prefetch(current_record().hash_key);
+        prefetch_child_entries();
         const int32_t v = search_child(n, m, ext, count);
         if (abort_search) return 0;
         unmake_move(*m);
