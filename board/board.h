@@ -148,8 +148,9 @@ inline constexpr int32_t MAX_PLY = 80;
 inline constexpr uint8_t LIST_END = 255;
 
 // The search pushes up to MAX_PLY records above the game's own, and the
-// variation walk of the thinking lines a few more; the front ends refuse game
-// moves once game_record_full(), so the stack can never be overrun.
+// variation walk of the thinking lines a few more; a game move made with
+// make_game_move never takes the game past MAX_GAME_PLIES records, so the
+// stack can never be overrun.
 inline constexpr int32_t POSITION_STACK_SIZE = MAX_GAME_PLIES + 4 * MAX_PLY;
 
 inline uint8_t board[256];
@@ -158,6 +159,9 @@ inline int32_t side_to_move;
 inline PositionRecord position_stack[POSITION_STACK_SIZE];
 inline int32_t game_ply;
 inline int32_t search_ply;
+// Half-moves since the last set-up that the record no longer holds: they were
+// dropped when it filled (compact_game_record).
+inline int32_t dropped_plies;
 
 // The xboard time control, copied into both clocks of record 0 by a set-up.
 inline int32_t tc_mode;
@@ -173,10 +177,23 @@ inline uint8_t next_fifty_counter(uint8_t counter) { return counter == 255 ? cou
 inline int32_t king_square(int32_t side) { return piece_list[side][1]; }
 // True when one more game move would leave no room for a search above it.
 inline bool game_record_full() { return game_ply >= MAX_GAME_PLIES - 1; }
+// Half-moves played since the last set-up, the dropped ones included.
+inline int64_t game_plies() { return int64_t{dropped_plies} + game_ply; }
 
 void setup_position_state();
 void build_piece_lists();
 int32_t root_side();
+
+// A game of any length fits the record: once it is full, only the records
+// that the rules still read stay, those since the last capture, pawn move or
+// castling (the repetition test and the fifty-move count look no further
+// back), moved down to the bottom of the stack. Moves before them can no
+// longer be taken back.
+void compact_game_record();
+// Makes a move of the game itself, outside any search, compacting the record
+// first when it is full.
+void make_game_move(Move m);
+void unmake_game_move(const Move& m);
 
 // The board diagram, of the board or of another 256-square array.
 void print_board();

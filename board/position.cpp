@@ -1,7 +1,17 @@
+#include <algorithm>
+
 #include "board/board.h"
 #include "board/keys.h"
+#include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
+
+namespace {
+
+// The search reads the move that led to its root, and the position before it.
+constexpr int32_t RECORDS_KEPT_MIN = 2;
+
+}  // namespace
 
 void build_piece_lists() {
     for (int32_t s = A1; s <= H8; ++s) {
@@ -27,6 +37,7 @@ void build_piece_lists() {
 void setup_position_state() {
     search_ply = 0;
     game_ply = 0;
+    dropped_plies = 0;
     // Every ply's list starts at the bottom until a generator below it sets
     // it, so a list made at a ply whose lower plies made none stays in bounds.
     for (Move*& start : move_list_start) start = move_stack;
@@ -60,3 +71,24 @@ void setup_position_state() {
 }
 
 int32_t root_side() { return (search_ply & 1) == 0 ? side_to_move : 1 - side_to_move; }
+
+void compact_game_record() {
+    const int32_t behind = std::min(game_ply, std::max<int32_t>(current_record().fifty_counter, RECORDS_KEPT_MIN));
+    const int32_t first = game_ply - behind;
+    // The record after the current one goes along: the clock commands write
+    // the clocks of the next move into it.
+    std::copy(position_stack + first, position_stack + game_ply + 2, position_stack);
+    dropped_plies += first;
+    game_ply = behind;
+}
+
+void make_game_move(Move m) {
+    if (game_record_full()) compact_game_record();
+    make_move(m);
+    search_ply = 0;
+}
+
+void unmake_game_move(const Move& m) {
+    unmake_move(m);
+    search_ply = 0;
+}

@@ -51,6 +51,6 @@ void charge_clock_for_side(int32_t side, int64_t elapsed_ms) {
 
 void charge_move_time() {
     const int64_t now = get_time_ms();
-    charge_clock(engine_active == 1 && game_ply > 1 ? now - last_clock_ms : 0);
+    charge_clock(engine_active == 1 && game_plies() > 1 ? now - last_clock_ms : 0);
     last_clock_ms = now;
 }

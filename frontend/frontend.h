@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <string>
 
 #include "board/board.h"
 #include "variant.h"
@@ -50,23 +52,30 @@ inline constexpr const char* result_text[9] = {
 // ---------------------------------------------------------------------------
 // Input
 
-// Room for one line with its line end; a longer line is still read whole,
-// only the text beyond this room is dropped.
+// Room for one line of a text file (a test suite, veltrun.ini) with its line
+// end; a longer line is still read whole, only the text beyond this room is
+// dropped.
 inline constexpr int32_t INPUT_LINE_SIZE = 16384;
 
-// Commands that a search must not run inside itself wait here, oldest first,
-// until the search has ended.
-inline constexpr int32_t HELD_COMMAND_SLOTS = 32;
-inline char held_commands[HELD_COMMAND_SLOTS][INPUT_LINE_SIZE];
-inline int32_t held_first;
-inline int32_t held_count;
+// A line of standard input may be as long as a game of any length needs
+// (a UCI "position" line gives every move since the start); only text beyond
+// this, far past any such line, is dropped, so that input without line ends
+// cannot take all memory.
+inline constexpr size_t STDIN_LINE_MAX = size_t{1} << 26;
 
-// Takes the next whole line of standard input into line (INPUT_LINE_SIZE
-// characters), with its line end when it had one; at the end of input the
-// line is "quit". Waits for the line when wait is 1; otherwise returns 0 at
-// once when no whole line has arrived yet. Every reader of standard input
-// goes through here, so nothing already taken from the descriptor is lost.
-int32_t read_input_line(char* line, int32_t wait);
+// Commands that a search must not run inside itself wait here, oldest first,
+// until the search has ended. There is no limit: a search reads every line
+// that arrives, so a "?", "stop" or "quit" behind any number of held lines
+// is still heard.
+inline std::deque<std::string> held_commands;
+inline size_t held_count() { return held_commands.size(); }
+
+// Takes the next whole line of standard input into line, with its line end
+// when it had one; at the end of input the line is "quit". Waits for the line
+// when wait is 1; otherwise returns 0 at once when no whole line has arrived
+// yet. Every reader of standard input goes through here, so nothing already
+// taken from the descriptor is lost.
+int32_t read_input_line(std::string& line, int32_t wait);
 // Forgets what the reader has taken from standard input and that the input
 // had ended, for a reader given a new standard input.
 void reset_input_reader();
@@ -91,10 +100,10 @@ enum class InSearch : int32_t {
 // the line is to run at once, by the protocol's own handler.
 bool hold_or_stop(InSearch rule, const char* line);
 
-// Puts a line behind the held ones; the caller makes sure a slot is free.
+// Puts a line behind the held ones.
 void hold_command(const char* line);
 // Moves the oldest held command into line; 0 when none is held.
-int32_t take_held_command(char* line);
+int32_t take_held_command(std::string& line);
 
 // 1 while the benchmark of the command line or a test suite runs: their
 // searches leave standard input alone, so its end cannot cut them short and

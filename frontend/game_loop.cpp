@@ -44,27 +44,15 @@ bool move_to_play(Move& chosen) {
     return true;
 }
 
-// Game moves are made and taken back outside any search, where the search
-// ply stays 0.
-void make_game_move(const Move& m) {
-    make_move(m);
-    search_ply = 0;
-}
-
-void unmake_game_move(const Move& m) {
-    unmake_move(m);
-    search_ply = 0;
-}
-
 bool engine_to_move() {
     const int32_t plays_side = side_to_move == WHITE ? engine_white : engine_black;
-    return force_mode == 0 && game_over == 0 && analyze_mode == 0 && plays_side == 1 && !game_record_full();
+    return force_mode == 0 && game_over == 0 && analyze_mode == 0 && plays_side == 1;
 }
 
 bool can_ponder() {
     return predicted_move.from != 0 && force_mode == 0 && analyze_mode == 0 && easy_mode == 0 &&
-           game_over == 0 && pv_length > 1 && game_ply > 0 && current_record().fifty_counter <= 97 &&
-           root_score >= -29799 && root_score <= 29799 && !game_record_full();
+           game_over == 0 && pv_length > 1 && game_plies() > 0 && current_record().fifty_counter <= 97 &&
+           root_score >= -29799 && root_score <= 29799;
 }
 
 void announce_game_end() {
@@ -97,7 +85,7 @@ void wait_for_command() {
 // and analysis, without being stopped) leaves the turn to the next command,
 // so the loop never spins without reading input.
 void wait_unless_stopped() {
-    if (abort_search == 0 && held_count == 0) wait_for_command();
+    if (abort_search == 0 && held_count() == 0) wait_for_command();
 }
 
 void engine_move() {
@@ -105,7 +93,7 @@ void engine_move() {
     think_seam();
     Move m{};
     if (!move_to_play(m)) {
-        if (held_count == 0) wait_for_command();
+        if (held_count() == 0) wait_for_command();
         return;
     }
     play_engine_move(m);
@@ -136,7 +124,7 @@ void ponder() {
     std::printf("Pondering (%s)\n", move_to_string(expected, text));
     make_game_move(expected);
     charge_clock(0);
-    if (game_status() != STATUS_RUNNING || game_record_full()) {
+    if (game_status() != STATUS_RUNNING) {
         unmake_game_move(expected);
         wait_for_command();
         return;
@@ -163,10 +151,10 @@ void ponder() {
 // Held commands see a fresh legal-move list: the position may have changed
 // since the list of the turn was made.
 void run_held_command() {
-    static char line[INPUT_LINE_SIZE];
+    static std::string line;
     if (take_held_command(line) == 0) return;
     collect_legal_moves();
-    xboard_handle_command(line);
+    xboard_handle_command(line.c_str());
 }
 
 }  // namespace
@@ -216,7 +204,7 @@ void play_turn() {
     announce_game_end();
     resign_if_hopeless();
     // Commands held by an earlier search come before anything new.
-    if (held_count > 0) {
+    if (held_count() > 0) {
         run_held_command();
         return;
     }

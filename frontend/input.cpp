@@ -1,8 +1,9 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 #include "frontend/frontend.h"
 #include "search/search.h"
@@ -17,22 +18,24 @@ constexpr int32_t RAW_SIZE = 4096;
 char raw[RAW_SIZE];
 int32_t raw_begin;
 int32_t raw_end;
-char pending[INPUT_LINE_SIZE];
-int32_t pending_length;
+std::string pending;
 bool input_ended;
 
-// True when a whole line is in pending. Characters beyond the room of a
-// line are dropped, the line end always fits.
+// True when a whole line is in pending. Characters beyond the longest line
+// kept are dropped, the line end always fits.
 bool assemble_line() {
-    while (raw_begin < raw_end) {
-        const char c = raw[raw_begin++];
-        if (c == '\n') {
-            pending[pending_length++] = c;
-            return true;
-        }
-        if (pending_length < INPUT_LINE_SIZE - 2) pending[pending_length++] = c;
+    const char* const begin = raw + raw_begin;
+    const char* const end = raw + raw_end;
+    const char* const line_end = std::find(begin, end, '\n');
+    const size_t room = STDIN_LINE_MAX - pending.size();
+    pending.append(begin, std::min(static_cast<size_t>(line_end - begin), room));
+    if (line_end == end) {
+        raw_begin = raw_end;
+        return false;
     }
-    return false;
+    pending.push_back('\n');
+    raw_begin = static_cast<int32_t>(line_end + 1 - raw);
+    return true;
 }
 
 bool input_readable() {
@@ -60,10 +63,9 @@ bool fill_raw(bool wait) {
     }
 }
 
-void hand_out(char* line) {
-    std::memcpy(line, pending, static_cast<size_t>(pending_length));
-    line[pending_length] = '\0';
-    pending_length = 0;
+void hand_out(std::string& line) {
+    line.swap(pending);
+    pending.clear();
 }
 
 InSearch rule_for_xboard_command(int32_t id) {
@@ -110,12 +112,12 @@ InSearch rule_for_xboard_line(const char* line) {
     if (line[0] == '?') return InSearch::MOVE_NOW;
     const InSearch rule = rule_for_xboard_command(id);
     // Once a line waits, every later one waits behind it, so they run in order.
-    return held_count > 0 && rule == InSearch::RUN ? InSearch::HOLD : rule;
+    return held_count() > 0 && rule == InSearch::RUN ? InSearch::HOLD : rule;
 }
 
 }  // namespace
 
-int32_t read_input_line(char* line, int32_t wait) {
+int32_t read_input_line(std::string& line, int32_t wait) {
     for (;;) {
         if (assemble_line()) {
             hand_out(line);
@@ -123,10 +125,10 @@ int32_t read_input_line(char* line, int32_t wait) {
         }
         if (input_ended) {
             // A last line without a line end still counts, then input ends.
-            if (pending_length > 0)
+            if (!pending.empty())
                 hand_out(line);
             else
-                std::strcpy(line, "quit\n");
+                line = "quit\n";
             return 1;
         }
         if (!fill_raw(wait != 0)) return 0;
@@ -136,14 +138,14 @@ int32_t read_input_line(char* line, int32_t wait) {
 void reset_input_reader() {
     raw_begin = 0;
     raw_end = 0;
-    pending_length = 0;
+    pending.clear();
     input_ended = false;
 }
 
 void xboard_read_and_handle() {
-    static char line[INPUT_LINE_SIZE];
+    static std::string line;
     read_input_line(line, 1);
-    xboard_handle_command(line);
+    xboard_handle_command(line.c_str());
 }
 
 void poll_input() {
@@ -153,15 +155,13 @@ void poll_input() {
         uci_poll_input();
         return;
     }
-    // With every slot taken, further lines stay unread until the search ends.
-    if (held_count == HELD_COMMAND_SLOTS) return;
-    static char line[INPUT_LINE_SIZE];
+    static std::string line;
     if (!read_input_line(line, 0)) return;
 
-    if (!hold_or_stop(rule_for_xboard_line(line), line)) return;
+    if (!hold_or_stop(rule_for_xboard_line(line.c_str()), line.c_str())) return;
     const int32_t outer = command_in_search;
     command_in_search = 1;
-    xboard_handle_command(line);
+    xboard_handle_command(line.c_str());
     command_in_search = outer;
 }
 
@@ -179,15 +179,11 @@ bool hold_or_stop(InSearch rule, const char* line) {
     return false;
 }
 
-void hold_command(const char* line) {
-    std::strcpy(held_commands[(held_first + held_count) % HELD_COMMAND_SLOTS], line);
-    ++held_count;
-}
+void hold_command(const char* line) { held_commands.emplace_back(line); }
 
-int32_t take_held_command(char* line) {
-    if (held_count == 0) return 0;
-    std::strcpy(line, held_commands[held_first]);
-    held_first = (held_first + 1) % HELD_COMMAND_SLOTS;
-    --held_count;
+int32_t take_held_command(std::string& line) {
+    if (held_commands.empty()) return 0;
+    line.swap(held_commands.front());
+    held_commands.pop_front();
     return 1;
 }

@@ -66,11 +66,11 @@ void uci_loop() {
 }
 
 void uci_read_and_handle() {
-    static char line[INPUT_LINE_SIZE];
+    static std::string line;
     // Lines held by the last search, or by the xboard search before "uci",
     // come first, in the order they arrived.
     if (take_held_command(line) == 0) read_input_line(line, 1);
-    uci_handle_command(line);
+    uci_handle_command(line.c_str());
 }
 
 void uci_handle_command(const char* line) {
@@ -103,18 +103,12 @@ void uci_handle_line_in_search(const char* line) {
     InSearch rule = rule_for_uci_line(line);
     // Once a line waits, the later ones that would change something wait
     // behind it, so the commands of the next search keep their order.
-    if (rule == InSearch::RUN && held_count > 0 && find_uci_command(line) == UCI_SETOPTION) rule = InSearch::HOLD;
+    if (rule == InSearch::RUN && held_count() > 0 && find_uci_command(line) == UCI_SETOPTION) rule = InSearch::HOLD;
     if (hold_or_stop(rule, line)) uci_handle_command(line);
 }
 
 void uci_poll_input() {
-    // With every slot taken nothing more is read; the search ends so that the
-    // waiting lines can run, and no "stop" is left unread behind them.
-    if (held_count == HELD_COMMAND_SLOTS) {
-        abort_search = 1;
-        return;
-    }
-    static char line[INPUT_LINE_SIZE];
+    static std::string line;
     if (read_input_line(line, 0) == 0) return;
-    uci_handle_line_in_search(line);
+    uci_handle_line_in_search(line.c_str());
 }

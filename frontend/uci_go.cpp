@@ -21,14 +21,19 @@ constexpr int32_t MOVES_TO_GO_MAX = INT32_TOP / 2;
 constexpr int32_t DEPTH_MAX = 60;
 
 // The number of a word found anywhere in the line, read from one character
-// after the word; 0 when the word or its number is missing.
-int64_t number_after(const char* line, const char* word) {
+// after the word; false when the word or its number is missing.
+bool find_number(const char* line, const char* word, int64_t& value) {
     const char* found = std::strstr(line, word);
-    if (found == nullptr) return 0;
+    if (found == nullptr) return false;
     const char* p = found + std::strlen(word);
     if (*p != '\0') ++p;
+    return read_decimal(p, value) != 0;
+}
+
+// The same, 0 when the word or its number is missing.
+int64_t number_after(const char* line, const char* word) {
     int64_t value = 0;
-    return read_decimal(p, value) != 0 ? value : 0;
+    return find_number(line, word, value) ? value : 0;
 }
 
 bool has_word(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
@@ -36,11 +41,10 @@ bool has_word(const char* line, const char* word) { return std::strstr(line, wor
 // A search that only "stop" or "ponderhit" ends owes its "bestmove" until
 // then, even when it has come to an end by itself.
 void wait_for_stop() {
-    static char line[INPUT_LINE_SIZE];
+    static std::string line;
     while (abort_search == 0 && search_is_endless()) {
-        if (held_count == HELD_COMMAND_SLOTS) return;
         read_input_line(line, 1);
-        uci_handle_line_in_search(line);
+        uci_handle_line_in_search(line.c_str());
     }
 }
 
@@ -55,13 +59,16 @@ void uci_read_go_words(const char* line) {
     clock[BLACK] = defaults;
     infinite_search = 0;
 
+    // A limit given as zero is a limit: no time left, no time to think, no
+    // depth to search, and the engine answers at once.
     const int32_t time_min = std::numeric_limits<int32_t>::min();
-    if (const int32_t ms = clamp_to_int32(number_after(line, "wtime"), time_min, INT32_TOP); ms != 0) {
-        clock[WHITE].time_ms = ms;
+    int64_t value = 0;
+    if (find_number(line, "wtime", value)) {
+        clock[WHITE].time_ms = clamp_to_int32(value, time_min, INT32_TOP);
         clock[WHITE].mode = TC_TIME_INCREMENT;
     }
-    if (const int32_t ms = clamp_to_int32(number_after(line, "btime"), time_min, INT32_TOP); ms != 0) {
-        clock[BLACK].time_ms = ms;
+    if (find_number(line, "btime", value)) {
+        clock[BLACK].time_ms = clamp_to_int32(value, time_min, INT32_TOP);
         clock[BLACK].mode = TC_TIME_INCREMENT;
     }
     clock[WHITE].increment_ms = clamp_to_int32(number_after(line, "winc"), 0, INT32_TOP);
@@ -72,16 +79,16 @@ void uci_read_go_words(const char* line) {
             c->moves = moves;
         }
     }
-    if (const int32_t depth = clamp_to_int32(number_after(line, "depth"), 0, DEPTH_MAX); depth != 0) {
+    if (find_number(line, "depth", value)) {
         for (TimeControl* c : {&clock[WHITE], &clock[BLACK]}) {
             c->mode = TC_FIXED_DEPTH;
-            c->depth = depth;
+            c->depth = clamp_to_int32(value, 0, DEPTH_MAX);
         }
     }
-    if (const int32_t ms = clamp_to_int32(number_after(line, "movetime"), 0, INT32_TOP); ms != 0) {
+    if (find_number(line, "movetime", value)) {
         for (TimeControl* c : {&clock[WHITE], &clock[BLACK]}) {
             c->mode = TC_FIXED_TIME;
-            c->time_ms = ms;
+            c->time_ms = clamp_to_int32(value, 0, INT32_TOP);
         }
     }
     if (has_word(line, "infinite")) {

@@ -58,18 +58,12 @@ void play_moves(const char* p) {
         while (separates_moves(*p)) ++p;
         if (ends_list(*p)) return;
         p = copy_token(p, token);
-        // The record stack keeps room for a search above the last game move.
-        if (game_record_full()) {
-            refuse_move();
-            return;
-        }
         collect_legal_moves();
         if (parse_move(token) == 0) {
             refuse_move();
             return;
         }
-        make_move(user_move);
-        search_ply = 0;
+        make_game_move(user_move);
     }
 }
 

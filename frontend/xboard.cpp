@@ -220,17 +220,9 @@ bool take_back(int32_t half_moves) {
     return true;
 }
 
-// Inside a search a received move takes its record above the root (in an
-// analysis) or replaces the predicted move (while pondering).
-bool no_room_for_move() {
-    if (command_in_search == 0) return game_record_full();
-    if (ponder_state == PONDER_ACTIVE) return false;
-    return game_ply - search_ply >= MAX_GAME_PLIES - 1;
-}
-
 void receive_move(const char* line) {
     const char* text = text_after(line, 9);
-    if (no_room_for_move() || !parse_move(text)) {
+    if (!parse_move(text)) {
         print_with_argument("Illegal move: ", text);
         return;
     }
@@ -240,7 +232,7 @@ void receive_move(const char* line) {
             std::printf("Correct move predicted!\n");
             ponder_state = PONDER_HIT;
             const int64_t now = get_time_ms();
-            charge_clock_for_side(root_side(), engine_active == 0 && game_ply > 1 ? now - last_clock_ms : 0);
+            charge_clock_for_side(root_side(), engine_active == 0 && game_plies() > 1 ? now - last_clock_ms : 0);
             last_clock_ms = now;
         } else {
             std::printf("Failed to predict move.\n");
@@ -257,8 +249,7 @@ void receive_move(const char* line) {
     }
     // Outside a search a move is always the game's next move, whatever a
     // ponder state left over from an earlier search says.
-    make_move(user_move);
-    search_ply = 0;
+    make_game_move(user_move);
     std::printf("made move %s\n", text);
     charge_move_time();
     engine_active = force_mode == 0 ? 1 : 0;
@@ -296,6 +287,7 @@ void set_side_to_move(int32_t side) {
         r.ep_square = 0;
         position_stack[0] = r;
         game_ply = 0;
+        dropped_plies = 0;
         search_ply = 0;
         side_to_move = side;
     }

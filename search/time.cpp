@@ -39,7 +39,7 @@ void set_time_budget() {
             break;
         case TC_MOVES_PER_CONTROL: {
             const int64_t plies = 2 * int64_t{clock.moves};
-            const int64_t left = uci_mode != 0 ? plies : plies - game_ply % plies;
+            const int64_t left = uci_mode != 0 ? plies : plies - game_plies() % plies;
             target_time_ms = time / std::min<int64_t>(left, 40);
             hard_limit_ms = left > 2 ? std::min(time / 4, 3 * time / left) : time - 1000;
             break;

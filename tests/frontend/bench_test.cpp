@@ -124,8 +124,8 @@ TEST_F(BatchTest, BatchSearchesReadNoInput) {
         batch_run = 1;  // as the command line runs it
         output_of(run_benchmark);
         output_of([&] { run_test_suite(path.c_str(), "1"); });
-        char line[INPUT_LINE_SIZE];
-        const bool waiting = read_input_line(line, 0) == 1 && std::string(line) == "quit\n";
+        std::string line;
+        const bool waiting = read_input_line(line, 0) == 1 && line == "quit\n";
         std::exit(waiting ? 3 : 4);
     };
     EXPECT_EXIT(jobs_then_input(), testing::ExitedWithCode(3), "");

@@ -98,8 +98,7 @@ TEST_F(ResignTest, ResigningEndsTheGame) {
 class TurnTest : public testing::Test {
 protected:
     void SetUp() override {
-        held_first = 0;
-        held_count = 0;
+        held_commands.clear();
         resign_enabled = 0;
         resign_counter = 0;
         easy_mode = 0;
@@ -163,7 +162,7 @@ TEST_F(TurnTest, PondersOnlyOnALegalExpectedReply) {
 TEST_F(TurnTest, HeldCommandsRunInOrderOnTheirOwnTurns) {
     input.send("force\nusermove e2e4\nusermove e7e5\n");
     for (int32_t i = 0; i < 3; ++i) poll_input();
-    EXPECT_EQ(held_count, 3);
+    EXPECT_EQ(held_count(), 3u);
     EXPECT_EQ(turn(""), "");
     EXPECT_EQ(force_mode, 1);
     EXPECT_EQ(turn(""), "made move e2e4\n\n");

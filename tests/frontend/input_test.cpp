@@ -16,8 +16,7 @@ namespace {
 class InputTest : public testing::Test {
 protected:
     void SetUp() override {
-        held_first = 0;
-        held_count = 0;
+        held_commands.clear();
         abort_search = 0;
         ponder_state = PONDER_NONE;
         analyze_mode = 0;
@@ -28,8 +27,8 @@ protected:
     void end_input() { input.end(); }
     static std::string poll() { return output_of(poll_input); }
     static std::string next_line(int32_t wait) {
-        static char line[INPUT_LINE_SIZE];
-        return read_input_line(line, wait) != 0 ? std::string(line) : std::string("(none)");
+        std::string line;
+        return read_input_line(line, wait) != 0 ? line : std::string("(none)");
     }
     StdinPipe input;
 };
@@ -48,13 +47,12 @@ TEST_F(InputTest, PartialLinesWaitForTheirEnd) {
     EXPECT_EQ(poll(), "");
 }
 
+// A UCI "position" line of a long game runs to tens of thousands of
+// characters, across many reads of the descriptor.
 TEST_F(InputTest, LongLinesAreReadWhole) {
-    const std::string long_line = "ping 1" + std::string(40000, 'x') + "ping 2\n";
+    const std::string long_line = "ping 1" + std::string(50000, 'x') + "ping 2\n";
     send(long_line + "ping 3\n");
-    const std::string first = next_line(1);
-    EXPECT_EQ(first.size(), static_cast<size_t>(INPUT_LINE_SIZE - 1));
-    EXPECT_EQ(first.substr(0, 7), "ping 1x");
-    EXPECT_EQ(first.back(), '\n');
+    EXPECT_EQ(next_line(1), long_line);
     EXPECT_EQ(next_line(1), "ping 3\n");
 }
 
@@ -114,7 +112,7 @@ TEST_F(InputTest, MoveNowOnlyStops) {
     send("?\n");
     EXPECT_EQ(poll(), "");
     EXPECT_EQ(abort_search, 1);
-    EXPECT_EQ(held_count, 0);
+    EXPECT_EQ(held_count(), 0u);
 }
 
 // Pondering and analysis have no move to finish: a ping is answered at once,
@@ -152,7 +150,7 @@ TEST_F(InputTest, ExitStopsOnlyAnAnalysis) {
     send("exit\n");
     EXPECT_EQ(poll(), "");
     EXPECT_EQ(abort_search, 0);
-    EXPECT_EQ(held_count, 0);
+    EXPECT_EQ(held_count(), 0u);
     ponder_state = PONDER_NONE;
 }
 
@@ -166,20 +164,24 @@ TEST_F(InputTest, OwnSearchIsLetFinishForLongJobs) {
     EXPECT_EQ(uci_mode, 0);
 }
 
-TEST_F(InputTest, AFullQueueLeavesLinesUnread) {
+// However many lines wait for the end of the engine's own search, the move-now
+// command behind them is heard, and the held lines keep their order.
+TEST_F(InputTest, AnyNumberOfHeldLinesLeavesMoveNowHeard) {
+    constexpr int32_t pings = 200;
     std::string lines;
-    for (int32_t i = 0; i < HELD_COMMAND_SLOTS + 1; ++i) lines += "ping " + std::to_string(i) + "\n";
-    send(lines);
-    for (int32_t i = 0; i < HELD_COMMAND_SLOTS + 1; ++i) poll();
-    EXPECT_EQ(held_count, HELD_COMMAND_SLOTS);
-    char line[INPUT_LINE_SIZE];
-    ASSERT_EQ(take_held_command(line), 1);
-    EXPECT_STREQ(line, "ping 0\n");
+    for (int32_t i = 0; i < pings; ++i) lines += "ping " + std::to_string(i) + "\n";
+    send(lines + "?\n");
+    for (int32_t i = 0; i < pings; ++i) EXPECT_EQ(poll(), "");
+    EXPECT_EQ(abort_search, 0);
+    EXPECT_EQ(held_count(), static_cast<size_t>(pings));
     poll();
-    EXPECT_EQ(held_count, HELD_COMMAND_SLOTS);
-    std::string last;
-    while (take_held_command(line) != 0) last = line;
-    EXPECT_EQ(last, "ping " + std::to_string(HELD_COMMAND_SLOTS) + "\n");
+    EXPECT_EQ(abort_search, 1);
+    std::string line;
+    for (int32_t i = 0; i < pings; ++i) {
+        ASSERT_EQ(take_held_command(line), 1);
+        EXPECT_EQ(line, "ping " + std::to_string(i) + "\n");
+    }
+    EXPECT_EQ(take_held_command(line), 0);
 }
 
 }  // namespace

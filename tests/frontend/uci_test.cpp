@@ -41,8 +41,7 @@ protected:
         uci_mode = 1;
         xboard_mode = 0;
         uci_debug = 0;
-        held_first = 0;
-        held_count = 0;
+        held_commands.clear();
         abort_search = 0;
         ponder_state = PONDER_NONE;
         infinite_search = 0;
@@ -60,7 +59,7 @@ protected:
         set_default_settings();
         // Release 0.4.3 has no such option, so its defaults leave it alone.
         show_curr_line = 0;
-        held_count = 0;
+        held_commands.clear();
         new_game();
         if (tt_bucket_count != tt_buckets_for_hash_mb(hash_mb)) tt_allocate();
     }
@@ -270,17 +269,17 @@ std::string knight_dance(int32_t plies) {
     return moves;
 }
 
-TEST_F(UciTest, MovesBeyondTheGameRecordAreRefused) {
-    const std::string out = run("position startpos moves" + knight_dance(MAX_GAME_PLIES + 100) + "\n");
-    EXPECT_EQ(game_ply, MAX_GAME_PLIES - 1);
-    EXPECT_TRUE(game_record_full());
-    EXPECT_EQ(out, "Engine received illegal move!\n");
-    // The position is still one a search can stand on.
-    run("go\n");
-    EXPECT_EQ(game_ply, MAX_GAME_PLIES - 1);
-    // Exactly as many moves as fit are all played, without complaint.
-    EXPECT_EQ(run("position startpos moves" + knight_dance(MAX_GAME_PLIES - 1) + "\n"), "");
-    EXPECT_EQ(game_ply, MAX_GAME_PLIES - 1);
+// A game of any length is played whole, and the search answers for the
+// side to move at its end.
+TEST_F(UciTest, MovesOfAGameOfAnyLengthArePlayed) {
+    for (const int32_t plies : {MAX_GAME_PLIES - 1, MAX_GAME_PLIES, 5 * MAX_GAME_PLIES + 1}) {
+        const bool white = plies % 2 == 0;
+        EXPECT_EQ(run("position startpos moves" + knight_dance(plies) + (white ? " e2e4\n" : " e7e5\n")), "")
+            << plies;
+        EXPECT_EQ(game_plies(), plies + 1);
+        EXPECT_EQ(side_to_move, white ? BLACK : WHITE);
+        EXPECT_EQ(board[white ? E4 : E5], white ? WHITE_PAWN : BLACK_PAWN);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -326,7 +325,11 @@ TEST_F(UciTest, GoWordsWriteTheClocks) {
         {"go movestogo 20 wtime 60000 btime 60000\n", {4, 20, 60000, 0, 0}, {4, 20, 60000, 0, 0}, 0, 0},
         {"go wtime 61000 btime 59000 winc 1000 binc 2000\n", {0, 0, 61000, 0, 1000}, {0, 0, 59000, 0, 2000}, 0, 0},
         {"go btime 5000 wtime 7000\n", {0, 0, 7000, 0, 0}, {0, 0, 5000, 0, 0}, 0, 0},
-        {"go wtime 0 btime 0\n", base, base, 0, 0},
+        // A limit of zero, or below, is a limit: the engine answers at once.
+        {"go wtime 0 btime 0\n", {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 0, 0},
+        {"go depth 0\n", {2, 0, 300000, 0, 0}, {2, 0, 300000, 0, 0}, 0, 0},
+        {"go movetime 0\n", {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, 0, 0},
+        {"go movestogo -3 depth -2 movetime -7\n", {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, 0, 0},
         {"go\n", base, base, 0, 0},
         {"go", base, base, 0, 0},
         {"go wtime", base, base, 0, 0},
@@ -341,7 +344,6 @@ TEST_F(UciTest, GoWordsWriteTheClocks) {
         {"go wtime 99999999999999999999999 btime -99999999999 winc 4294967296 binc -5\n",
          {0, 0, top, 0, top}, {0, 0, INT32_MIN, 0, 0}, 0, 0},
         {"go movestogo 99999999999 depth 1000\n", {2, top / 2, 300000, 60, 0}, {2, top / 2, 300000, 60, 0}, 0, 0},
-        {"go movestogo -3 depth -2 movetime -7\n", base, base, 0, 0},
     };
     for (const Case& c : cases) {
         infinite_search = 1 - c.infinite;
@@ -540,7 +542,7 @@ TEST_F(UciInputTest, AnswersAndStopsDuringASearch) {
     send("stop\n");
     EXPECT_EQ(poll(), "");
     EXPECT_EQ(abort_search, 1);
-    EXPECT_EQ(held_count, 0);
+    EXPECT_EQ(held_count(), 0u);
 }
 
 TEST_F(UciInputTest, DebugEchoesStopAndPonderhitToo) {
@@ -572,7 +574,7 @@ TEST_F(UciInputTest, HoldsWhatTheSearchStandsOn) {
     EXPECT_EQ(tt_bucket_count, buckets_before);
     EXPECT_EQ(game_ply, 0);
     EXPECT_EQ(playing_style, STYLE_ACTIVE);
-    EXPECT_EQ(held_count, static_cast<int32_t>(lines.size()));
+    EXPECT_EQ(held_count(), lines.size());
 
     // After the search the main loop runs them first, in the order they came.
     send("isready\n");
@@ -608,22 +610,24 @@ TEST_F(UciInputTest, NewPositionOrSearchEndsABackgroundSearch) {
     }
 }
 
-TEST_F(UciInputTest, AFullQueueEndsTheSearchAndLeavesLinesUnread) {
+// However many lines wait for the end of the search, the "stop" behind them
+// is heard, and they run afterwards in the order they came.
+TEST_F(UciInputTest, AnyNumberOfHeldLinesLeavesStopHeard) {
+    constexpr int32_t held = 200;
     std::string lines;
-    for (int32_t i = 0; i < HELD_COMMAND_SLOTS + 1; ++i) lines += "position startpos\n";
+    for (int32_t i = 0; i < held; ++i) lines += "position startpos moves e2e4 " + std::to_string(i) + "\n";
     send(lines + "stop\n");
-    for (int32_t i = 0; i < HELD_COMMAND_SLOTS; ++i) poll();
-    EXPECT_EQ(held_count, HELD_COMMAND_SLOTS);
+    for (int32_t i = 0; i < held; ++i) poll();
+    EXPECT_EQ(held_count(), static_cast<size_t>(held));
     EXPECT_EQ(abort_search, 0);
     poll();
     EXPECT_EQ(abort_search, 1);
-    EXPECT_EQ(held_count, HELD_COMMAND_SLOTS);
-    held_count = 0;
-    char line[INPUT_LINE_SIZE];
-    ASSERT_EQ(read_input_line(line, 0), 1);
-    EXPECT_STREQ(line, "position startpos\n");
-    ASSERT_EQ(read_input_line(line, 0), 1);
-    EXPECT_STREQ(line, "stop\n");
+    std::string line;
+    for (int32_t i = 0; i < held; ++i) {
+        ASSERT_EQ(take_held_command(line), 1);
+        EXPECT_EQ(line, "position startpos moves e2e4 " + std::to_string(i) + "\n");
+    }
+    EXPECT_EQ(take_held_command(line), 0);
 }
 
 TEST_F(UciInputTest, QuitAndEndOfInputEndTheProgramDuringASearch) {
@@ -646,9 +650,9 @@ TEST_F(UciInputTest, BackgroundSearchAnswersOnlyWhenTold) {
     send("position startpos\nstop\n");
     EXPECT_EQ(run("go ponder\n"), "bestmove a1b1\n");
     EXPECT_EQ(held_lines(), "position startpos\n");
-    char line[INPUT_LINE_SIZE];
+    std::string line;
     ASSERT_EQ(read_input_line(line, 0), 1);
-    EXPECT_STREQ(line, "stop\n");
+    EXPECT_EQ(line, "stop\n");
 }
 
 }  // namespace

@@ -251,12 +251,15 @@ TEST_F(XboardCommandTest, TakingBackAFinishedGameLetsItGoOn) {
     EXPECT_EQ(game_ply, 0);
 }
 
-TEST_F(XboardCommandTest, MovesBeyondTheRecordStackAreRefused) {
-    game_ply = MAX_GAME_PLIES - 1;
-    EXPECT_TRUE(game_record_full());
-    EXPECT_EQ(run("usermove e2e4\n"), "Illegal move: e2e4\n");
-    EXPECT_EQ(game_ply, MAX_GAME_PLIES - 1);
-    game_ply = 0;
+TEST_F(XboardCommandTest, MovesOfAGameOfAnyLengthAreMade) {
+    static const char* const cycle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (int32_t i = 0; i < 3 * MAX_GAME_PLIES; ++i) {
+        const std::string move = cycle[i % 4];
+        collect_legal_moves();
+        ASSERT_EQ(run("usermove " + move + "\n"), "made move " + move + "\n\n") << i;
+    }
+    EXPECT_EQ(game_plies(), 3 * MAX_GAME_PLIES);
+    EXPECT_LE(game_ply, MAX_GAME_PLIES - 1);
 }
 
 TEST_F(XboardCommandTest, ArgumentsNeverReadPastTheLine) {

@@ -176,8 +176,7 @@ void restart_engine_state() {
     uci_debug = 0;
     resign_counter = 0;
     command_in_search = 0;
-    held_first = 0;
-    held_count = 0;
+    held_commands.clear();
     batch_run = 0;
     abort_search = 0;
     book_miss_count = 0;
@@ -203,20 +202,18 @@ void restart_engine_state() {
 
 // A search reads one line of its input a poll and, once the input is all
 // read, its end, which ends the session: every search, the benchmark's five
-// minutes included, is bounded by the input's length, as long as no search
-// holds so many lines that it stops reading. A book built from a file named
-// with a path may read a device without end.
+// minutes included, is bounded by the input's length. A book built from a
+// file named with a path may read a device without end.
 bool session_fits(const std::string& input) {
     if (input.size() > 8192) return false;
-    int32_t lines = 0;
-    for (size_t start = 0; start <= input.size(); ++lines) {
+    for (size_t start = 0; start <= input.size();) {
         size_t end = input.find('\n', start);
         if (end == std::string::npos) end = input.size();
         const std::string_view line(input.data() + start, end - start);
         if (line.starts_with("create-") && line.find('/') != line.npos) return false;
         start = end + 1;
     }
-    return lines < HELD_COMMAND_SLOTS - 2;
+    return true;
 }
 
 void run_session(const std::string& input) {

@@ -1,8 +1,9 @@
 """Input while the engine searches under xboard: the benchmark started from the
 command loop listens like any search ("?" ends the run with its report,
-"quit" and the end of input end the program at once), and an illegal move
+"quit" and the end of input end the program at once), an illegal move
 received during an analysis or a ponder search is reported with the game
-position, exactly as the same move outside a search."""
+position, exactly as the same move outside a search, and however many lines
+wait for the end of a search, the line that ends it is heard."""
 import re
 import sys
 import time
@@ -101,6 +102,47 @@ def illegal_move_in_ponder_search(engine, checks):
     checks.equal(f"{engine.name} ponder: quit", engine.finish()[0], 0)
 
 
+# More lines than a search would ever need to hold in a real game.
+HELD = 40
+
+
+def move_now_behind_held_lines(engine, checks):
+    """Pings during the engine's own search are answered after its move; a
+    "?" behind any number of them still ends the search at once."""
+    engine.answer("xboard", "protover 2", "new", "easy", "st 30")
+    engine.send_lines("go")
+    engine.read_until(THINKING.match)
+    engine.send_lines(*[f"ping {i}" for i in range(HELD)], "?")
+    started = time.monotonic()
+    out = engine.read_until(lambda line: line.startswith("move "), PROMPT)
+    checks.true(f"{engine.name} ? behind {HELD} held pings: the move at once",
+                time.monotonic() - started < PROMPT)
+    checks.equal(f"{engine.name} nothing but thinking before the move",
+                 [line for line in out[:-1] if not THINKING.match(line)], [])
+    checks.equal(f"{engine.name} the held pings afterwards, in order",
+                 [engine.read_line() for _ in range(HELD)], [f"pong {i}" for i in range(HELD)])
+    engine.send_lines("quit")
+    checks.equal(f"{engine.name} quit after the held pings", engine.finish(), (0, []))
+
+
+def stop_behind_held_uci_lines(engine, checks):
+    """Option lines that replace the table wait for the end of the search,
+    which goes on, however many there are, until "stop"."""
+    engine.send_lines("uci")
+    engine.read_until(lambda line: line == "uciok")
+    engine.send_lines("position startpos", "go movetime 30000")
+    engine.send_lines(*["setoption name Hash value 4"] * HELD, "isready")
+    out = engine.read_until(lambda line: line == "readyok" or line.startswith("bestmove"))
+    checks.equal(f"{engine.name} the search goes on behind {HELD} held lines", out[-1], "readyok")
+    engine.send_lines("stop")
+    started = time.monotonic()
+    out = engine.read_until(lambda line: line.startswith("bestmove"), PROMPT)
+    checks.true(f"{engine.name} stop behind them: the move at once", time.monotonic() - started < PROMPT)
+    checks.equal(f"{engine.name} the held lines run afterwards", engine.ready(), [])
+    engine.send_lines("quit")
+    checks.equal(f"{engine.name} quit after the held lines", engine.finish(), (0, []))
+
+
 if __name__ == "__main__":
     sys.exit(driver.run([bench_move_now, bench_quit, bench_end_of_input, illegal_move_in_analysis,
-                         illegal_move_in_ponder_search]))
+                         illegal_move_in_ponder_search, move_now_behind_held_lines, stop_behind_held_uci_lines]))

@@ -10,7 +10,9 @@ import driver
 
 ILLEGAL = "Engine received illegal move!"
 BEST = re.compile(r"^bestmove (\S+)(?: ponder (\S+))?$")
-KNIGHT_DANCE = ("g1f3", "g8f6", "f3g1", "f6g8")
+# The default clock gives a search 6 s; a zero limit answers within a
+# fraction of a second, also in the sanitizer build.
+ZERO_LIMIT_ANSWER = 3
 
 
 def r043(engine):
@@ -168,14 +170,16 @@ def session(engine, checks):
         checks.equal(f"{engine.name} no legal move in {fen}",
                      search(engine, checks, "no legal move", f"position fen {fen}", "go depth 2"), ("0000", None))
 
-    # A moves list longer than the game record: the move that would overflow
-    # it is refused, and a search on what was played still answers.
-    limit = 512 if r043(engine) else 1024
-    dance = " ".join(KNIGHT_DANCE[i % 4] for i in range(limit + 50))
-    checks.equal(f"{engine.name} moves beyond the game record", engine.ready(f"position startpos moves {dance}"),
-                 [ILLEGAL])
-    best, _ = search(engine, checks, "go at the end of the record", "go depth 1")
-    checks.true(f"{engine.name} a black move at ply {limit - 1}: {best}", best is not None and best[1] in "5678")
+    # Zero limits are limits: no time left, no time to think, no depth to
+    # search. The engine answers at once, far within the default clock's
+    # seconds of thought.
+    position = "position startpos moves e2e4"
+    for go in ("go wtime 0 btime 0", "go movetime 0", "go depth 0", "go wtime 0 btime 0 winc 0 binc 0 movestogo 0"):
+        started = time.monotonic()
+        best, ponder = search(engine, checks, go, position, go, timeout=ZERO_LIMIT_ANSWER)
+        check_move(engine, checks, go, position, best, ponder)
+        checks.true(f"{engine.name} {go}: answered at once ({time.monotonic() - started:.1f} s)",
+                    time.monotonic() - started < ZERO_LIMIT_ANSWER)
 
     engine.send_lines("quit")
     checks.equal(f"{engine.name} quit", engine.finish(), (0, []))

@@ -77,18 +77,17 @@ def illegal_move(engine, checks):
 
 
 def record_limit(engine, checks):
+    """Moves go on past the record's size; a move taken back after it has
+    been compacted is taken back as any other."""
     plies = 512 if engine.name.startswith("r043") else 1024
     shuffle = ["g1f3", "g8f6", "f3g1", "f6g8"]
-    moves = [shuffle[i % 4] for i in range(plies - 1)]
+    moves = [shuffle[i % 4] for i in range(plies + 50)]
     out = engine.answer("new", "force", *[f"usermove {m}" for m in moves])
-    checks.equal(f"{engine.name} moves up to the last record",
-                 [line for line in out if line.startswith("made move")], [f"made move {m}" for m in moves])
-    refused = shuffle[(plies - 1) % 4]
-    checks.equal(f"{engine.name} one more is refused", engine.answer(f"usermove {refused}"),
-                 [f"Illegal move: {refused}"])
+    checks.equal(f"{engine.name} moves past the size of the record",
+                 [line for line in out if line.startswith(("made move", "Illegal"))], [f"made move {m}" for m in moves])
     # The draw announced long ago is announced again once the game goes on
     # from an earlier position.
-    checks.equal(f"{engine.name} taking one back makes room", engine.answer("undo", f"usermove {moves[-1]}"),
+    checks.equal(f"{engine.name} taking one back", engine.answer("undo", f"usermove {moves[-1]}"),
                  ["1/2-1/2 {50 moves}"] + made(moves[-1]))
 
 

@@ -70,8 +70,8 @@ def session(engine, checks):
     cut_at_255 = "ping 1" + "x" * 249 + "ping 99"
     checks.equal(f"{engine.name} a 262-character line is one line", engine.answer(cut_at_255), ["pong 1" + "x" * 249 + "ping 99"])
     huge = engine.answer("ping 2" + "y" * 100000 + "ping 98")
-    checks.true(f"{engine.name} a 100000-character line is one line: {[line[:20] for line in huge]}",
-                len(huge) == 1 and huge[0].startswith("pong 2yyy") and "ping" not in huge[0])
+    checks.true(f"{engine.name} a 100000-character line is one line, kept whole: {[line[:20] for line in huge]}",
+                huge == ["pong 2" + "y" * 100000 + "ping 98"])
 
     engine.send_lines("quit")
     status, rest = engine.finish()

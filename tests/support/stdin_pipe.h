@@ -45,7 +45,7 @@ private:
 // The commands held back during a search, in their order, taken out.
 inline std::string held_lines() {
     std::string all;
-    char line[INPUT_LINE_SIZE];
+    std::string line;
     while (take_held_command(line) != 0) all += line;
     return all;
 }
