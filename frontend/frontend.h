@@ -10,6 +10,8 @@
 
 inline constexpr const char* ENGINE_NAME = kChess960 ? "Veltrun FRC" : "Veltrun";
 inline constexpr const char* ENGINE_VERSION = kRelease043 ? "0.4.3" : "0.4.8";
+// The xboard variants the program plays, as its "feature variants" names them.
+inline constexpr const char* PLAYED_VARIANTS = kChess960 ? "normal,fischerandom" : "normal";
 
 // Protocol state; all flags hold 0 or 1.
 inline int32_t xboard_mode;
@@ -164,6 +166,7 @@ enum CommandId : int32_t {
     CMD_COMPUTER,
     CMD_SETBOARD,
     CMD_HINT,
+    CMD_VARIANT,
     CMD_MIRROR,
     CMD_WHITE,
     CMD_BLACK,
