@@ -30,6 +30,12 @@ inline int32_t use_own_book;
 inline int32_t infinite_search;
 inline int32_t test_mode;
 inline int32_t game_over;
+// The result last announced: its game status (RESULT_RESIGNED for a
+// resignation), its line without the line end, and the key of the position
+// it was announced in.
+inline int32_t result_status;
+inline char result_line[32];
+inline uint64_t result_key;
 inline Move predicted_move;
 inline int64_t last_clock_ms;
 inline int32_t uci_debug;
@@ -48,6 +54,7 @@ inline bool search_is_endless() { return ponder_state == PONDER_ACTIVE || analyz
 inline constexpr const char* result_text[9] = {
     "", "50 moves", "Repetition", "Material", "Stalemate", "Agreement", "Mate", "Time", "Resign",
 };
+inline constexpr int32_t RESULT_RESIGNED = 8;
 
 // ---------------------------------------------------------------------------
 // Input

@@ -398,6 +398,8 @@ void xboard_handle_command(const char* line) {
             force_mode = 0;
             engine_active = 1;
             set_engine_colour(side_to_move);
+            // A finished game has no move to play: the GUI gets its result.
+            if (game_over == 1) std::printf("%s\n", result_line);
             break;
         case CMD_TIME: set_remaining_time(line, engine_colour()); break;
         case CMD_OTIM: set_remaining_time(line, 1 - engine_colour()); break;
