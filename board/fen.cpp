@@ -67,9 +67,13 @@ void read_en_passant_and_clock(const char* after_side) {
 
 }  // namespace
 
+// The line end is no part of the last field, whether the line came with LF
+// or CR-LF: a FEN without its counters ends in the castling rights or the
+// en-passant square.
 std::string_view fen_field(const char* text) {
-    while (*text == ' ' || *text == '\t') ++text;
-    return {text, std::strcspn(text, " \t")};
+    constexpr const char* blanks = " \t\r\n";
+    text += std::strspn(text, blanks);
+    return {text, std::strcspn(text, blanks)};
 }
 
 // The board is read into a scratch copy and taken over only when the whole

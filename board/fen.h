@@ -13,7 +13,8 @@ void skip_random_numbers();
 // letter: grants the rights and drops those whose men are not in place; the
 // Chess960 build also fixes where each castling starts.
 void read_castling_field(const char* text);
-// The blank-separated field of FEN text that starts at or after text.
+// The field of FEN text that starts at or after text, between blanks or a
+// line end.
 std::string_view fen_field(const char* text);
 // The castling rights that no move can use on this board, the king or the
 // rook having left its square: such a right is the same whether held or lost.

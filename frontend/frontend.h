@@ -12,6 +12,8 @@
 
 inline constexpr const char* ENGINE_NAME = kChess960 ? "Veltrun FRC" : "Veltrun";
 inline constexpr const char* ENGINE_VERSION = kRelease043 ? "0.4.3" : "0.4.8";
+// The xboard variants the program plays, as its "feature variants" names them.
+inline constexpr const char* PLAYED_VARIANTS = kChess960 ? "normal,fischerandom" : "normal";
 
 // Protocol state; all flags hold 0 or 1.
 inline int32_t xboard_mode;
@@ -30,6 +32,12 @@ inline int32_t use_own_book;
 inline int32_t infinite_search;
 inline int32_t test_mode;
 inline int32_t game_over;
+// The result last announced: its game status (RESULT_RESIGNED for a
+// resignation), its line without the line end, and the key of the position
+// it was announced in.
+inline int32_t result_status;
+inline char result_line[32];
+inline uint64_t result_key;
 inline Move predicted_move;
 inline int64_t last_clock_ms;
 inline int32_t uci_debug;
@@ -48,6 +56,7 @@ inline bool search_is_endless() { return ponder_state == PONDER_ACTIVE || analyz
 inline constexpr const char* result_text[9] = {
     "", "50 moves", "Repetition", "Material", "Stalemate", "Agreement", "Mate", "Time", "Resign",
 };
+inline constexpr int32_t RESULT_RESIGNED = 8;
 
 // ---------------------------------------------------------------------------
 // Input
@@ -173,6 +182,7 @@ enum CommandId : int32_t {
     CMD_COMPUTER,
     CMD_SETBOARD,
     CMD_HINT,
+    CMD_VARIANT,
     CMD_MIRROR,
     CMD_WHITE,
     CMD_BLACK,

@@ -55,16 +55,32 @@ bool can_ponder() {
            root_score >= -29799 && root_score <= 29799;
 }
 
+// The line is kept for a "go" while the game stays over: a GUI waiting for
+// a move then gets the result again.
+void end_game(int32_t status, const char* line) {
+    std::snprintf(result_line, sizeof result_line, "%s", line);
+    result_status = status;
+    result_key = current_record().hash_key;
+    game_over = 1;
+    std::printf("%s\n", result_line);
+}
+
+// A result is announced once. Moves played on that keep it (a repeated
+// position, the fifty moves passed) keep the game over; a move away from
+// the position where it was announced, to one without that result, ends
+// that state, and a new result is announced in turn.
 void announce_game_end() {
     const int32_t status = game_status();
+    if (game_over == 1 && status != result_status && current_record().hash_key != result_key) game_over = 0;
     if (status == STATUS_RUNNING || game_over == 1) return;
     resign_counter = 0;
-    game_over = 1;
     root_score = 0;
+    char line[sizeof result_line];
     if (is_mate_status(status))
-        std::printf(side_to_move == WHITE ? "0-1 {%s}\n" : "1-0 {%s}\n", result_text[status]);
+        std::snprintf(line, sizeof line, side_to_move == WHITE ? "0-1 {%s}" : "1-0 {%s}", result_text[status]);
     else
-        std::printf("1/2-1/2 {%s}\n", result_text[status]);
+        std::snprintf(line, sizeof line, "1/2-1/2 {%s}", result_text[status]);
+    end_game(status, line);
 }
 
 void play_engine_move(const Move& m) {
@@ -159,14 +175,14 @@ void run_held_command() {
 
 }  // namespace
 
-// A resigned game is over: the engine plays no further move in it.
+// A resigned game is over: the engine plays no further move in it until
+// the opponent moves on.
 void resign_if_hopeless() {
     const int32_t moves_needed = kRelease043 ? 5 : 3;
     if (resign_enabled != 1 || resign_counter < moves_needed) return;
-    std::printf(engine_white == 1 ? "0-1 {White resigns}\n" : "1-0 {Black resigns}\n");
     resign_counter = 0;
     root_score = 0;
-    game_over = 1;
+    end_game(RESULT_RESIGNED, engine_white == 1 ? "0-1 {White resigns}" : "1-0 {Black resigns}");
 }
 
 void count_hopeless_move() {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "board/board.h"
 #include "board/fen.h"
@@ -64,6 +65,7 @@ constexpr Keyword<CommandId> keywords[] = {
     {"computer", 8, CMD_COMPUTER, true},
     {"setboard", 8, CMD_SETBOARD, true},
     {"hint", 4, CMD_HINT, true},
+    {"variant", 7, CMD_VARIANT, true},
     {"mirror", 6, CMD_MIRROR, kRelease043},
     {"white", 5, CMD_WHITE, kRelease043},
     {"black", 5, CMD_BLACK, kRelease043},
@@ -185,6 +187,7 @@ void print_features() {
     std::printf("feature analyze=1\n");
     std::printf("feature ics=1\n");
     if constexpr (!kRelease043) std::printf("feature colors=0\n");
+    std::printf("feature variants=\"%s\"\n", PLAYED_VARIANTS);
     std::printf("feature myname=\"%s %s\"\n", ENGINE_NAME, ENGINE_VERSION);
     std::printf("feature done=1\n");
 }
@@ -263,6 +266,21 @@ void set_board(const char* line) {
     game_over = 0;
     engine_white = side_to_move == WHITE ? 1 : 0;
     engine_black = 1 - engine_white;
+}
+
+// A GUI that starts a variant this program does not play must learn it at
+// once, or the game is lost on the first move that differs.
+void choose_variant(const char* line) {
+    const char* name = text_after(line, 8);
+    const std::string_view wanted{name, std::strcspn(name, "\r\n")};
+    std::string_view played = PLAYED_VARIANTS;
+    for (;;) {
+        const size_t comma = played.find(',');
+        if (played.substr(0, comma) == wanted) return;
+        if (comma == std::string_view::npos) break;
+        played.remove_prefix(comma + 1);
+    }
+    std::printf("Error (unsupported variant): %.*s\n", static_cast<int>(std::strcspn(line, "\r\n")), line);
 }
 
 void print_hint() {
@@ -372,6 +390,8 @@ void xboard_handle_command(const char* line) {
             force_mode = 0;
             engine_active = 1;
             set_engine_colour(side_to_move);
+            // A finished game has no move to play: the GUI gets its result.
+            if (game_over == 1) std::printf("%s\n", result_line);
             break;
         case CMD_TIME: set_remaining_time(line, engine_colour()); break;
         case CMD_OTIM: set_remaining_time(line, 1 - engine_colour()); break;
@@ -388,6 +408,7 @@ void xboard_handle_command(const char* line) {
             break;
         case CMD_SETBOARD: set_board(line); break;
         case CMD_HINT: print_hint(); break;
+        case CMD_VARIANT: choose_variant(line); break;
         case CMD_MIRROR:
             if constexpr (kRelease043) mirror_position();
             break;

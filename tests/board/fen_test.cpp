@@ -89,6 +89,38 @@ TEST(Fen, EnPassantSquareAndHalfMoveClock) {
     }
 }
 
+struct LineEndCase {
+    const char* fen;
+    int32_t side;
+    uint8_t castling_lost;
+    const char* ep;  // nullptr: no en-passant square
+    int32_t fifty;
+};
+
+// Whatever field ends the text, the line end after it (LF or CR-LF) is no
+// part of it.
+TEST(Fen, LastFieldWithoutItsLineEnd) {
+    const LineEndCase cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w\r\n", WHITE, LOST_ALL, nullptr, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq\n", BLACK, 0, nullptr, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b Kq\r\n", BLACK, LOST_WHITE_OOO | LOST_BLACK_OO, nullptr, 0},
+        // File letters are Chess960 castling rights; elsewhere they grant none.
+        {"r3k2r/8/8/8/8/8/8/R3K2R w HAha\r\n", WHITE, kChess960 ? 0 : LOST_ALL, nullptr, 0},
+        {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n", BLACK, 0, "e3", 0},
+        {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3\r\n", BLACK, 0, "e3", 0},
+        {"7k/8/8/8/6pP/8/6K1/8 b - h3 12\r\n", BLACK, LOST_ALL, "h3", 12},
+        {"7k/8/8/8/6pP/8/6K1/8 b - h3 12 40\r\n", BLACK, LOST_ALL, "h3", 12},
+        {"7k/8/8/8/6pP/8/6K1/8 b - h3 bm gxh3; id \"ep\";\r\n", BLACK, LOST_ALL, "h3", 0},
+    };
+    for (const LineEndCase& c : cases) {
+        setup(c.fen);
+        EXPECT_EQ(side_to_move, c.side) << c.fen;
+        EXPECT_EQ(position_stack[0].castling_lost, c.castling_lost) << c.fen;
+        EXPECT_EQ(position_stack[0].ep_square, c.ep == nullptr ? 0 : sq(c.ep)) << c.fen;
+        EXPECT_EQ(position_stack[0].fifty_counter, c.fifty) << c.fen;
+    }
+}
+
 // A right whose king or rook is not on its square is dropped, in every
 // build; letters grant rights, so a repeated letter does not take one back.
 TEST(Fen, RightsNeedTheirMenInPlace) {

@@ -123,6 +123,7 @@ TEST_F(TurnTest, GameEndIsAnnouncedOnce) {
     EXPECT_EQ(turn("ping 2\n"), "pong 2\n");
 }
 
+// A "go" in a resigned game gets the resignation again, not a move.
 TEST_F(TurnTest, ResignedGameIsNotPlayedOn) {
     resign_enabled = 1;
     resign_counter = kRelease043 ? 5 : 3;
@@ -130,13 +131,54 @@ TEST_F(TurnTest, ResignedGameIsNotPlayedOn) {
     engine_black = 0;
     EXPECT_EQ(turn("ping 1\n"), "0-1 {White resigns}\npong 1\n");
     EXPECT_EQ(game_over, 1);
-    EXPECT_EQ(turn("go\n"), "");
+    EXPECT_EQ(turn("go\n"), "0-1 {White resigns}\n");
     EXPECT_EQ(turn("ping 2\n"), "pong 2\n");
+    EXPECT_EQ(game_over, 1);
     // Taking a move back lets the game go on.
     make_move(move_from(E2, E4));
     search_ply = 0;
     EXPECT_EQ(turn("undo\n"), "");
     EXPECT_EQ(game_over, 0);
+}
+
+// The opponent's move after a resignation leads on from the position where
+// the engine resigned: the game goes on.
+TEST_F(TurnTest, MoveAfterAResignationGoesOn) {
+    resign_enabled = 1;
+    resign_counter = kRelease043 ? 5 : 3;
+    force_mode = 1;
+    EXPECT_EQ(turn("usermove e2e4\n"), "1-0 {Black resigns}\nmade move e2e4\n\n");
+    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(turn("ping 1\n"), "pong 1\n");
+    EXPECT_EQ(game_over, 0);
+}
+
+struct PlayOnCase {
+    const char* fen;  // fifty moves are up
+    const char* move;
+    const char* next;  // what the next turn announces
+    int32_t game_over;
+};
+
+// A move that keeps the result keeps the game over without a word; one to a
+// position without a result ends that state, and a different result reached
+// later is announced in turn.
+TEST_F(TurnTest, MovesAfterTheEndOfTheGame) {
+    const PlayOnCase cases[] = {
+        {"4k3/8/8/8/8/8/7r/4K2R w - - 100 80", "e1f1", "", 1},
+        {"4k3/8/8/8/8/8/7r/4K2R w - - 100 80", "h1h2", "", 0},
+        {"4k3/8/8/8/8/8/6r1/4K2B w - - 100 80", "h1g2", "1/2-1/2 {Material}\n", 1},
+        {"6k1/5ppp/8/8/8/8/8/3R2K1 w - - 100 80", "d1d8", "1-0 {Mate}\n", 1},
+    };
+    for (const PlayOnCase& c : cases) {
+        setup(c.fen);
+        force_mode = 1;
+        EXPECT_EQ(turn(std::string("usermove ") + c.move + "\n"),
+                  std::string("1/2-1/2 {50 moves}\nmade move ") + c.move + "\n\n")
+            << c.move;
+        EXPECT_EQ(turn("ping 1\n"), std::string(c.next) + "pong 1\n") << c.move;
+        EXPECT_EQ(game_over, c.game_over) << c.move;
+    }
 }
 
 // The expected reply comes from an earlier search; one that no longer fits

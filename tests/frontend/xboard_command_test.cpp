@@ -34,6 +34,7 @@ TEST(FindCommand, FirstKeywordOverItsComparedLength) {
         {"stop\n", CMD_ST},         {"time 100\n", CMD_TIME},    {"otim 100\n", CMD_OTIM},
         {"usermove e2e4\n", CMD_USERMOVE}, {"undo\n", CMD_UNDO}, {"remove\n", CMD_REMOVE},
         {"setboard 8/8\n", CMD_SETBOARD},  {"hint\n", CMD_HINT}, {"quit\n", CMD_QUIT},
+        {"variant normal\n", CMD_VARIANT}, {"variant\n", CMD_VARIANT}, {"varian\n", CMD_NONE},
         {"Xboard\n", CMD_NONE},     {"?\n", CMD_NONE},           {"exit\n", CMD_EXIT},
         {"", CMD_NONE},             {"ne\n", CMD_NONE},          {"p\n", CMD_NONE},
         {"create-book x.pgn\n", kHasBook ? CMD_CREATE_BOOK : CMD_NONE},
@@ -294,6 +295,29 @@ TEST_F(XboardCommandTest, FeatureListAndIcsAnnouncement) {
     EXPECT_EQ(ics_computer, 1);
     run("ics -\n");
     EXPECT_EQ(ics_mode, 0);
+}
+
+// The variants played are taken in silence; any other is refused with the
+// command as received, without its line end.
+TEST_F(XboardCommandTest, VariantsPlayedAndRefused) {
+    const std::string features = run("protover 2\n");
+    const std::string played = kChess960 ? "normal,fischerandom" : "normal";
+    EXPECT_NE(features.find("\nfeature variants=\"" + played + "\"\n"), std::string::npos);
+    const std::string fischerandom_answer = kChess960 ? "" : "Error (unsupported variant): variant fischerandom\n";
+    const struct {
+        const char* line;
+        std::string answer;
+    } cases[] = {
+        {"variant normal\n", ""},
+        {"variant normal\r\n", ""},
+        {"variant fischerandom\n", fischerandom_answer},
+        {"variant suicide\n", "Error (unsupported variant): variant suicide\n"},
+        {"variant suicide\r\n", "Error (unsupported variant): variant suicide\n"},
+        {"variant normal960\n", "Error (unsupported variant): variant normal960\n"},
+        {"variant nor\n", "Error (unsupported variant): variant nor\n"},
+        {"variant", "Error (unsupported variant): variant\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(c.line), c.answer) << c.line;
 }
 
 TEST_F(XboardCommandTest, ModeCommands) {

@@ -27,6 +27,9 @@ POSITIONS = [
     "8/8/8/4k3/8/8/4P3/4K3 w - -",
 ]
 
+# Black's only move takes en passant; without the en-passant square Black is mated.
+EP_ONLY = "8/8/6pp/6pk/6Pp/7K/8/8 b - g3"
+
 
 def start(path, name, args, cwd):
     engine = Engine(path, name, args, cwd)
@@ -78,6 +81,19 @@ def suites(path, name, cwd, checks):
                  POSITIONS[:2])
     checks.true(f"{name} gaps: skip not reported: {out!r}", "Skipped line 2" in out)
     checks.equal(f"{name} gaps: last line", out[-1:], ["Lines skipped: 1"])
+
+    # Lines that end in CR-LF: the last field, here the en-passant square, is
+    # read without the line end, also in an EPD line with operations.
+    crlf = [EP_ONLY, EP_ONLY + ' bm hxg3; id "en passant";']
+    with open(os.path.join(cwd, "crlf.epd"), "w", newline="") as f:
+        f.write("".join(line + "\r\n" for line in crlf))
+    status, out = run_job(path, name, ["test", "crlf.epd", "0.2"], cwd)
+    checks.equal(f"{name} CR-LF: status", status, 0)
+    starts = [i for i, line in enumerate(out) if line.rstrip("\r") in crlf]
+    checks.equal(f"{name} CR-LF: positions searched", [out[i] for i in starts], [line + "\r" for line in crlf])
+    for begin, end in zip(starts, starts[1:] + [len(out)]):
+        checks.true(f"{name} CR-LF: {out[begin]!r} searched the en-passant capture: {out[begin + 1:end][:3]!r}",
+                    any("hxg3" in line for line in out[begin + 1:end]))
 
     status, out = run_job(path, name, ["test", "missing.epd", "1"], cwd)
     checks.equal(f"{name} missing file", (status, out), (1, ["Time per move: 1000", "Failed to open file!"]))

@@ -1,7 +1,8 @@
 """Result lines at the top of a turn (mate of either side, stalemate,
 repetition, fifty moves, a dead position), announced once and again after
-moves are taken back; the illegal-move listing; and the refusal of
-game moves beyond the record stack."""
+moves are taken back; "go" in a finished game, answered by its result, and
+play going on after a claimed draw; the illegal-move listing; and the
+refusal of game moves beyond the record stack."""
 import sys
 
 import driver
@@ -47,7 +48,7 @@ def repetition(engine, checks):
 
 def fifty_moves(engine, checks):
     # The rooks walk cycles of seven and eight squares, so no position comes
-    # back within the hundred half-moves.
+    # back within the hundred half-moves. White's rook ends on b3, Black's on c6.
     white = ["a3", "b3", "c3", "d3", "e3", "f3", "g3"]
     black = ["a6", "b6", "c6", "d6", "e6", "f6", "g6", "h6"]
     moves = []
@@ -58,6 +59,51 @@ def fifty_moves(engine, checks):
     checks.equal(f"{engine.name} 99 half-moves", first, made(*moves[:-1]))
     checks.equal(f"{engine.name} the hundredth", engine.answer(f"usermove {moves[-1]}"),
                  made(moves[-1]) + ["1/2-1/2 {50 moves}"])
+
+
+def engine_move(engine, checks, what):
+    """Sends "go" and reads up to the engine's move, which must come before any result line."""
+    engine.send_lines("go")
+    out = engine.read_until(lambda line: line.startswith(("move ", "1-0 ", "0-1 ", "1/2-1/2 ")))
+    checks.true(f"{engine.name} {what}: a move after go, got {out[-1]!r}", out[-1].startswith("move "))
+
+
+def go_in_a_finished_game(engine, checks):
+    """"go" where the result stands answers with the result line, once for
+    each "go", and the engine makes no move there."""
+    cases = [
+        ("White mated", "8/8/8/8/8/2k5/1q6/K7 w", "0-1 {Mate}"),
+        ("stalemate", "k7/8/1Q6/8/8/8/8/7K b", "1/2-1/2 {Stalemate}"),
+        ("kings alone", "8/8/8/8/8/8/8/K6k w", "1/2-1/2 {Material}"),
+    ]
+    engine.answer("easy", "st 0.1")
+    for what, fen, result in cases:
+        checks.equal(f"{engine.name} {what}", engine.answer(f"setboard {fen}"), [result])
+        checks.equal(f"{engine.name} {what}: go", engine.answer("go"), [result])
+        checks.equal(f"{engine.name} {what}: nothing until asked", engine.answer("hint"), ["-"])
+        checks.equal(f"{engine.name} {what}: go again", engine.answer("go"), [result])
+
+
+def play_on_after_repetition(engine, checks):
+    """A move that keeps the result keeps the game over; an irreversible
+    move leads on, and the engine plays again."""
+    shuffle = ["g1f3", "g8f6", "f3g1", "f6g8"] * 2
+    engine.answer("easy", "st 0.1")
+    checks.equal(f"{engine.name} repetition", engine.answer("new", "force", *[f"usermove {m}" for m in shuffle]),
+                 made(*shuffle) + ["1/2-1/2 {Repetition}"])
+    checks.equal(f"{engine.name} a move into another repetition", engine.answer("usermove g1f3"), made("g1f3"))
+    checks.equal(f"{engine.name} go there", engine.answer("go"), ["1/2-1/2 {Repetition}"])
+    checks.equal(f"{engine.name} an irreversible move", engine.answer("force", "usermove e7e5"), made("e7e5"))
+    engine_move(engine, checks, "after the repetition")
+
+
+def play_on_after_fifty_moves(engine, checks):
+    fifty_moves(engine, checks)
+    engine.answer("easy", "st 0.1")
+    checks.equal(f"{engine.name} a rook move keeps the draw", engine.answer("usermove b3c3"), made("b3c3"))
+    checks.equal(f"{engine.name} go there", engine.answer("go"), ["1/2-1/2 {50 moves}"])
+    checks.equal(f"{engine.name} a pawn move", engine.answer("force", "usermove h7h5"), made("h7h5"))
+    engine_move(engine, checks, "after the fifty moves")
 
 
 def illegal_move(engine, checks):
@@ -92,4 +138,5 @@ def record_limit(engine, checks):
 
 
 if __name__ == "__main__":
-    sys.exit(driver.run([positions, repetition, fifty_moves, illegal_move, record_limit]))
+    sys.exit(driver.run([positions, repetition, fifty_moves, go_in_a_finished_game, play_on_after_repetition,
+                         play_on_after_fifty_moves, illegal_move, record_limit]))

@@ -1,4 +1,5 @@
-"""A scripted xboard session, checked line by line: the feature list, set-up,
+"""A scripted xboard session, checked line by line: the feature list and the
+variants each program plays, set-up,
 force mode, moves received, taking moves back, clocks, ping, the ICS
 announcement, silent commands, long lines and the end of the program."""
 import sys
@@ -14,10 +15,15 @@ def name(engine):
     return "Veltrun FRC" if engine.name.startswith("frc") else "Veltrun"
 
 
+def variants(engine):
+    return ["normal", "fischerandom"] if engine.name.startswith("frc") else ["normal"]
+
+
 def features(engine):
     lines = ["feature done=0", "feature ping=1", "feature setboard=1", "feature san=0",
              "feature usermove=1", "feature time=1", "feature sigint=0", "feature sigterm=0",
              "feature reuse=1", "feature analyze=1", "feature ics=1", "feature colors=0",
+             f'feature variants="{",".join(variants(engine))}"',
              f'feature myname="{name(engine)} {version(engine)}"', "feature done=1"]
     if engine.name.startswith("r043"):
         lines.remove("feature done=0")
@@ -78,6 +84,24 @@ def session(engine, checks):
     checks.equal(f"{engine.name} quit", (status, rest), (0, []))
 
 
+def variant(engine, checks):
+    """A variant the program plays is taken in silence, any other refused
+    with the protocol's error line, which repeats the command."""
+    for played in variants(engine):
+        checks.equal(f"{engine.name} variant {played}", engine.answer("new", f"variant {played}"), [])
+        checks.equal(f"{engine.name} variant {played} (CR-LF)", engine.answer(f"variant {played}\r"), [])
+    refused = ["suicide", "crazyhouse", "normalish", ""]
+    if not engine.name.startswith("frc"):
+        refused.append("fischerandom")
+    for other in refused:
+        command = f"variant {other}".rstrip()
+        checks.equal(f"{engine.name} {command!r}", engine.answer("new", command),
+                     [f"Error (unsupported variant): {command}"])
+    checks.equal(f"{engine.name} variant suicide (CR-LF)", engine.answer("variant suicide\r"),
+                 ["Error (unsupported variant): variant suicide"])
+    checks.equal(f"{engine.name} the game after a refused variant", engine.answer("force", "usermove e2e4"), made("e2e4"))
+
+
 def end_of_input(engine, checks):
     checks.equal(f"{engine.name} start", engine.answer("new"), [])
     engine.send("ping 3")  # a last line without a line end still counts
@@ -93,4 +117,4 @@ def quit_prefix(engine, checks):
 
 
 if __name__ == "__main__":
-    sys.exit(driver.run([session, end_of_input, quit_prefix]))
+    sys.exit(driver.run([session, variant, end_of_input, quit_prefix]))
