@@ -65,13 +65,21 @@ void end_game(int32_t status, const char* line) {
     std::printf("%s\n", result_line);
 }
 
+// Draws of every kind are one result: a game drawn by repetition that runs
+// on into the fifty moves is not drawn again.
+bool same_result(int32_t a, int32_t b) {
+    const auto drawn = [](int32_t s) { return s != STATUS_RUNNING && s != RESULT_RESIGNED && !is_mate_status(s); };
+    return a == b || (drawn(a) && drawn(b));
+}
+
 // A result is announced once. Moves played on that keep it (a repeated
 // position, the fifty moves passed) keep the game over; a move away from
 // the position where it was announced, to one without that result, ends
 // that state, and a new result is announced in turn.
 void announce_game_end() {
     const int32_t status = game_status();
-    if (game_over == 1 && status != result_status && current_record().hash_key != result_key) game_over = 0;
+    if (game_over == 1 && !same_result(status, result_status) && current_record().hash_key != result_key)
+        game_over = 0;
     if (status == STATUS_RUNNING || game_over == 1) return;
     resign_counter = 0;
     root_score = 0;

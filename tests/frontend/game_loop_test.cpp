@@ -160,14 +160,14 @@ struct PlayOnCase {
     int32_t game_over;
 };
 
-// A move that keeps the result keeps the game over without a word; one to a
-// position without a result ends that state, and a different result reached
-// later is announced in turn.
+// A move that keeps the result keeps the game over without a word, a draw
+// of another kind too; one to a position without a result ends that state,
+// and a different result reached later is announced in turn.
 TEST_F(TurnTest, MovesAfterTheEndOfTheGame) {
     const PlayOnCase cases[] = {
         {"4k3/8/8/8/8/8/7r/4K2R w - - 100 80", "e1f1", "", 1},
         {"4k3/8/8/8/8/8/7r/4K2R w - - 100 80", "h1h2", "", 0},
-        {"4k3/8/8/8/8/8/6r1/4K2B w - - 100 80", "h1g2", "1/2-1/2 {Material}\n", 1},
+        {"4k3/8/8/8/8/8/6r1/4K2B w - - 100 80", "h1g2", "", 1},
         {"6k1/5ppp/8/8/8/8/8/3R2K1 w - - 100 80", "d1d8", "1-0 {Mate}\n", 1},
     };
     for (const PlayOnCase& c : cases) {
