@@ -5,9 +5,12 @@ starts as usual. A long comment line stays one comment: its end is no
 setting of its own.
 
 A file that carries a table's name but is not one of the engine's tables
-(another engine's compressed table, junk, a directory) is reported at
-start-up and passed over: the program goes on and its other tables load, in
-the working directory and in the directories of "tbpath" alike."""
+(another engine's compressed table, junk), and anything under such a name
+that is not a regular file (a directory, a FIFO, which would keep the start-up
+waiting for a writer), is reported at start-up and passed over: the program
+goes on and its other tables load, in the working directory and in the
+directories of "tbpath" alike; a link to a table serves as the table. A
+veltrun.ini that is not a regular file counts as none."""
 import os
 import shutil
 import sys
@@ -53,11 +56,14 @@ def junk(path):
         f.write("not a table\n")
 
 
-def lay_out(table_dir, foreign):
-    """Puts the king-and-rook tables and the foreign files into table_dir."""
+def lay_out(table_dir, foreign, linked=False):
+    """Puts the king-and-rook tables, or links to them, and the foreign files into table_dir."""
     os.makedirs(table_dir, exist_ok=True)
     for name in ("krk.nbw", "krk.nbb"):
-        shutil.copy(os.path.join("tb", name), table_dir)
+        if linked:
+            os.symlink(os.path.abspath(os.path.join("tb", name)), os.path.join(table_dir, name))
+        else:
+            shutil.copy(os.path.join("tb", name), table_dir)
     for name, make in foreign:
         make(os.path.join(table_dir, name))
 
@@ -99,17 +105,29 @@ def main():
                 lay_out(cwd, [("kqk.nbw.emd", compressed_table), ("kbk.nbb", junk)])
                 os.mkdir(os.path.join(cwd, "kpk.nbw"))
                 start_up_and_probe(path, name, cwd, checks, "working directory",
-                                   ["Tablebase file ./kpk.nbw has an unknown format: not used",
+                                   ["Tablebase file ./kpk.nbw is not a regular file: not used",
                                     "Tablebase file ./kbk.nbb has an unknown format: not used",
                                     "Tablebase file ./kqk.nbw.emd has an unknown format: not used"], has_tablebases)
             with tempfile.TemporaryDirectory() as cwd:
-                lay_out(os.path.join(cwd, "tables"), [("kqk.nbw", junk), ("kqk.nbb.emd", compressed_table)])
+                lay_out(os.path.join(cwd, "tables"),
+                        [("kbk.nbw", os.mkfifo), ("kqk.nbw", junk), ("kqk.nbb.emd", compressed_table)], linked=True)
                 with open(os.path.join(cwd, "veltrun.ini"), "w") as f:
                     f.write("tbpath tables\n")
                 start_up_and_probe(path, name, cwd, checks, "tbpath",
-                                   ["Tablebase file tables/kqk.nbw has an unknown format: not used",
+                                   ["Tablebase file tables/kbk.nbw is not a regular file: not used",
+                                    "Tablebase file tables/kqk.nbw has an unknown format: not used",
                                     "Tablebase file tables/kqk.nbb.emd has an unknown format: not used"],
                                    has_tablebases)
+            with tempfile.TemporaryDirectory() as cwd:
+                shutil.copy("data.bin", cwd)
+                os.mkfifo(os.path.join(cwd, "veltrun.ini"))
+                engine = Engine(path, f"{name}/FIFO veltrun.ini", cwd=cwd)
+                try:
+                    checks.equal(f"{name}: a FIFO veltrun.ini, the answer to a ping", engine.answer(), [])
+                    engine.send_lines("quit")
+                    checks.equal(f"{name}: a FIFO veltrun.ini, exit", engine.finish(), (0, []))
+                finally:
+                    engine.kill()
         except AssertionError as error:
             checks.failures.append(str(error))
     return checks.report()
