@@ -109,10 +109,14 @@ inline int32_t black_result_weight;
 // book is written from incomplete entries.
 inline int32_t book_build_failed;
 
-void create_book(const char* file_name, int32_t tournament);
+// True when the book file was written and holds at least one move; false
+// when the input could not be read, a file could not be written, or the
+// book came out empty.
+bool create_book(const char* file_name, int32_t tournament);
 // Turns the temporary file into the book file, replacing an earlier book
-// only with a whole one that holds at least one move.
-void write_book_from_temporary();
+// only with a whole one that holds at least one move; true when a book
+// with a move was written.
+bool write_book_from_temporary();
 int32_t book_min_weight();
 bool compare_book_entries(const BookEntry& a, const BookEntry& b);
 bool compare_book_weights(const BookEntry& a, const BookEntry& b);

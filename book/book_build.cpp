@@ -2,8 +2,10 @@
 #include <cinttypes>
 #include <climits>
 #include <string>
+#include <sys/stat.h>
 
 #include "book/book.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -11,12 +13,16 @@ const char* temporary_name() { return book_tournament ? "tbook.tmp" : "book.tmp"
 const char* merge_partner_name() { return book_tournament ? "tbook.tmp.tmp" : "book.tmp.tmp"; }
 const char* result_name() { return book_tournament ? TBOOK_FILE_NAME : BOOK_FILE_NAME; }
 
+// Asked without opening the file, which might be a FIFO.
 bool file_exists(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
+    struct stat status {};
+    return stat(name, &status) == 0;
 }
+
+// The temporary files are the build's own, made afresh by it: a link under
+// their names, or anything that is not a regular file, is not read (a link
+// to a device could be read without end).
+FileOpening open_temporary(std::FILE** file) { return open_regular_file(temporary_name(), file, LINKS_REFUSED); }
 
 bool read_entry(std::FILE* file, BookEntry* entry) {
     uint32_t weight = 0;
@@ -60,11 +66,17 @@ int32_t fold_equal_entries() {
 }
 
 // Only a complete and closed merge file replaces the temporary file, so a
-// failed write loses nothing that earlier flushes saved.
+// failed write or read loses nothing that earlier flushes saved. The file's
+// entries end with its last whole one.
 bool merge_into_temporary(int32_t count) {
-    std::FILE* merged = std::fopen(merge_partner_name(), "wb");
-    if (merged == nullptr) return false;
-    std::FILE* saved = std::fopen(temporary_name(), "rb");
+    std::FILE* saved = nullptr;
+    const FileOpening opening = open_temporary(&saved);
+    if (opening != FILE_OPENED && opening != FILE_MISSING) return false;
+    std::FILE* merged = create_file_afresh(merge_partner_name());
+    if (merged == nullptr) {
+        if (saved != nullptr) std::fclose(saved);
+        return false;
+    }
     BookEntry file_entry{};
     bool have_file_entry = saved != nullptr && read_entry(saved, &file_entry);
     int32_t i = 0;
@@ -81,9 +93,11 @@ bool merge_into_temporary(int32_t count) {
             write_entry(merged, book_entries[i++]);
         }
     }
+    const bool read_whole = saved == nullptr || std::ferror(saved) == 0;
     if (saved != nullptr) std::fclose(saved);
     const bool written = std::ferror(merged) == 0;
-    if (std::fclose(merged) != 0 || !written || std::rename(merge_partner_name(), temporary_name()) != 0) {
+    if (std::fclose(merged) != 0 || !written || !read_whole ||
+        std::rename(merge_partner_name(), temporary_name()) != 0) {
         std::remove(merge_partner_name());
         return false;
     }
@@ -157,7 +171,7 @@ bool collect_entries(const std::string& input_name) {
         std::printf("Unable to open %s\n", input_name.c_str());
         return false;
     }
-    std::FILE* created = std::fopen(temporary_name(), "wb");
+    std::FILE* created = create_file_afresh(temporary_name());
     if (created == nullptr || std::fclose(created) != 0) {
         std::printf("Unable to create %s\n", temporary_name());
         report_book_kept();
@@ -165,7 +179,14 @@ bool collect_entries(const std::string& input_name) {
         return false;
     }
     read_input(input);
+    const bool read_whole = std::ferror(input) == 0;
     std::fclose(input);
+    if (!read_whole) {
+        std::printf("Unable to read %s\n", input_name.c_str());
+        report_book_kept();
+        std::remove(temporary_name());
+        return false;
+    }
     std::printf("%" PRId64 " positions\n", book_position_count);
     flush_book_entries();
     if (book_build_failed) {
@@ -180,25 +201,31 @@ bool collect_entries(const std::string& input_name) {
 }  // namespace
 
 // The book is written beside the old one under the merge partner's name,
-// which no merge needs any more, and takes the old one's place only when it
-// is whole and holds a move; an empty book is kept only where there was none.
-void write_book_from_temporary() {
+// made afresh since no merge needs it any more, and takes the old one's
+// place by a rename, which follows no link there, only when it is whole and
+// holds a move; an empty book is kept only where there was none.
+bool write_book_from_temporary() {
     std::printf("Writing book file ...\n");
-    std::FILE* saved = std::fopen(temporary_name(), "rb");
-    std::FILE* result = std::fopen(merge_partner_name(), "wb");
-    if (saved == nullptr || result == nullptr) {
+    std::FILE* saved = nullptr;
+    open_temporary(&saved);
+    std::FILE* result = saved != nullptr ? create_file_afresh(merge_partner_name()) : nullptr;
+    if (result == nullptr) {
         std::printf("Unable to create %s\n", result_name());
         report_book_kept();
         if (saved != nullptr) std::fclose(saved);
-        if (result != nullptr) std::fclose(result);
         std::remove(merge_partner_name());
-        return;
+        return false;
     }
     const int64_t records = write_book(saved, result);
+    const bool read_whole = std::ferror(saved) == 0;
     std::fclose(saved);
     const bool written = std::ferror(result) == 0;
+    bool made = false;
     if (std::fclose(result) != 0 || !written) {
         std::printf("Unable to write %s\n", result_name());
+        report_book_kept();
+    } else if (!read_whole) {
+        std::printf("Unable to read %s\n", temporary_name());
         report_book_kept();
     } else if (records == 0 && file_exists(result_name())) {
         std::printf("The new book is empty\n");
@@ -207,9 +234,12 @@ void write_book_from_temporary() {
         std::printf("Unable to write %s\n", result_name());
         report_book_kept();
     } else {
+        if (records == 0) std::printf("The new book is empty\n");
         std::printf("%s created!\n", result_name());
+        made = records > 0;
     }
     std::remove(merge_partner_name());
+    return made;
 }
 
 int32_t book_min_weight() { return book_tournament ? annotation_weights[2] : 0; }
@@ -230,7 +260,7 @@ void flush_book_entries() {
     book_entry_count = 0;
 }
 
-void create_book(const char* file_name, int32_t tournament) {
+bool create_book(const char* file_name, int32_t tournament) {
     book_tournament = tournament != 0 ? 1 : 0;
     book_build_failed = 0;
     if (book_tournament) std::printf("Creating tournament book.\n");
@@ -239,11 +269,13 @@ void create_book(const char* file_name, int32_t tournament) {
     if (!input_name.empty() && input_name.back() == '\r') input_name.pop_back();
 
     book_entries.assign(BOOK_ENTRY_CAPACITY, BookEntry{});
+    bool made = false;
     if (collect_entries(input_name)) {
-        write_book_from_temporary();
+        made = write_book_from_temporary();
         remove_temporary_files();
     }
     book_entries.clear();
     book_entries.shrink_to_fit();
     book_entry_count = 0;
+    return made;
 }

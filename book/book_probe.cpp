@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "book/book.h"
 #include "frontend/settings.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -38,10 +39,11 @@ void close_book(const BookFile& book) {
 }
 
 // A file that is empty or whose size is not a whole number of records is no
-// book: it stays unavailable, like a missing one.
+// book, nor is anything that is not a regular file: it stays unavailable,
+// like a missing one.
 void open_book(const BookFile& book, const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return;
+    std::FILE* file = nullptr;
+    if (open_regular_file(name, &file) != FILE_OPENED) return;
     struct stat status {};
     if (fstat(fileno(file), &status) != 0 || status.st_size < book.record_size ||
         status.st_size % book.record_size != 0) {

@@ -7,6 +7,7 @@
 #include "frontend/frontend.h"
 #include "frontend/keywords.h"
 #include "frontend/settings.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -148,9 +149,11 @@ void apply_config_line(const char* line) {
 
 }  // namespace
 
+// Anything under the name that is not a regular file (a FIFO would wait for
+// a writer) counts as no file.
 void read_config() {
-    std::FILE* file = std::fopen(CONFIG_FILE_NAME, "r");
-    if (file == nullptr) return;
+    std::FILE* file = nullptr;
+    if (open_regular_file(CONFIG_FILE_NAME, &file) != FILE_OPENED) return;
     static char line[INPUT_LINE_SIZE];
     // A line that begins with a zero character ends the settings.
     while (read_file_line(file, line, INPUT_LINE_SIZE) != 0 && line[0] != '\0') apply_config_line(line);

@@ -335,14 +335,12 @@ void xboard_handle_command(const char* line) {
         case CMD_PROTOVER: print_features(); break;
         case CMD_CREATE_BOOK:
             if constexpr (kHasBook) {
-                create_book(text_after(line, 12), 0);
-                std::exit(0);
+                std::exit(create_book(text_after(line, 12), 0) ? 0 : 1);
             }
             break;
         case CMD_CREATE_TBOOK:
             if constexpr (kHasBook) {
-                create_book(text_after(line, 13), 1);
-                std::exit(0);
+                std::exit(create_book(text_after(line, 13), 1) ? 0 : 1);
             }
             break;
         case CMD_DIAGRAM: print_board(); break;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "eval/eval.h"
+#include "platform/files.h"
 #include "release043/release043.h"
 
 namespace {
@@ -58,8 +59,11 @@ void load_exchange_table() {
     }
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) refuse_data_file(path, "it is a directory");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) refuse_data_file(path, std::strerror(errno));
+    // A FIFO would wait for a writer and a device might never end.
+    std::FILE* file = nullptr;
+    const FileOpening opening = open_regular_file(path.c_str(), &file);
+    if (opening == FILE_NOT_REGULAR) refuse_data_file(path, "it is not a regular file");
+    if (opening != FILE_OPENED) refuse_data_file(path, std::strerror(errno));
     std::array<uint8_t, WORK_BUFFER_BYTES>& buffer = read_buffer;
     size_t stored = 0;
     int c = 0;

@@ -7,7 +7,8 @@
 
 // Reads the run-length coded exchange table from "data.bin" in the working
 // directory, or else beside the program; ends the program when there is no
-// such file or it does not read whole up to its end marker.
+// such file, it is not a regular file or it does not read whole up to its
+// end marker.
 void load_exchange_table();
 
 // Decodes (count, value) pairs up to a count of 255 into dst; output beyond

@@ -1,13 +1,14 @@
 // Finding the table files in the directory list and registering those whose
 // header and size are right. A file of another format that only carries a
-// table's name (a Nalimov table, say) is reported and passed over. A file of
-// ours that cannot be used ends the program: playing on with a part of the
-// tables missing would hide the damage.
-#include <cerrno>
+// table's name (a Nalimov table, say), and anything there that is not a
+// regular file, is reported and passed over. A file of ours that cannot be
+// used ends the program: playing on with a part of the tables missing would
+// hide the damage.
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
+#include "platform/files.h"
 #include "tablebases/table_files.h"
 #include "tablebases/tablebases.h"
 
@@ -49,10 +50,14 @@ void close_all() {
 // Opens and checks one candidate; false when there is no such file or it is
 // not one of ours.
 bool register_file(int32_t id, int32_t side, const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR) return false;
-        tb_fatal("cannot be opened", path);
+    std::FILE* file = nullptr;
+    switch (open_regular_file(path, &file)) {
+        case FILE_OPENED: break;
+        case FILE_MISSING: return false;
+        case FILE_NOT_REGULAR:
+            std::printf("Tablebase file %s is not a regular file: not used\n", path);
+            return false;
+        case FILE_FAILED: tb_fatal("cannot be opened", path);
     }
     uint8_t expected[TB_HEADER_SIZE];
     uint8_t header[TB_HEADER_SIZE];
@@ -66,7 +71,7 @@ bool register_file(int32_t id, int32_t side, const char* path) {
         return false;
     }
     if (got != TB_HEADER_SIZE || std::memcmp(header, expected, TB_HEADER_SIZE) != 0 ||
-        fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) ||
+        fstat(fileno(file), &status) != 0 ||
         static_cast<uint64_t>(status.st_size) != TB_HEADER_SIZE + 2 * entries) {
         std::fclose(file);
         tb_fatal("is damaged", path);

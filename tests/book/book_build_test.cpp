@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -64,10 +66,12 @@ std::string collect(const std::string& text, bool tournament, int32_t capacity) 
     return testing::internal::GetCapturedStdout();
 }
 
-std::string build(const std::string& text, bool tournament) {
+// What a build printed; *made tells whether it says it made a book.
+std::string build(const std::string& text, bool tournament, bool* made = nullptr) {
     write_file("input.txt", text);
     testing::internal::CaptureStdout();
-    create_book("input.txt\n", tournament);
+    const bool result = create_book("input.txt\n", tournament);
+    if (made != nullptr) *made = result;
     return testing::internal::GetCapturedStdout();
 }
 
@@ -371,19 +375,32 @@ TEST_F(BookBuildTest, SurvivesGarbageInput) {
     }
 }
 
+// The empty file is written where there was no book, but no book is made.
 TEST_F(BookBuildTest, EmptyInputGivesAnEmptyBook) {
-    EXPECT_EQ(build("", false), "0 positions\nWriting to disk ...\nWriting book file ...\nbook.bin created!\n");
+    bool made = true;
+    EXPECT_EQ(build("", false, &made),
+              "0 positions\nWriting to disk ...\nWriting book file ...\nThe new book is empty\nbook.bin created!\n");
+    EXPECT_FALSE(made);
     ASSERT_TRUE(file_present(BOOK_FILE_NAME));
     EXPECT_EQ(read_file(BOOK_FILE_NAME).size(), 0u);
-    EXPECT_EQ(build("no games here\n", true),
-              "Creating tournament book.\n0 positions\nWriting to disk ...\nWriting book file ...\ntbook.bin created!\n");
+    made = true;
+    EXPECT_EQ(build("no games here\n", true, &made), "Creating tournament book.\n0 positions\nWriting to disk ...\n"
+                                                     "Writing book file ...\nThe new book is empty\ntbook.bin created!\n");
+    EXPECT_FALSE(made);
     EXPECT_EQ(read_file(TBOOK_FILE_NAME).size(), 0u);
 }
 
-TEST_F(BookBuildTest, ReportsAnInputThatCannotBeOpened) {
+TEST_F(BookBuildTest, ReportsAnInputThatCannotBeOpenedOrRead) {
     testing::internal::CaptureStdout();
-    create_book("missing.pgn\n", 0);
+    EXPECT_FALSE(create_book("missing.pgn\n", 0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open missing.pgn\n");
+    EXPECT_FALSE(file_present(BOOK_FILE_NAME));
+    EXPECT_FALSE(file_present("book.tmp"));
+
+    std::filesystem::create_directory("games");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(create_book("games", 0));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to read games\n");
     EXPECT_FALSE(file_present(BOOK_FILE_NAME));
     EXPECT_FALSE(file_present("book.tmp"));
 }
@@ -402,6 +419,7 @@ TEST_F(BookBuildTest, AcceptsNamesEndedByEitherLineEnd) {
 // A temporary file that an earlier build left behind, whatever it holds,
 // has no say: the build starts it afresh from the games.
 TEST_F(BookBuildTest, StartsAfreshOverALeftoverTemporaryFile) {
+    bool made = false;
     const std::string games = pgn_game("1-0", "1. e4 e5 1-0") + pgn_game("0-1", "1. d4 d5 0-1");
     for (const bool tournament : {false, true}) {
         const char* temporary = tournament ? "tbook.tmp" : "book.tmp";
@@ -410,7 +428,8 @@ TEST_F(BookBuildTest, StartsAfreshOverALeftoverTemporaryFile) {
         for (const std::string& leftover : {std::string("\x01\x02\x03"), read_file(temporary)}) {
             write_file(temporary, leftover);
             write_file(result, "old book");
-            const std::string printed = build(tournament ? "1. e4 e5 *\n1. d4 d5 *\n" : games, tournament);
+            const std::string printed = build(tournament ? "1. e4 e5 *\n1. d4 d5 *\n" : games, tournament, &made);
+            EXPECT_TRUE(made);
             EXPECT_EQ(printed, std::string(tournament ? "Creating tournament book.\n" : "") +
                                    "4 positions\nWriting to disk ...\nWriting book file ...\n" + result +
                                    " created!\n");
@@ -423,17 +442,63 @@ TEST_F(BookBuildTest, StartsAfreshOverALeftoverTemporaryFile) {
     }
 }
 
+// Links under the temporary files' and the book's names are removed, never
+// followed: a temporary file linked to /dev/full would read zeros without
+// end, and a book linked elsewhere would be written there.
+TEST_F(BookBuildTest, RemovesLinksUnderItsFileNames) {
+    write_file("elsewhere", "kept");
+    for (const bool tournament : {false, true}) {
+        SCOPED_TRACE(tournament ? "tbook" : "book");
+        const std::string temporary = tournament ? "tbook.tmp" : "book.tmp";
+        const char* result = tournament ? TBOOK_FILE_NAME : BOOK_FILE_NAME;
+        std::filesystem::create_symlink("/dev/full", temporary);
+        std::filesystem::create_symlink("/dev/null", temporary + ".tmp");
+        std::filesystem::create_symlink("elsewhere", result);
+        bool made = false;
+        const std::string printed = build(tournament ? "1. e4 e5 *\n" : pgn_game("1-0", "1. e4 e5 1-0"), tournament, &made);
+        EXPECT_EQ(printed, std::string(tournament ? "Creating tournament book.\n" : "") +
+                               "2 positions\nWriting to disk ...\nWriting book file ...\n" + result + " created!\n");
+        EXPECT_TRUE(made);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(result)));
+        EXPECT_EQ(read_book_records(result, tournament).size(), 2u);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary + ".tmp")));
+    }
+    EXPECT_EQ(read_file("elsewhere"), "kept");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A temporary file that is a link, or no regular file, is not merged from.
+TEST_F(BookBuildTest, MergesOnlyFromARegularTemporaryFile) {
+    book_tournament = 0;
+    std::filesystem::create_symlink("/dev/full", "book.tmp");
+    std::filesystem::create_symlink("/dev/null", "book.tmp.tmp");
+    book_entries.assign(100, BookEntry{});
+    set_position_from_fen(START_POSITION_FEN);
+    white_result_weight = 6;
+    ASSERT_EQ(add_book_move("e4"), 1);
+    testing::internal::CaptureStdout();
+    flush_book_entries();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(book_build_failed, 1);
+    EXPECT_TRUE(std::filesystem::is_symlink("book.tmp"));
+}
+
 // Only a whole book that holds a move replaces the one there is; an empty
 // book is written only where there was none, and every build says which.
 TEST_F(BookBuildTest, ReplacesABookOnlyWithAWholeNonEmptyOne) {
+    bool made = true;
     write_file(BOOK_FILE_NAME, "old book");
-    EXPECT_EQ(build("no games here\n", false),
+    EXPECT_EQ(build("no games here\n", false, &made),
               "0 positions\nWriting to disk ...\nWriting book file ...\nThe new book is empty\nbook.bin left as it was\n");
+    EXPECT_FALSE(made);
     EXPECT_EQ(read_file(BOOK_FILE_NAME), "old book");
     // Every move of the tournament book annotated "?": nothing reaches the book.
     write_file(TBOOK_FILE_NAME, "old tbook");
-    EXPECT_EQ(build("1. e4? *\n", true), "Creating tournament book.\n1 positions\nWriting to disk ...\n"
-                                         "Writing book file ...\nThe new book is empty\ntbook.bin left as it was\n");
+    made = true;
+    EXPECT_EQ(build("1. e4? *\n", true, &made), "Creating tournament book.\n1 positions\nWriting to disk ...\n"
+                                                "Writing book file ...\nThe new book is empty\ntbook.bin left as it was\n");
+    EXPECT_FALSE(made);
     EXPECT_EQ(read_file(TBOOK_FILE_NAME), "old tbook");
     EXPECT_FALSE(file_present("book.tmp.tmp"));
     EXPECT_FALSE(file_present("tbook.tmp"));
@@ -441,12 +506,23 @@ TEST_F(BookBuildTest, ReplacesABookOnlyWithAWholeNonEmptyOne) {
     // A book that cannot take the old one's place leaves it there.
     std::filesystem::remove(BOOK_FILE_NAME);
     std::filesystem::create_directory(BOOK_FILE_NAME);
-    EXPECT_EQ(build(pgn_game("1-0", "1. e4 e5 1-0"), false),
+    made = true;
+    EXPECT_EQ(build(pgn_game("1-0", "1. e4 e5 1-0"), false, &made),
               "2 positions\nWriting to disk ...\nWriting book file ...\nUnable to write book.bin\n"
               "book.bin left as it was\n");
+    EXPECT_FALSE(made);
     EXPECT_TRUE(std::filesystem::is_directory(BOOK_FILE_NAME));
     EXPECT_FALSE(file_present("book.tmp"));
     EXPECT_FALSE(file_present("book.tmp.tmp"));
+
+    // A FIFO under the book's name is replaced, without waiting on it.
+    std::filesystem::remove(BOOK_FILE_NAME);
+    ASSERT_EQ(mkfifo(BOOK_FILE_NAME, 0644), 0);
+    build("no games here\n", false);
+    EXPECT_TRUE(std::filesystem::is_fifo(BOOK_FILE_NAME));
+    build(pgn_game("1-0", "1. e4 e5 1-0"), false, &made);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(read_book_records(BOOK_FILE_NAME, false).size(), 2u);
 }
 
 // A temporary file with a trailing part of an entry and a run longer than
@@ -490,7 +566,9 @@ TEST_F(BookBuildTest, StopsWhenTheTemporaryFileCannotBeWritten) {
 
     std::filesystem::remove("book.tmp");
     book_build_failed = 0;
-    const std::string printed = build(pgn_game("1-0", "1. e4 e5 1-0"), false);
+    bool made = true;
+    const std::string printed = build(pgn_game("1-0", "1. e4 e5 1-0"), false, &made);
+    EXPECT_FALSE(made);
     EXPECT_NE(printed.find("Unable to write book.tmp"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("created!"), std::string::npos) << printed;
     EXPECT_FALSE(file_present(BOOK_FILE_NAME));

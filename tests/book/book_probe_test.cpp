@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <random>
 
 #include "board/board.h"
@@ -100,11 +102,21 @@ TEST_F(BookProbeTest, RefusesMissingEmptyAndMisshapenFiles) {
         EXPECT_EQ(tbook_available, 0) << bytes.size() << " bytes";
         EXPECT_EQ(probe().count, 0);
     }
-    // A directory of that name is no book either.
+    // A directory of that name is no book either, nor is a FIFO, which
+    // would keep the start-up waiting for a writer.
     std::filesystem::remove(BOOK_FILE_NAME);
     std::filesystem::create_directory(BOOK_FILE_NAME);
+    std::filesystem::remove(TBOOK_FILE_NAME);
+    ASSERT_EQ(mkfifo(TBOOK_FILE_NAME, 0644), 0);
     open_books();
     EXPECT_EQ(book_available, 0);
+    EXPECT_EQ(tbook_available, 0);
+    // A link to a book serves as the book.
+    std::filesystem::remove(BOOK_FILE_NAME);
+    write_file("linked.bin", good);
+    std::filesystem::create_symlink("linked.bin", BOOK_FILE_NAME);
+    open_books();
+    EXPECT_EQ(book_available, 1);
 }
 
 // The start key placed first, last, in the middle and alone, in runs of

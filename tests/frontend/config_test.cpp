@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -215,6 +216,11 @@ TEST_F(ConfigTest, NoFileEmptyFileAndCommentsLeaveTheDefaults) {
     fs::create_directory("veltrun.ini.d");
     std::remove("veltrun.ini");
     fs::rename("veltrun.ini.d", "veltrun.ini");
+    read_config();
+    EXPECT_EQ(current_settings(), defaults);
+    // Nor is a FIFO read, which would wait for a writer.
+    fs::remove("veltrun.ini");
+    ASSERT_EQ(mkfifo("veltrun.ini", 0644), 0);
     read_config();
     EXPECT_EQ(current_settings(), defaults);
 }

@@ -1,6 +1,7 @@
 """Shared by the book protocol tests: a fresh directory for each program,
 with the exchange table release 0.4.3 needs, and small game files."""
 import os
+import resource
 import shutil
 import subprocess
 
@@ -12,9 +13,25 @@ GAMES = "".join(
 LINES = "1. d4!! d5 2. c4! e6 *\n1. c4? e5 *\n"
 
 
+# A build that runs away is stopped at a file of this size, before it fills the disk.
+FILE_SIZE_LIMIT = 64 << 20
+
+
+def limit_file_size():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_SIZE_LIMIT, FILE_SIZE_LIMIT))
+
+
 def run(program, directory, commands, timeout=60):
-    return subprocess.run([program], cwd=directory, input=commands, capture_output=True, text=True,
-                          timeout=timeout)
+    """The program's run as subprocess.run gives it; a program that does not
+    end in time is stopped, and its status reads so."""
+    try:
+        return subprocess.run([program], cwd=directory, input=commands, capture_output=True, text=True,
+                              timeout=timeout, preexec_fn=limit_file_size)
+    except subprocess.TimeoutExpired as stopped:
+        output = stopped.stdout or ""
+        if isinstance(output, bytes):
+            output = output.decode("latin-1")
+        return subprocess.CompletedProcess(stopped.cmd, f"no end within {timeout} s", output, "")
 
 
 def fresh_directory(parent, name):

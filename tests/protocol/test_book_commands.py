@@ -1,8 +1,12 @@
 """The book commands of the xboard loop: "create-book" and "create-tbook"
 build the files in the working directory and end the program, "bk" lists
 the book moves of the position; the Chess960 build knows none of them. A
-build replaces a book only with a whole one that holds a move."""
+build replaces a book only with a whole one that holds a move, and ends with
+status 1 when it makes none. Its temporary files are started afresh whatever
+stands under their names, a link into a device included; book files that are
+not regular files (a FIFO would keep the start-up waiting) are no books."""
 import os
+import stat
 import sys
 import tempfile
 
@@ -31,7 +35,7 @@ def check_book_program(label, program, parent, failures):
         failures.append(f"{label}: bk listed {listed!r}, expected {expected!r}")
 
     missing = run(program, directory, "create-book nothing.pgn\n")
-    if missing.returncode != 0 or missing.stdout != "Unable to open nothing.pgn\n":
+    if missing.returncode != 1 or missing.stdout != "Unable to open nothing.pgn\n":
         failures.append(f"{label}: missing input gave {missing.returncode}, {missing.stdout!r}")
 
 
@@ -73,16 +77,80 @@ def check_book_replacement(label, program, parent, failures):
         before = file_bytes(directory, book)
         built = run(program, directory, command + "\n")
         expect(failures, f"{label}: {command} over a book", (built.returncode, built.stdout),
-               (0, f"{first_line}0 positions\nWriting to disk ...\nWriting book file ...\nThe new book is empty\n"
+               (1, f"{first_line}0 positions\nWriting to disk ...\nWriting book file ...\nThe new book is empty\n"
                    f"{book} left as it was\n"))
         expect(failures, f"{label}: {book} after an empty build", file_bytes(directory, book), before)
 
-    # Where there is no book yet, an empty one is written.
+    # Where there is no book yet, an empty one is written, but it is no book made.
     os.remove(os.path.join(directory, "book.bin"))
     built = run(program, directory, "create-book empty.pgn\n")
-    expect(failures, f"{label}: empty build without a book", (built.stdout.splitlines()[-1:],
+    expect(failures, f"{label}: empty build without a book", (built.returncode, built.stdout.splitlines()[-2:],
                                                                file_bytes(directory, "book.bin")),
-           (["book.bin created!"], b""))
+           (1, ["The new book is empty", "book.bin created!"], b""))
+
+
+def check_build_failures(label, program, parent, failures):
+    """A build that makes no book ends with status 1, whatever stopped it."""
+    cases = [
+        ("missing input", "create-book nothing.pgn", [], "Unable to open nothing.pgn\n"),
+        ("input a directory", "create-book games.d", ["games.d/"], "Unable to read games.d\n"),
+        ("book.tmp a directory", "create-book games.pgn", ["book.tmp/"], "Unable to create book.tmp\n"),
+        ("tbook.tmp.tmp a directory", "create-tbook lines.txt", ["tbook.tmp.tmp/"],
+         "Creating tournament book.\n2 positions\nWriting to disk ...\nUnable to write tbook.tmp\n"),
+        ("book.bin a directory", "create-book games.pgn", ["book.bin/"],
+         "6 positions\nWriting to disk ...\nWriting book file ...\nUnable to write book.bin\n"
+         "book.bin left as it was\n"),
+    ]
+    for what, command, directories, expected in cases:
+        directory = fresh_directory(parent, f"{label}-fails-{what.replace(' ', '-')}")
+        write(directory, "games.pgn", GAMES[:GAMES.index("[Event", 1)])
+        write(directory, "lines.txt", "1. e4 e5 *\n")
+        for name in directories:
+            os.mkdir(os.path.join(directory, name))
+        built = run(program, directory, command + "\n")
+        expect(failures, f"{label}: {what}", (built.returncode, built.stdout), (1, expected))
+
+
+def is_device(path):
+    return stat.S_ISCHR(os.stat(path).st_mode)
+
+
+def check_links_and_fifos(label, program, parent, failures):
+    """Links into devices under the temporary files' and the book's names are
+    removed, not written through nor read from (/dev/full reads zeros without
+    end); a FIFO under a book's name is no book, and a build replaces it."""
+    for command, temporary, book, size, first_line, positions in (
+            ("create-book games.pgn", "book.tmp", "book.bin", 6 * 8, "", "18"),
+            ("create-tbook lines.txt", "tbook.tmp", "tbook.bin", 5 * 12, "Creating tournament book.\n", "6")):
+        directory = fresh_directory(parent, f"{label}-links-{book}")
+        write(directory, "games.pgn", GAMES)
+        write(directory, "lines.txt", LINES)
+        os.symlink("/dev/full", os.path.join(directory, temporary))
+        os.symlink("/dev/null", os.path.join(directory, temporary + ".tmp"))
+        os.symlink("/dev/null", os.path.join(directory, book))
+        built = run(program, directory, command + "\n")
+        expect(failures, f"{label}: {command} over links into devices", (built.returncode, built.stdout),
+               (0, f"{first_line}{positions} positions\nWriting to disk ...\nWriting book file ...\n{book} created!\n"))
+        result = os.path.join(directory, book)
+        expect(failures, f"{label}: {book} over a link", (os.path.islink(result), os.path.getsize(result)),
+               (False, size))
+        expect(failures, f"{label}: files left by {command}", sorted(os.listdir(directory)),
+               sorted(["data.bin", "games.pgn", "lines.txt", book] if os.path.exists("data.bin")
+                      else ["games.pgn", "lines.txt", book]))
+        expect(failures, f"{label}: the devices after {command}", (is_device("/dev/full"), is_device("/dev/null")),
+               (True, True))
+
+    directory = fresh_directory(parent, label + "-fifos")
+    write(directory, "games.pgn", GAMES)
+    write(directory, "veltrun.ini", "tbook yes\n")
+    for book in ("book.bin", "tbook.bin"):
+        os.mkfifo(os.path.join(directory, book))
+    listed = run(program, directory, "xboard\nbk\nping 1\nquit\n")
+    expect(failures, f"{label}: bk with FIFO books", (listed.returncode, listed.stdout), (0, " \n\npong 1\n"))
+    built = run(program, directory, "create-book games.pgn\n")
+    expect(failures, f"{label}: create-book over a FIFO book.bin", (built.returncode, built.stdout.splitlines()[-1:],
+                                                                    os.path.getsize(os.path.join(directory, "book.bin"))),
+           (0, ["book.bin created!"], 6 * 8))
 
 
 def check_broken_line(label, program, parent, failures):
@@ -116,6 +184,8 @@ def main():
                 check_book_program(name, path, parent, failures)
                 check_book_replacement(name, path, parent, failures)
                 check_broken_line(name, path, parent, failures)
+                check_build_failures(name, path, parent, failures)
+                check_links_and_fifos(name, path, parent, failures)
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0

@@ -3,7 +3,8 @@ directory, or else from the one the build puts beside the program. Without
 either it says so and ends with status 1, whatever the command line, before
 it reads anything; a data.bin that does not read whole up to its end marker
 is refused the same way, with a message naming the file and the fault, even
-when a sound one lies beside the program."""
+when a sound one lies beside the program. So is anything there that is not a
+regular file: a FIFO would keep the program waiting for a writer."""
 import os
 import shutil
 import subprocess
@@ -16,7 +17,11 @@ PROGRAMS = ("r043",)
 
 
 def run(program, cwd, argv=(), commands="quit\n"):
-    result = subprocess.run([program, *argv], cwd=cwd, input=commands, capture_output=True, text=True, timeout=60)
+    try:
+        result = subprocess.run([program, *argv], cwd=cwd, input=commands, capture_output=True, text=True,
+                                timeout=60)
+    except subprocess.TimeoutExpired as stopped:
+        return "no end within 60 s", stopped.stdout
     return result.returncode, result.stdout
 
 
@@ -44,6 +49,11 @@ def main():
             f.write(sound)
         check("data.bin in the working directory", run(lonely, empty_dir, commands="ping 8\nquit\n"),
               (0, "pong 8\n"))
+        # A link to a sound file serves as the file itself.
+        os.rename(os.path.join(empty_dir, "data.bin"), os.path.join(empty_dir, "sound.bin"))
+        os.symlink("sound.bin", os.path.join(empty_dir, "data.bin"))
+        check("data.bin a link to a sound file", run(lonely, empty_dir, commands="ping 9\nquit\n"),
+              (0, "pong 9\n"))
 
     faults = [
         ("a directory", lambda path: os.mkdir(path), "it is a directory"),
@@ -53,6 +63,8 @@ def main():
         ("no end marker in two tables' worth", lambda path: open(path, "wb").write(bytes(2 * 851968)),
          "it has no end marker"),
         ("a read that fails", lambda path: os.symlink("/proc/self/mem", path), "it cannot be read"),
+        ("a FIFO", os.mkfifo, "it is not a regular file"),
+        ("a link to a device", lambda path: os.symlink("/dev/zero", path), "it is not a regular file"),
     ]
     for what, make, fault in faults:
         with tempfile.TemporaryDirectory() as cwd:

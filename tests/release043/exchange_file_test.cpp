@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "eval/eval.h"
@@ -30,6 +33,33 @@ TEST(ExchangeFile, LoadedTableEqualsTheComputedOne) {
         for (int32_t w = 0; w < 256; w += 3)
             for (int32_t b = 0; b < 256; b += 5)
                 ASSERT_EQ(exchange_table[piece][w][b], see_from_attack_masks(piece, w, b)) << piece << " " << w << " " << b;
+}
+
+// Anything under the name that is not a regular file ends the program with
+// a message, at once: a FIFO would keep it waiting for a writer.
+TEST(ExchangeFile, RefusesWhatIsNotARegularFile) {
+    char pattern[] = "/tmp/veltrun-data-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path directory = pattern;
+    const std::filesystem::path original = std::filesystem::current_path();
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "device");
+        std::filesystem::remove(directory / "data.bin");
+        if (fifo)
+            ASSERT_EQ(mkfifo((directory / "data.bin").c_str(), 0644), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", directory / "data.bin");
+        std::filesystem::current_path(directory);
+        EXPECT_EXIT(
+            {
+                std::fflush(stdout);
+                dup2(2, 1);
+                load_exchange_table();
+            },
+            testing::ExitedWithCode(1), "^Cannot load data.bin: it is not a regular file\n$");
+        std::filesystem::current_path(original);
+    }
+    std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -152,7 +153,8 @@ TEST_F(TableFiles, DamagedValuesReadAsNoValue) {
     }
 }
 
-// A file of another format under a table's name is reported and passed
+// A file of another format under a table's name, or anything there that is
+// not a regular file (a FIFO would wait for a writer), is reported and passed
 // over: the other tables load, and the table itself is still found further on.
 TEST_F(TableFiles, ForeignFilesArePassedOver) {
     const int32_t kqk = table_id("kqk");
@@ -160,20 +162,27 @@ TEST_F(TableFiles, ForeignFilesArePassedOver) {
     std::filesystem::create_directory(other);
     std::filesystem::copy_file(std::string(TABLE_DIRECTORY) + "/kqk.nbw", other + "/kqk.nbw");
     copy_table("krk.nbw");
+    const char* foreign = " has an unknown format: not used\n";
+    const char* not_regular = " is not a regular file: not used\n";
     const struct {
         const char* what;
         const char* name;
         void (*make)(const std::string& path);
+        const char* message;
     } cases[] = {
-        {"junk", "kqk.nbw", [](const std::string& p) { std::ofstream(p) << "not a table"; }},
-        {"empty", "kqk.nbw", [](const std::string& p) { std::ofstream f(p); }},
-        {"short", "kqk.nbw", [](const std::string& p) { std::ofstream(p) << "VLT"; }},
+        {"junk", "kqk.nbw", [](const std::string& p) { std::ofstream(p) << "not a table"; }, foreign},
+        {"empty", "kqk.nbw", [](const std::string& p) { std::ofstream f(p); }, foreign},
+        {"short", "kqk.nbw", [](const std::string& p) { std::ofstream(p) << "VLT"; }, foreign},
         {"compressed table of another engine", "kqk.nbw.emd",
          [](const std::string& p) {
              std::ofstream f(p, std::ios::binary);
              for (int32_t i = 0; i < 5000; ++i) f.put(static_cast<char>((i * 37 + 11) & 0xFF));
-         }},
-        {"directory", "kqk.nbw", [](const std::string& p) { std::filesystem::create_directory(p); }},
+         },
+         foreign},
+        {"directory", "kqk.nbw", [](const std::string& p) { std::filesystem::create_directory(p); }, not_regular},
+        {"FIFO", "kqk.nbw", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, not_regular},
+        {"device", "kqk.nbw", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         not_regular},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,7 +190,7 @@ TEST_F(TableFiles, ForeignFilesArePassedOver) {
         c.make(path);
         testing::internal::CaptureStdout();
         use_tables(path_.c_str());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tablebase file " + path + " has an unknown format: not used\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tablebase file " + path + c.message);
         EXPECT_EQ(tb_max_men, 3);
         EXPECT_EQ(tb_is_registered(kqk, 0), 0);
         EXPECT_NE(tb_is_registered(table_id("krk"), 0), 0);
