@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on a fresh Debian machine; does
-# nothing when it is all there already.
+# Installs what building needs on a fresh Debian machine, and with --tests
+# what the tests need besides; does nothing when it is all there already.
 set -euo pipefail
 
-# clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
-packages=(cmake g++ make libgtest-dev python3 clang libclang-rt-dev)
+# Building and running the engine: a compiler and CMake.
+packages=(cmake g++ make)
+if [ "${1:-}" = "--tests" ]; then
+  # GoogleTest, Python for the protocol tests, and clang with its runtime
+  # libraries (libFuzzer, the sanitizers) for the fuzz targets.
+  packages+=(libgtest-dev python3 clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

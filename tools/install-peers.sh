@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the match tool and its self-test need on a Debian machine:
-# Node.js with npm, the peer engines, and chessops from tools/package-lock.json.
+# Node.js with npm, the peer engines, polyglot, and chessops from
+# tools/package-lock.json.
 # Safe to run again; apt-get is only bothered when something is missing.
 set -euo pipefail
 
 tools_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 engines=(fairymax phalanx stockfish toga2 glaurung)
+# The adapter that lets the xboard GUI play the engine over UCI.
+adapters=(polyglot)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
@@ -14,7 +17,7 @@ missing=()
 # conflicts with Debian's npm package.
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
-for pkg in "${engines[@]}"; do
+for pkg in "${engines[@]}" "${adapters[@]}"; do
   installed "$pkg" || missing+=("$pkg")
 done
 

@@ -5,7 +5,7 @@
 # warnings as well, and runs each for a few seconds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" --tests
 "$root/tools/install-peers.sh"
 jobs=$(nproc)
 
