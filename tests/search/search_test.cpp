@@ -126,10 +126,11 @@ TEST_F(Search, RootReadsNoPlyBeforeIt) {
     EXPECT_EQ(search_ply, 0);
 }
 
-// The deepest ply the search reaches is 79, with a long game behind it.
+// The deepest ply the search reaches is 79, with a long game behind it:
+// the last record a game move can fill is the root.
 TEST_F(Search, DeepestPlyWithALongGameBehind) {
     setup(MIDDLEGAME_FEN);
-    const int32_t root_game_ply = MAX_GAME_PLIES - 2;
+    const int32_t root_game_ply = MAX_GAME_PLIES - 1;
     for (const int32_t start_ply : {MAX_PLY - 2, MAX_PLY - 1}) {
         // Copies of the position stand for the game and the line; a zero
         // fifty-move counter keeps them from counting as repetitions.
