@@ -234,7 +234,10 @@ void run_session(const std::string& input) {
     close(fds[1]);
     int status = 0;
     ends_program(game_loop, status);
-    if (status != 0) fuzz_fail("a session ends the program with a failure status");
+    // A book build that makes no book ends the program with status 1, so
+    // that a script can tell; nothing else may.
+    const bool builds_book = text.find("\ncreate-") != std::string::npos;
+    if (status != 0 && !(status == 1 && builds_book)) fuzz_fail("a session ends the program with a failure status");
     // The engine may have ended inside a search, on a node whose last move
     // was not yet found illegal: back to the root, as an abort does.
     unwind_to_root();
