@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/score.h"
 #include "book/book.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
@@ -20,9 +21,6 @@ namespace {
 // How often a search that has nothing left to search looks for the input
 // that ends it.
 constexpr auto IDLE_POLL_INTERVAL = std::chrono::milliseconds(10);
-
-// Mate scores beyond this in two iterations in a row end a timed search.
-constexpr int32_t MATE_FOUND = 29900;
 
 int64_t elapsed_ms() { return get_time_ms() - search_start_ms; }
 

@@ -5,16 +5,15 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/score.h"
 
 // from 0-7, to 8-15, piece 16-19, captured 20-23, promotion 24-27, kind code
 // 28-30, gives-check 31; 0 is no move.
 using PackedMove = uint32_t;
 
 inline constexpr uint8_t TT_MATE_THREAT = 4;
-// Bounds beyond this are mate scores, which count from the root.
-inline constexpr int32_t MATE_BAND = 29799;
-inline constexpr int16_t TT_NO_UPPER = 30001;
-inline constexpr int16_t TT_NO_LOWER = -30001;
+inline constexpr int16_t TT_NO_UPPER = NO_SCORE;
+inline constexpr int16_t TT_NO_LOWER = -NO_SCORE;
 
 struct TTSlot {
     uint32_t key_lo;
