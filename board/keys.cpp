@@ -59,7 +59,7 @@ namespace {
 // Castling kinds only (1, 2, 4, 8): a rook that does not move leaves the key
 // as it was.
 uint64_t castling_rook_keys(uint64_t key, int32_t kind) {
-    return key ^ make_steps::castling_rook_keys(make_steps::castling_squares(kind));
+    return key ^ make_steps::castling_rook_keys(castling_of(kind));
 }
 
 }  // namespace
