@@ -49,8 +49,8 @@ inline int32_t command_in_search;
 enum PonderState : int32_t { PONDER_NONE = 0, PONDER_ACTIVE = 1, PONDER_HIT = 2 };
 
 // Pondering, analysis and infinite searches have no move of their own to
-// finish: they end only when told.
-inline bool search_is_endless() { return ponder_state == PONDER_ACTIVE || analyze_mode == 1 || infinite_search == 1; }
+// finish: they end only when told. The search and both front ends ask here.
+inline bool search_is_endless() { return ponder_state == PONDER_ACTIVE || analyze_mode != 0 || infinite_search != 0; }
 
 // Texts of the result lines, by game status.
 inline constexpr const char* result_text[9] = {
