@@ -69,7 +69,7 @@ void end_game(int32_t status, const char* line) {
 // Draws of every kind are one result: a game drawn by repetition that runs
 // on into the fifty moves is not drawn again.
 bool same_result(int32_t a, int32_t b) {
-    const auto drawn = [](int32_t s) { return s != STATUS_RUNNING && s != RESULT_RESIGNED && !is_mate_status(s); };
+    const auto drawn = [](int32_t s) { return s != STATUS_RUNNING && s != STATUS_RESIGNED && !is_mate_status(s); };
     return a == b || (drawn(a) && drawn(b));
 }
 
@@ -191,7 +191,7 @@ void resign_if_hopeless() {
     if (resign_enabled != 1 || resign_counter < moves_needed) return;
     resign_counter = 0;
     root_score = 0;
-    end_game(RESULT_RESIGNED, engine_white == 1 ? "0-1 {White resigns}" : "1-0 {Black resigns}");
+    end_game(STATUS_RESIGNED, engine_white == 1 ? "0-1 {White resigns}" : "1-0 {Black resigns}");
 }
 
 void count_hopeless_move() {
