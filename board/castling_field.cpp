@@ -1,5 +1,5 @@
 #include "board/board.h"
-#include "board/chess960.h"
+#include "board/castling.h"
 #include "board/fen.h"
 
 namespace {
@@ -35,8 +35,7 @@ int32_t rook_of(int32_t side) { return side == WHITE ? WHITE_ROOK : BLACK_ROOK; 
 // to castle with.
 NamedRight right_of_side_letter(int32_t side, bool short_side) {
     const int32_t king = king_square(side);
-    const int32_t kind = side == WHITE ? (short_side ? KIND_WHITE_OO : KIND_WHITE_OOO)
-                                       : (short_side ? KIND_BLACK_OO : KIND_BLACK_OOO);
+    const int32_t kind = castling_kind(side, short_side);
     if (rank_of(king) != first_rank(side)) return {kind, NO_ROOK_ORIGIN};
     int32_t rook = NO_ROOK_ORIGIN;
     const int32_t step = short_side ? 1 : -1;
@@ -51,8 +50,7 @@ NamedRight right_of_side_letter(int32_t side, bool short_side) {
 NamedRight right_of_file_letter(int32_t side, int32_t file) {
     const int32_t king = king_square(side);
     if (file == file_of(king)) return {0, NO_ROOK_ORIGIN};
-    const int32_t kind = side == WHITE ? (file > file_of(king) ? KIND_WHITE_OO : KIND_WHITE_OOO)
-                                       : (file > file_of(king) ? KIND_BLACK_OO : KIND_BLACK_OOO);
+    const int32_t kind = castling_kind(side, file > file_of(king));
     const int32_t square = square_of(file, first_rank(side));
     if (rank_of(king) != first_rank(side) || board[square] != rook_of(side)) return {kind, NO_ROOK_ORIGIN};
     return {kind, square};
@@ -71,15 +69,6 @@ NamedRight right_named_by(char c) {
     return {0, NO_ROOK_ORIGIN};
 }
 
-int32_t& rook_origin(int32_t kind) {
-    switch (kind) {
-        case KIND_WHITE_OO: return rook_origin_white_short;
-        case KIND_WHITE_OOO: return rook_origin_white_long;
-        case KIND_BLACK_OO: return rook_origin_black_short;
-        default: return rook_origin_black_long;
-    }
-}
-
 // Each letter of the field names a right and the rook it castles with; the
 // right takes its king's square and that rook's square as the squares its
 // castling starts from. A right without a rook to castle with is no right,
@@ -90,9 +79,12 @@ int32_t& rook_origin(int32_t kind) {
     for (const char c : fen_field(text)) {
         const NamedRight right = right_named_by(c);
         if (right.kind == 0 || (r.castling_lost & right.kind) == 0) continue;
-        const bool white = castles_white(right.kind);
-        (white ? king_origin_white : king_origin_black) = king_square(white ? WHITE : BLACK);
-        rook_origin(right.kind) = right.rook;
+        Castling& granted = chess960_castlings[castling_index(right.kind)];
+        // Both castlings of a side start from its king's square.
+        const int32_t king_from = king_square(granted.king == WHITE_KING ? WHITE : BLACK);
+        for (Castling& castling : chess960_castlings)
+            if (castling.king == granted.king) castling.king_from = king_from;
+        granted.rook_from = right.rook;
         if (right.rook != NO_ROOK_ORIGIN) r.castling_lost &= static_cast<uint8_t>(~right.kind);
     }
 }

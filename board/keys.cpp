@@ -1,6 +1,8 @@
 #include "board/board.h"
+#include "board/castling.h"
 #include "board/keys.h"
 #include "board/make_steps.h"
+#include "board/packed_move.h"
 
 uint32_t random32() {
     RandomState& g = rng_state;
@@ -59,7 +61,7 @@ namespace {
 // Castling kinds only (1, 2, 4, 8): a rook that does not move leaves the key
 // as it was.
 uint64_t castling_rook_keys(uint64_t key, int32_t kind) {
-    return key ^ make_steps::castling_rook_keys(make_steps::castling_squares(kind));
+    return key ^ make_steps::castling_rook_keys(castling_of(kind));
 }
 
 }  // namespace
@@ -77,17 +79,15 @@ uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move) {
                          move->promotion);
 }
 
-uint64_t update_key_for_packed_move(uint64_t key, uint32_t packed) {
-    const int32_t from = packed & 0xFF;
+uint64_t update_key_for_packed_move(uint64_t key, PackedMove packed) {
+    const int32_t from = packed_from(packed);
     if (from == 0) return key ^ zobrist_side;
-    const int32_t to = (packed >> 8) & 0xFF;
-    const int32_t piece = (packed >> 16) & 0xF;
-    const int32_t captured = (packed >> 20) & 0xF;
-    const int32_t promotion = (packed >> 24) & 0xF;
-    const int32_t kind_code = (packed >> 28) & 0x7;
-    key = move_men_keys(zobrist_piece, key, from, to, piece, captured, promotion);
-    if (kind_code >= 1 && kind_code <= 4) key = castling_rook_keys(key, 1 << (kind_code - 1));
-    if (kind_code == 5) {
+    const int32_t to = packed_to(packed);
+    key = move_men_keys(zobrist_piece, key, from, to, packed_piece(packed), packed_captured(packed),
+                        packed_promotion(packed));
+    const int32_t kind = packed_kind(packed);
+    if (kind != KIND_NORMAL && kind != KIND_EN_PASSANT) key = castling_rook_keys(key, kind);
+    if (kind == KIND_EN_PASSANT) {
         // The taken pawn does not stand on the destination: move its key behind it.
         if ((to >> 4) == 9)
             key ^= zobrist_piece[BLACK_PAWN][to] ^ zobrist_piece[BLACK_PAWN][to - 16];

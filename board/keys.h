@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/packed_move.h"
 
 inline constexpr uint32_t rng_seed_table[55] = {
     0x5414D5F4, 0xB3935330, 0xD0773E27, 0xAC62A182, 0x5DB20C92, 0xC1E618AC, 0xD003926A,
@@ -40,7 +41,7 @@ uint64_t compute_hash_key();
 uint32_t compute_pawn_key();
 // A null pointer stands for the null move.
 uint64_t update_key_for_move(uint64_t key, const Move* move);
-uint64_t update_key_for_packed_move(uint64_t key, uint32_t packed);
+uint64_t update_key_for_packed_move(uint64_t key, PackedMove packed);
 uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move);
 
 // The key change of the men of a move, a castling's rook and a pawn taken

@@ -22,7 +22,7 @@ template <make_steps::Ordinary O>
     if (m.kind == KIND_EN_PASSANT)
         make_steps::make_en_passant(m, r);
     else
-        make_steps::make_castling(make_steps::castling_squares(m.kind), r);
+        make_steps::make_castling(castling_of(m.kind), r);
     r.ep_square = 0;
 }
 
@@ -30,7 +30,7 @@ template <make_steps::Ordinary O>
     if (m.kind == KIND_EN_PASSANT)
         make_steps::unmake_en_passant(m);
     else
-        make_steps::unmake_castling(make_steps::castling_squares(m.kind));
+        make_steps::unmake_castling(castling_of(m.kind));
 }
 
 }  // namespace

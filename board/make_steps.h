@@ -1,5 +1,6 @@
 // The steps of making and unmaking a move that every build shares; only the
-// castling squares and the rule for lost castling rights differ by build.
+// castling squares and the rule for lost castling rights differ by build
+// (board/castling.h).
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/castling.h"
 #include "board/keys.h"
 #include "eval/eval.h"
 
@@ -45,43 +47,6 @@ inline void relink_taken_man(int32_t square, int32_t code, int32_t side) {
     piece_list[square][1] = static_cast<uint8_t>(after);
     piece_list[after][0] = static_cast<uint8_t>(square);
     piece_list[anchor][1] = static_cast<uint8_t>(square);
-}
-
-// Where the king and the rook of one castling go.
-struct CastlingSquares {
-    int32_t king;
-    int32_t king_from;
-    int32_t king_to;
-    int32_t rook;
-    int32_t rook_from;
-    int32_t rook_to;
-    uint8_t lost_bits;  // both rights of the castling side
-};
-
-// The castling geometry of the build (board/castling_squares.cpp).
-CastlingSquares castling_squares(int32_t kind);
-
-// The castling rights lost by a man leaving, or a capture landing on, one of
-// the six fixed origin squares.
-inline constexpr std::array<uint8_t, 256> rights_lost_at = [] {
-    std::array<uint8_t, 256> t{};
-    t[E1] = LOST_WHITE_OO | LOST_WHITE_OOO;
-    t[H1] = LOST_WHITE_OO;
-    t[A1] = LOST_WHITE_OOO;
-    t[E8] = LOST_BLACK_OO | LOST_BLACK_OOO;
-    t[H8] = LOST_BLACK_OO;
-    t[A8] = LOST_BLACK_OOO;
-    return t;
-}();
-// The Chess960 castlings start where the last set-up found the men.
-uint8_t chess960_rights_lost(int32_t from, int32_t to);
-
-// The rights left after any move but a castling. The standard rule is a
-// table lookup in place, which leaves rights all lost as they are; the
-// Chess960 one is a call, spared once nothing is left to lose.
-inline uint8_t castling_lost_after(uint8_t lost, int32_t from, int32_t to) {
-    if constexpr (kChess960) return lost == LOST_ALL ? lost : lost | chess960_rights_lost(from, to);
-    return lost | rights_lost_at[from] | rights_lost_at[to];
 }
 
 // Moves the castling king and rook in the lists, each keeping its place, so
@@ -141,14 +106,14 @@ inline void carry_record_over(const PositionRecord& old_record, PositionRecord& 
     put_pair(r.pst_sum, swapped(pair_of(old_record.pst_sum)));
 }
 
-inline uint64_t castling_rook_keys(const CastlingSquares& c) {
+inline uint64_t castling_rook_keys(const Castling& c) {
     return zobrist_piece[c.rook][c.rook_from] ^ zobrist_piece[c.rook][c.rook_to];
 }
 
 // Emptying both origins before filling both destinations leaves the right
 // man on a square that is one man's origin and the other's destination.
 // The king's share of the key change is that of any move.
-inline void make_castling(const CastlingSquares& c, PositionRecord& r) {
+inline void make_castling(const Castling& c, PositionRecord& r) {
     r.hash_key ^= castling_rook_keys(c);
     r.pst_sum[1] += pst[c.king][c.king_to] - pst[c.king][c.king_from] + pst[c.rook][c.rook_to] -
                     pst[c.rook][c.rook_from];
@@ -159,7 +124,7 @@ inline void make_castling(const CastlingSquares& c, PositionRecord& r) {
     board[c.rook_to] = static_cast<uint8_t>(c.rook);
     // Castling is neither a capture nor a pawn move: the fifty-move count
     // goes on.
-    r.castling_lost |= c.lost_bits;
+    r.castling_lost |= c.side_rights;
 }
 
 // The pawn taken en passant stands beside the capturing pawn's origin, on
@@ -290,7 +255,7 @@ inline void make_ordinary(const Move& m, const PositionRecord& old_record, Posit
         old_record.hash_key ^ zobrist_side ^ piece_key_at(leaving) ^ piece_key_at(landing) ^ piece_key_at(taken);
 }
 
-inline void unmake_castling(const CastlingSquares& c) {
+inline void unmake_castling(const Castling& c) {
     board[c.rook_to] = EMPTY;
     board[c.king_to] = EMPTY;
     board[c.rook_from] = static_cast<uint8_t>(c.rook);

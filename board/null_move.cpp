@@ -26,7 +26,7 @@ void unmake_null_move() {
 }
 
 // Follows a table move through the key alone, to look up the position after it.
-void push_packed_move_key(uint32_t packed) {
+void push_packed_move_key(PackedMove packed) {
     const uint64_t key = position_stack[game_ply].hash_key;
     ++game_ply;
     position_stack[game_ply].hash_key = update_key_for_packed_move(key, packed);

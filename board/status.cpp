@@ -3,7 +3,7 @@
 
 #include "board/attack.h"
 #include "board/board.h"
-#include "board/chess960.h"
+#include "board/castling.h"
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "board/status.h"
@@ -11,20 +11,8 @@
 
 int32_t unusable_castling_rights() {
     int32_t unusable = 0;
-    if constexpr (kChess960) {
-        for (int32_t kind : {KIND_WHITE_OO, KIND_WHITE_OOO, KIND_BLACK_OO, KIND_BLACK_OOO}) {
-            const CastlingOrigins c = castling_origins(kind);
-            const bool white = castles_white(kind);
-            if (board[c.king_from] != (white ? WHITE_KING : BLACK_KING) ||
-                board[c.rook_from] != (white ? WHITE_ROOK : BLACK_ROOK))
-                unusable |= kind;
-        }
-        return unusable;
-    }
-    if (board[E1] != WHITE_KING || board[H1] != WHITE_ROOK) unusable |= LOST_WHITE_OO;
-    if (board[E1] != WHITE_KING || board[A1] != WHITE_ROOK) unusable |= LOST_WHITE_OOO;
-    if (board[E8] != BLACK_KING || board[H8] != BLACK_ROOK) unusable |= LOST_BLACK_OO;
-    if (board[E8] != BLACK_KING || board[A8] != BLACK_ROOK) unusable |= LOST_BLACK_OOO;
+    for (const Castling& c : castlings())
+        if (board[c.king_from] != c.king || board[c.rook_from] != c.rook) unusable |= c.kind;
     return unusable;
 }
 

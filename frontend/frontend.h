@@ -32,7 +32,7 @@ inline int32_t use_own_book;
 inline int32_t infinite_search;
 inline int32_t test_mode;
 inline int32_t game_over;
-// The result last announced: its game status (RESULT_RESIGNED for a
+// The result last announced: its game status (STATUS_RESIGNED for a
 // resignation), its line without the line end, and the key of the position
 // it was announced in.
 inline int32_t result_status;
@@ -49,14 +49,8 @@ inline int32_t command_in_search;
 enum PonderState : int32_t { PONDER_NONE = 0, PONDER_ACTIVE = 1, PONDER_HIT = 2 };
 
 // Pondering, analysis and infinite searches have no move of their own to
-// finish: they end only when told.
-inline bool search_is_endless() { return ponder_state == PONDER_ACTIVE || analyze_mode == 1 || infinite_search == 1; }
-
-// Texts of the result lines, by game status.
-inline constexpr const char* result_text[9] = {
-    "", "50 moves", "Repetition", "Material", "Stalemate", "Agreement", "Mate", "Time", "Resign",
-};
-inline constexpr int32_t RESULT_RESIGNED = 8;
+// finish: they end only when told. The search and both front ends ask here.
+inline bool search_is_endless() { return ponder_state == PONDER_ACTIVE || analyze_mode != 0 || infinite_search != 0; }
 
 // ---------------------------------------------------------------------------
 // Input

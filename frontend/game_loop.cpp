@@ -6,6 +6,7 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/score.h"
 #include "board/status.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
@@ -52,7 +53,7 @@ bool engine_to_move() {
 bool can_ponder() {
     return predicted_move.from != 0 && force_mode == 0 && analyze_mode == 0 && easy_mode == 0 &&
            game_over == 0 && pv_length > 1 && game_plies() > 0 && current_record().fifty_counter <= 97 &&
-           root_score >= -29799 && root_score <= 29799;
+           root_score >= -MATE_BAND && root_score <= MATE_BAND;
 }
 
 // The line is kept for a "go" while the game stays over: a GUI waiting for
@@ -68,7 +69,7 @@ void end_game(int32_t status, const char* line) {
 // Draws of every kind are one result: a game drawn by repetition that runs
 // on into the fifty moves is not drawn again.
 bool same_result(int32_t a, int32_t b) {
-    const auto drawn = [](int32_t s) { return s != STATUS_RUNNING && s != RESULT_RESIGNED && !is_mate_status(s); };
+    const auto drawn = [](int32_t s) { return s != STATUS_RUNNING && s != STATUS_RESIGNED && !is_mate_status(s); };
     return a == b || (drawn(a) && drawn(b));
 }
 
@@ -190,28 +191,26 @@ void resign_if_hopeless() {
     if (resign_enabled != 1 || resign_counter < moves_needed) return;
     resign_counter = 0;
     root_score = 0;
-    end_game(RESULT_RESIGNED, engine_white == 1 ? "0-1 {White resigns}" : "1-0 {Black resigns}");
+    end_game(STATUS_RESIGNED, engine_white == 1 ? "0-1 {White resigns}" : "1-0 {Black resigns}");
 }
 
 void count_hopeless_move() {
     bool hopeless = false;
     if constexpr (kRelease043) {
         const int32_t threshold = mtdf_enabled == 1 ? -512 : -896;
-        hopeless = root_score > -29000 && root_score < threshold;
+        hopeless = root_score > -MATE_LIMIT && root_score < threshold;
     } else {
-        hopeless = int64_t{grain_size} * root_score < -640 && evaluate() > 512 && root_score >= -28999;
+        hopeless = int64_t{grain_size} * root_score < -640 && evaluate() > 512 && root_score > -MATE_LIMIT;
     }
     resign_counter = hopeless ? resign_counter + 1 : 0;
 }
 
 void print_ics_tellall() {
     const int32_t s = root_score;
-    if (s < -28999 || s > 28999) {
+    // Unlike the search lines, the report takes the limit itself for a mate.
+    if (s >= MATE_LIMIT || s <= -MATE_LIMIT) {
         char text[16];
-        if (s > 0)
-            std::snprintf(text, sizeof text, "#%d", (30001 - s) / 2);
-        else
-            std::snprintf(text, sizeof text, "-#%d", (s + 30000) / 2);
+        std::snprintf(text, sizeof text, s > 0 ? "#%d" : "-#%d", mate_distance(s));
         std::printf("tellall depth=%d nodes=%lld score=%s PV: ", iteration_depth, static_cast<long long>(nodes), text);
     } else {
         const double grain = kRelease043 ? 2.0 : static_cast<double>(grain_size);

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "frontend/frontend.h"
 #include "frontend/keywords.h"
@@ -11,12 +14,81 @@
 
 namespace {
 
-// The ranges that the option lines advertise; values beyond them are taken
-// as the nearest end.
-constexpr int32_t HASH_OPTION_MAX = kRelease043 ? 200 : 800;
-constexpr int32_t SELECTIVITY_OPTION_MAX = kRelease043 ? 5 : 10;
-constexpr int32_t NULL_REDUCTION_OPTION_MIN = 1;
-constexpr int32_t NULL_REDUCTION_OPTION_MAX = 3;
+enum class OptionType : int32_t { SPIN, CHECK, COMBO };
+
+// One line of the option list. The default is a spin's number, a check's 0
+// or 1 (or the value of the setting named, where the setting decides), or
+// the index of a combo's default among its values.
+struct UciOption {
+    const char* name;
+    OptionType type;
+    bool present = true;  // false where this program does not offer it
+    int32_t default_value = 0;
+    int32_t min = 0;
+    int32_t max = 0;
+    const int32_t* default_setting = nullptr;
+    std::array<const char*, 4> values{};  // a combo's, unused ones nullptr
+};
+
+// The options in the order of the list. The defaults are printed as they
+// stand here, whatever veltrun.ini set, but for OwnBook's. Values of a
+// setoption beyond a spin's range are taken as the nearest end; the hash
+// size is limited only above, as 1 MB or less asks for the fritz-hash size.
+constexpr UciOption uci_options[] = {
+    {.name = "Hash", .type = OptionType::SPIN, .default_value = 2, .min = 1, .max = kRelease043 ? 200 : 800},
+    {.name = "Style",
+     .type = OptionType::COMBO,
+     .default_value = STYLE_ACTIVE,
+     .values = {"Normal", "Active", "Aggressive", "Suicidal"}},  // in the order of PlayingStyle
+    {.name = "Selectivity",
+     .type = OptionType::SPIN,
+     .default_value = kRelease043 ? 2 : 6,
+     .min = 0,
+     .max = kRelease043 ? 5 : 10},
+    {.name = "Checks in qsearch", .type = OptionType::CHECK, .default_value = 1},
+    {.name = "Nullmove reduction factor", .type = OptionType::SPIN, .default_value = 3, .min = 1, .max = 3},
+    {.name = "Internal iterative deepening", .type = OptionType::CHECK, .default_value = 1},
+    {.name = "FRC", .type = OptionType::COMBO, .present = kChess960, .values = {"aware"}},
+    {.name = "FrcCode", .type = OptionType::COMBO, .present = kChess960, .values = {"O-O/O-O-O", "k trailing"}},
+    {.name = "EncodeWhen",
+     .type = OptionType::COMBO,
+     .present = kChess960,
+     .values = {"short FRC", "new FRC", "always"}},
+    {.name = "OwnBook", .type = OptionType::CHECK, .present = !kChess960, .default_setting = &ownbook_default},
+    {.name = "UCI_ShowCurrLine", .type = OptionType::CHECK, .present = !kRelease043},
+};
+
+consteval const UciOption& option_named(std::string_view name) {
+    const UciOption* found = nullptr;
+    for (const UciOption& o : uci_options)
+        if (name == o.name) found = &o;
+    return *found;  // no constant when there is no such option
+}
+
+constexpr const UciOption& HASH_OPTION = option_named("Hash");
+constexpr const UciOption& SELECTIVITY_OPTION = option_named("Selectivity");
+constexpr const UciOption& NULL_REDUCTION_OPTION = option_named("Nullmove reduction factor");
+
+std::string option_line(const UciOption& o) {
+    std::string line = std::string("option name ") + o.name + " type ";
+    switch (o.type) {
+        case OptionType::SPIN:
+            line += "spin default " + std::to_string(o.default_value) + " min " + std::to_string(o.min) + " max " +
+                    std::to_string(o.max);
+            break;
+        case OptionType::CHECK: {
+            const int32_t value = o.default_setting != nullptr ? *o.default_setting : o.default_value;
+            line += value != 0 ? "check default true" : "check default false";
+            break;
+        }
+        case OptionType::COMBO:
+            line += std::string("combo default ") + o.values[static_cast<size_t>(o.default_value)];
+            for (const char* value : o.values)
+                if (value != nullptr) line += std::string(" var ") + value;
+            break;
+    }
+    return line;
+}
 
 // The name and value start right after "setoption name" and one blank.
 constexpr size_t OPTION_TEXT_OFFSET = 15;
@@ -85,7 +157,7 @@ int32_t read_value(const char* text, const OptionPattern& p, int32_t low, int32_
 
 void set_hash(const char* text, const OptionPattern& p) {
     int32_t megabytes = 0;
-    if (read_value(text, p, INT32_MIN, HASH_OPTION_MAX, megabytes) != 0) {
+    if (read_value(text, p, INT32_MIN, HASH_OPTION.max, megabytes) != 0) {
         if constexpr (kRelease043)
             hash_mb = std::max(megabytes, 1);
         else
@@ -97,7 +169,7 @@ void set_hash(const char* text, const OptionPattern& p) {
 
 void set_null_reduction(const char* text, const OptionPattern& p) {
     int32_t factor = 0;
-    if (read_value(text, p, NULL_REDUCTION_OPTION_MIN, NULL_REDUCTION_OPTION_MAX, factor) == 0) return;
+    if (read_value(text, p, NULL_REDUCTION_OPTION.min, NULL_REDUCTION_OPTION.max, factor) == 0) return;
     null_reduction = factor;
     null_reduction_low = factor > 1 ? 2 : factor;
 }
@@ -107,21 +179,8 @@ void set_null_reduction(const char* text, const OptionPattern& p) {
 void uci_print_identity() {
     std::printf("id name %s %s\n", ENGINE_NAME, ENGINE_VERSION);
     std::printf("id author Pell Vantrop\n");
-    std::printf("option name Hash type spin default 2 min 1 max %d\n", HASH_OPTION_MAX);
-    std::printf("option name Style type combo default Active var Normal var Active var Aggressive var Suicidal\n");
-    std::printf("option name Selectivity type spin default %d min 0 max %d\n", kRelease043 ? 2 : 6,
-                SELECTIVITY_OPTION_MAX);
-    std::printf("option name Checks in qsearch type check default true\n");
-    std::printf("option name Nullmove reduction factor type spin default 3 min 1 max 3\n");
-    std::printf("option name Internal iterative deepening type check default true\n");
-    if constexpr (kChess960) {
-        std::printf("option name FRC type combo default aware var aware\n");
-        std::printf("option name FrcCode type combo default O-O/O-O-O var O-O/O-O-O var k trailing\n");
-        std::printf("option name EncodeWhen type combo default short FRC var short FRC var new FRC var always\n");
-    } else {
-        std::printf("option name OwnBook type check default %s\n", ownbook_default != 0 ? "true" : "false");
-    }
-    if constexpr (!kRelease043) std::printf("option name UCI_ShowCurrLine type check default false\n");
+    for (const UciOption& o : uci_options)
+        if (o.present) std::printf("%s\n", option_line(o).c_str());
     std::printf("uciok\n");
 }
 
@@ -138,7 +197,8 @@ void uci_set_option(const char* line) {
     switch (p->id) {
         case SET_HASH: set_hash(text, *p); break;
         case SET_SELECTIVITY:
-            if (read_value(text, *p, 0, SELECTIVITY_OPTION_MAX, value) != 0) selectivity_level = value;
+            if (read_value(text, *p, SELECTIVITY_OPTION.min, SELECTIVITY_OPTION.max, value) != 0)
+                selectivity_level = value;
             break;
         case SET_SELECTIVITY_MARGIN:
             if (read_value(text, *p, INT32_MIN, INT32_MAX, value) != 0) selectivity_margin = value;

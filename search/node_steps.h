@@ -7,6 +7,7 @@
 #include "board/attack.h"
 #include "board/board.h"
 #include "board/keys.h"
+#include "board/packed_move.h"
 #include "eval/eval.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -53,9 +54,8 @@ inline bool own_king_attacked() { return attacks_of(1 - side_to_move)[king_squar
 // The same from the table's record of a move: the move that comes first
 // when it is in the list, whose bucket then loads while the node evaluates.
 [[gnu::always_inline]] inline void prefetch_packed_child_bucket(PackedMove m) {
-    tt_prefetch(move_men_keys(zobrist_piece, current_record().hash_key, packed_from(m), packed_to(m),
-                              static_cast<int32_t>((m >> 16) & 0xF), static_cast<int32_t>((m >> 20) & 0xF),
-                              static_cast<int32_t>((m >> 24) & 0xF)) ^
+    tt_prefetch(move_men_keys(zobrist_piece, current_record().hash_key, packed_from(m), packed_to(m), packed_piece(m),
+                              packed_captured(m), packed_promotion(m)) ^
                 zobrist_side);
 }
 

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/move_text.h"
+#include "board/score.h"
 #include "board/time_text.h"
 #include "book/book.h"
 #include "frontend/frontend.h"
@@ -13,10 +14,11 @@
 
 namespace {
 
-// Scores beyond these are mate distances; up to the positional limit they
-// are in search units, scaled to 1/128 pawn for printing.
-constexpr int32_t MATE_LIMIT = 29000;
+// Scores up to this are in search units, scaled to 1/128 pawn for printing;
+// mate scores (beyond MATE_LIMIT) are shown as the moves to the mate.
 constexpr int32_t POSITIONAL_LIMIT = 14999;
+// xboard shows a mate score shifted outward, a mate in one as 32767.
+constexpr int32_t XBOARD_MATE_SHIFT = 32767 - mate_in(1, 0);
 // Moves of the PV in an xboard line in coordinates.
 constexpr int32_t XBOARD_PV_MOVES = 30;
 // Moves of a rebuilt PV; release 0.4.3 knows no cap, but its line still
@@ -32,11 +34,6 @@ int32_t score_scale() {
     else
         return grain_size;
 }
-
-bool is_mate_score(int32_t s) { return s > MATE_LIMIT || s < -MATE_LIMIT; }
-
-// Moves to mate, or to being mated.
-int32_t mate_distance(int32_t s) { return s > 0 ? (MATE_SCORE + 1 - s) / 2 : (s + MATE_SCORE) / 2; }
 
 // The floor of s x 100 / 128.
 int32_t centipawns(int32_t s) { return (s * 100) >> 7; }
@@ -74,7 +71,7 @@ void print_console_line(int32_t d, int32_t s, int64_t t, uint64_t n, int32_t bou
 }
 
 void print_xboard_line(int32_t d, int32_t s, int64_t t, uint64_t n, int32_t bound) {
-    const int32_t value = !is_mate_score(s) ? centipawns(s) : s > 0 ? s + 2768 : s - 2768;
+    const int32_t value = !is_mate_score(s) ? centipawns(s) : s > 0 ? s + XBOARD_MATE_SHIFT : s - XBOARD_MATE_SHIFT;
     std::printf("%d %d %lld %lld ", d, value, static_cast<long long>(t / 10), as_ll(n));
     // The SAN text is made in either case: the ICS report shows it.
     static char san[PV_SAN_TEXT_SIZE];

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/movegen.h"
+#include "board/score.h"
 #include "eval/eval.h"
 #include "frontend/settings.h"
 #include "search/node_steps.h"

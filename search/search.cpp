@@ -6,6 +6,7 @@
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/movegen.h"
+#include "board/score.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
@@ -46,10 +47,6 @@ constexpr int32_t NULL_MOVE_KING_DANGER = -64;
 // A fall of king safety from the ply before by this much or more keeps the
 // node from its static cut-off and lowers its null move.
 constexpr int32_t KING_SAFETY_SLIP = -20;
-// Scores from this far out are mates: a root lower bound there is a mate
-// found, and a table upper bound at or below its negation says that passing
-// is mated.
-constexpr int32_t MATE_BOUND = MATE_SCORE - 100;
 constexpr int32_t THREAT_EXTENSION = 30;  // for the moves of a node whose null-move threat repeats
 constexpr int64_t CURRMOVE_DELAY_MS = 1000;
 
@@ -144,7 +141,7 @@ inline bool static_cut_off_allowed(const Node& n) {
     const bool extended_into = p > 0 && move_ext[p - 1] != 0;
     const bool checked_two_back = g >= 2 && position_stack[g - 2].move_played.gives_check;
     return n.depth <= PLY_DEPTH * plies && n.threat == 0 && !n.checked && !checked_two_back && !extended_into &&
-           mtd_lower < MATE_BOUND && king_safety_change(p) > KING_SAFETY_SLIP;
+           mtd_lower < MATE_FOUND && king_safety_change(p) > KING_SAFETY_SLIP;
 }
 
 // The reduction, in plies, of the null move at this node; 0 where it does
@@ -157,7 +154,7 @@ inline int32_t null_move_plies(const Node& n, int32_t null_ok, int32_t standing,
     if (n.checked || p == 0) return 0;
     int32_t reduction = null_move_reduction();
     if constexpr (kRelease043) {
-        const bool table_forbids = slot != nullptr && slot->upper_value <= -MATE_BOUND;
+        const bool table_forbids = slot != nullptr && slot->upper_value <= -MATE_FOUND;
         return standing > n.beta && !table_forbids ? reduction : 0;
     } else {
         if (!null_ok) return 0;
@@ -168,7 +165,7 @@ inline int32_t null_move_plies(const Node& n, int32_t null_ok, int32_t standing,
              (p > 1 && threat_flag[p - 2] != 0)))
             --reduction;
         const int32_t null_depth = n.depth - PLY_DEPTH * reduction - PLY_DEPTH;
-        const bool table_forbids = slot != nullptr && slot->upper_value <= -MATE_BOUND &&
+        const bool table_forbids = slot != nullptr && slot->upper_value <= -MATE_FOUND &&
                                    slot->upper_depth >= null_depth && slot->upper_value < n.beta;
         return standing >= n.beta && !table_forbids ? reduction : 0;
     }
@@ -194,7 +191,7 @@ inline void note_null_move_threat(Node& n, int32_t v) {
             }
         }
     }
-    if (v <= p - (MATE_SCORE - 2)) {
+    if (v <= mated_in(1, p)) {
         n.threat = TT_MATE_THREAT;
         if constexpr (!kRelease043) threat_flag[p] = 1;
     }
@@ -449,7 +446,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
         }
         if (v >= beta) {
             if (best_move.captured == EMPTY) reward_quiet_refutation(best_move, depth);
-            if (best == MATE_SCORE - 1 - p) mate_killer[p] = best_move;
+            if (best == mate_in(1, p)) mate_killer[p] = best_move;
             break;
         }
     }

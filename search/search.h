@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/score.h"
 #include "search/tt.h"
 
-// Depths count in 1/60 ply; scores in units of grain_size/128 pawn.
+// Depths count in 1/60 ply; scores as board/score.h has them.
 inline constexpr int32_t PLY_DEPTH = 60;
-inline constexpr int32_t MATE_SCORE = 30000;  // mated at search ply p scores p - 30000
-inline constexpr int32_t NO_SCORE = 30001;    // bounds every window
 inline constexpr int32_t MOVE_PICKED = INT32_MIN + 1;
 // Full-width nodes between two polls of the input and the clock.
 inline constexpr uint64_t POLL_NODES = 5000;

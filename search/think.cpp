@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/score.h"
 #include "book/book.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
@@ -21,13 +22,7 @@ namespace {
 // that ends it.
 constexpr auto IDLE_POLL_INTERVAL = std::chrono::milliseconds(10);
 
-// Mate scores beyond this in two iterations in a row end a timed search.
-constexpr int32_t MATE_FOUND = 29900;
-
 int64_t elapsed_ms() { return get_time_ms() - search_start_ms; }
-
-// Pondering, analysis and infinite searches run until they are told to stop.
-bool endless_search() { return ponder_state == PONDER_ACTIVE || analyze_mode != 0 || infinite_search != 0; }
 
 bool same_move(const Move& a, const Move& b) {
     return a.from == b.from && a.to == b.to && a.promotion == b.promotion && a.kind == b.kind;
@@ -68,9 +63,9 @@ void set_futility_windows(int32_t d) {
 // rather than repeat that iteration it waits for the command that stops it
 // or, in a ponder search, for the opponent's move.
 void wait_for_stop() {
-    while (abort_search == 0 && endless_search() && batch_run == 0) {
+    while (abort_search == 0 && search_is_endless() && batch_run == 0) {
         poll_seam();
-        if (abort_search == 0 && endless_search()) std::this_thread::sleep_for(IDLE_POLL_INTERVAL);
+        if (abort_search == 0 && search_is_endless()) std::this_thread::sleep_for(IDLE_POLL_INTERVAL);
     }
 }
 
@@ -85,11 +80,11 @@ void run_iterations() {
         // An aborted iteration, or the second of a single legal move, is not
         // reported: pv keeps the last line reported.
         if (abort_search != 0) return;
-        if (root_move_count == 1 && d > 1 && !endless_search()) return;
+        if (root_move_count == 1 && d > 1 && !search_is_endless()) return;
         root_score = guess;
         iteration_score[d] = guess;
         report_pv(guess, elapsed_ms(), BOUND_EXACT);
-        if (endless_search()) {
+        if (search_is_endless()) {
             if (d == MAX_ITERATIONS) {
                 wait_for_stop();
                 return;
@@ -172,7 +167,7 @@ int32_t mtdf_search(int32_t guess, int32_t depth) {
         else
             mtd_upper = v;
 
-        if (elapsed_ms() > 2 * target_time_ms && !endless_search() && mtd_lower > -NO_SCORE) return v;
+        if (elapsed_ms() > 2 * target_time_ms && !search_is_endless() && mtd_lower > -NO_SCORE) return v;
 
         // Mate scores move by 2: their parity follows the mating side.
         if (v == mtd_lower) {

@@ -10,8 +10,6 @@ namespace {
 // Nodes lines of UCI come about once a second.
 constexpr int64_t INFO_INTERVAL_MS = 1000;
 
-bool endless_search() { return ponder_state == PONDER_ACTIVE || analyze_mode != 0 || infinite_search != 0; }
-
 }  // namespace
 
 void set_time_budget() {
@@ -73,6 +71,6 @@ void check_time() {
         last_info_ms = now;
         print_nodes_nps();
     }
-    if (endless_search()) return;
+    if (search_is_endless()) return;
     if (elapsed > hard_limit_ms || (ponder_state == PONDER_HIT && elapsed > 3 * target_time_ms)) abort_search = 1;
 }

@@ -1,20 +1,16 @@
 // Transposition table: buckets of two slots, each slot holding both bounds of
-// a position; and the packed 32-bit move code kept in it.
+// a position and the packed move of its last lower bound.
 #pragma once
 
 #include <cstdint>
 
 #include "board/board.h"
-
-// from 0-7, to 8-15, piece 16-19, captured 20-23, promotion 24-27, kind code
-// 28-30, gives-check 31; 0 is no move.
-using PackedMove = uint32_t;
+#include "board/packed_move.h"
+#include "board/score.h"
 
 inline constexpr uint8_t TT_MATE_THREAT = 4;
-// Bounds beyond this are mate scores, which count from the root.
-inline constexpr int32_t MATE_BAND = 29799;
-inline constexpr int16_t TT_NO_UPPER = 30001;
-inline constexpr int16_t TT_NO_LOWER = -30001;
+inline constexpr int16_t TT_NO_UPPER = NO_SCORE;
+inline constexpr int16_t TT_NO_LOWER = -NO_SCORE;
 
 struct TTSlot {
     uint32_t key_lo;
@@ -75,9 +71,3 @@ int32_t upper_score_from_tt(const TTSlot* slot);
 int32_t upper_score_from_tt_next_ply(const TTSlot* slot);
 // A stored bound as seen from search ply `ply`.
 int32_t tt_score_at_ply(int32_t value, int32_t ply);
-
-PackedMove pack_move(const Move* move);
-// The gives-check flag is not restored.
-Move unpack_move(PackedMove packed);
-constexpr int32_t packed_from(PackedMove m) { return static_cast<int32_t>(m & 0xFF); }
-constexpr int32_t packed_to(PackedMove m) { return static_cast<int32_t>((m >> 8) & 0xFF); }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "board/board.h"
+#include "board/score.h"
 #include "frontend/settings.h"
 #include "tablebases/tablebases.h"
 
@@ -58,7 +59,9 @@ int32_t egtb_probe(int32_t* score) {
     const uint64_t index = tb_index_function(id, side)(first, second, TB_NO_EP, invert);
     const int32_t v = tb_probe_value(id, side, index);
     if (v == TB_NO_VALUE) return 0;
+    // A won value is TB_MATE_VALUE + 1 less the moves to the mate, a lost one
+    // the moves to being mated less TB_MATE_VALUE.
     const int32_t p = search_ply;
-    *score = v > 0 ? 2 * v - p - 35533 : v < 0 ? 2 * v + p + 35532 : 0;
+    *score = v > 0 ? mate_in(TB_MATE_VALUE + 1 - v, p) : v < 0 ? mated_in(v + TB_MATE_VALUE, p) : 0;
     return 1;
 }

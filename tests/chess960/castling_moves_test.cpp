@@ -5,7 +5,7 @@
 
 #include "board/attack.h"
 #include "board/board.h"
-#include "board/chess960.h"
+#include "board/castling.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/movegen.h"
@@ -141,7 +141,7 @@ TEST(Chess960Castling, MakeAndUnmake) {
         setup(c.fen);
         const Move m = legal_castling(c.kind);
         ASSERT_EQ(m.kind, c.kind) << c.fen;
-        const CastlingOrigins o = castling_origins(c.kind);
+        const Castling& o = castling_of(c.kind);
         const int32_t mover = side_to_move;
         const PositionImage before = PositionImage::now();
         const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, pack_move(&m));

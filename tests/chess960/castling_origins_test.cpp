@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/chess960.h"
+#include "board/castling.h"
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "support/positions.h"
@@ -20,9 +20,16 @@ struct Origins {
     bool operator==(const Origins&) const = default;
 };
 
+// Both castlings of a side start from one king's square.
+bool kings_agree() {
+    return castling_of(KIND_WHITE_OO).king_from == castling_of(KIND_WHITE_OOO).king_from &&
+           castling_of(KIND_BLACK_OO).king_from == castling_of(KIND_BLACK_OOO).king_from;
+}
+
 Origins origins_now() {
-    return {king_origin_white, rook_origin_white_short, rook_origin_white_long,
-            king_origin_black, rook_origin_black_short, rook_origin_black_long};
+    return {castling_of(KIND_WHITE_OO).king_from, castling_of(KIND_WHITE_OO).rook_from,
+            castling_of(KIND_WHITE_OOO).rook_from, castling_of(KIND_BLACK_OO).king_from,
+            castling_of(KIND_BLACK_OO).rook_from, castling_of(KIND_BLACK_OOO).rook_from};
 }
 
 std::ostream& operator<<(std::ostream& out, const Origins& o) {
@@ -76,6 +83,7 @@ TEST(Chess960Origins, ReadFromTheCastlingLettersOfTheFen) {
         setup(c.fen);
         EXPECT_EQ(position_stack[0].castling_lost, c.castling_lost) << c.fen;
         EXPECT_EQ(origins_now(), c.origins) << c.fen;
+        EXPECT_TRUE(kings_agree()) << c.fen;
     }
 }
 

@@ -29,6 +29,10 @@ TEST(IcsReport, MateDistancesAndPawns) {
     const Case cases[] = {
         {29995, "#3"},
         {-29994, "-#3"},
+        // The report takes the mate limit itself for a mate, the search lines do not.
+        {29000, "#500"},
+        {-29000, "-#500"},
+        {28999, kRelease043 ? "453.11" : "906.22"},
         {kRelease043 ? 96 : 48, "1.50"},
         {kRelease043 ? -64 : -32, "-1.00"},
         {0, "0.00"},
@@ -70,6 +74,12 @@ TEST_F(ResignTest, CountsHopelessMovesInARow) {
     root_score = -29990;  // being mated is no reason to resign
     count_hopeless_move();
     EXPECT_EQ(resign_counter, 0);
+    root_score = -29000;
+    count_hopeless_move();
+    EXPECT_EQ(resign_counter, 0);
+    root_score = -28999;
+    count_hopeless_move();
+    EXPECT_EQ(resign_counter, 1);
     root_score = hopeless;
     count_hopeless_move();
     root_score = 0;

@@ -15,7 +15,7 @@
 
 #include "board/attack.h"
 #include "board/board.h"
-#include "board/chess960.h"
+#include "board/castling.h"
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/make.h"
@@ -194,9 +194,7 @@ void restart_engine_state() {
     std::memset(mate_killer, 0, sizeof mate_killer);
     std::memset(threat_move, 0, sizeof threat_move);
     std::memset(iteration_score, 0, sizeof iteration_score);
-    king_origin_white = king_origin_black = 0;
-    rook_origin_white_short = rook_origin_white_long = 0;
-    rook_origin_black_short = rook_origin_black_long = 0;
+    chess960_castlings = STANDARD_CASTLINGS;
     new_game();
 }
 
@@ -293,29 +291,10 @@ void check_piece_list(int32_t side, int32_t men_on_board) {
     if (count != men_on_board) fuzz_fail("a piece list misses men of the board");
 }
 
-struct CastlingMen {
-    uint8_t lost_bit;
-    int32_t king;
-    int32_t rook;
-    int32_t king_square;
-    int32_t rook_square;
-};
-
 void check_castling_rights() {
-    const int32_t lost = current_record().castling_lost;
-    // The Chess960 build castles from the squares of its last set-up.
-    const CastlingMen rights[] = {
-        {LOST_WHITE_OO, WHITE_KING, WHITE_ROOK, kChess960 ? king_origin_white : E1,
-         kChess960 ? rook_origin_white_short : H1},
-        {LOST_WHITE_OOO, WHITE_KING, WHITE_ROOK, kChess960 ? king_origin_white : E1,
-         kChess960 ? rook_origin_white_long : A1},
-        {LOST_BLACK_OO, BLACK_KING, BLACK_ROOK, kChess960 ? king_origin_black : E8,
-         kChess960 ? rook_origin_black_short : H8},
-        {LOST_BLACK_OOO, BLACK_KING, BLACK_ROOK, kChess960 ? king_origin_black : E8,
-         kChess960 ? rook_origin_black_long : A8},
-    };
-    for (const CastlingMen& r : rights)
-        if ((lost & r.lost_bit) == 0 && (board[r.king_square] != r.king || board[r.rook_square] != r.rook))
+    for (const Castling& c : castlings())
+        if ((current_record().castling_lost & c.kind) == 0 &&
+            (board[c.king_from] != c.king || board[c.rook_from] != c.rook))
             fuzz_fail("a castling right without its king and rook");
 }
 

@@ -27,10 +27,10 @@ TEST_F(Search043, MatesAndTacticsAtTheDepthTheyNeed) {
         const char* from;
         const char* to;
     } cases[] = {
-        {"back-rank mate", "6k1/5ppp/8/8/8/8/8/R5K1 w", 1, mate_in(1), "a1", "a8"},
-        {"two rooks roll the king up", "7k/8/8/8/8/8/R7/1R4K1 w", 3, mate_in(2), nullptr, nullptr},
-        {"black mates with its rooks", "1r4k1/r7/8/8/8/8/8/6K1 b", 3, mate_in(2), nullptr, nullptr},
-        {"mate in three", "8/8/7k/8/8/8/R7/1R4K1 w", 5, mate_in(3), nullptr, nullptr},
+        {"back-rank mate", "6k1/5ppp/8/8/8/8/8/R5K1 w", 1, mate_in(1, 0), "a1", "a8"},
+        {"two rooks roll the king up", "7k/8/8/8/8/8/R7/1R4K1 w", 3, mate_in(2, 0), nullptr, nullptr},
+        {"black mates with its rooks", "1r4k1/r7/8/8/8/8/8/6K1 b", 3, mate_in(2, 0), nullptr, nullptr},
+        {"mate in three", "8/8/7k/8/8/8/R7/1R4K1 w", 5, mate_in(3, 0), nullptr, nullptr},
         {"the knight forks king and rook", "r3k3/8/8/1N6/8/8/8/4K3 w", 4, 0, "b5", "c7"},
         {"a rook for free", "4k3/8/8/3r4/8/8/8/3QK3 w", 3, 0, "d1", "d5"},
     };

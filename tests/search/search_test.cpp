@@ -34,7 +34,7 @@ TEST_F(Search, ShortMatesAtTheDepthTheyNeed) {
         setup(c.fen);
         const SearchState before = SearchState::take();
         const SearchResult r = search_to(2 * c.moves - 1);
-        EXPECT_EQ(r.score, mate_in(c.moves)) << c.fen;
+        EXPECT_EQ(r.score, mate_in(c.moves, 0)) << c.fen;
         EXPECT_TRUE(SearchState::take() == before) << c.fen;
     }
 }

@@ -73,5 +73,3 @@ inline SearchResult search_to(int32_t plies) {
     const TTSlot* root = tt_probe_key(current_record().hash_key);
     return {guess, root != nullptr ? unpack_move(root->move) : Move{}};
 }
-
-inline int32_t mate_in(int32_t moves) { return MATE_SCORE + 1 - 2 * moves; }

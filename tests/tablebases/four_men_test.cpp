@@ -8,6 +8,7 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/score.h"
 #include "board/status.h"
 #include "support/positions.h"
 #include "tablebases/tablebases.h"
@@ -31,9 +32,6 @@ protected:
     void TearDown() override { use_tables(""); }
     int32_t id_ = 0;
 };
-
-int32_t mate_in(int32_t moves, int32_t ply) { return MATE_SCORE + 1 - 2 * moves - ply; }
-int32_t mated_in(int32_t moves, int32_t ply) { return 2 * moves + ply - MATE_SCORE; }
 
 // The longest win of rook against knight that theory knows is a mate in 40.
 TEST_F(FourMen, LongestWinIsTheMateInFortyOfTheory) {
