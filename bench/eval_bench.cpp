@@ -24,6 +24,7 @@
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
 #include "frontend/settings.h"
 
 namespace {
@@ -166,7 +167,7 @@ int digest_mode(int32_t plies) {
     std::vector<const char*> fens(std::begin(kPositions), std::end(kPositions));
     fens.insert(fens.end(), std::begin(kDigestExtras), std::end(kDigestExtras));
     for (const char* fen : fens) {
-        if (set_position_from_fen(fen) != 0) {
+        if (set_up_game(fen) != 0) {
             std::printf("cannot set up %s\n", fen);
             return 1;
         }
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
     int64_t calls = 0;
     auto start = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < kPositionCount; ++i) {
-        set_position_from_fen(kPositions[i]);
+        set_up_game(kPositions[i]);
         for (int32_t r = 0; r < rounds; ++r) checksum += evaluate();
         calls += rounds;
     }
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
     int64_t cold_calls = 0;
     start = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < kPositionCount; ++i) {
-        set_position_from_fen(kPositions[i]);
+        set_up_game(kPositions[i]);
         for (int32_t r = 0; r < cold_rounds; ++r) {
             // Spoil the entry's key so that the probe misses.
             pawn_hash[current_record().pawn_key & (PAWN_HASH_SIZE - 1)].key ^= 1;
@@ -219,7 +220,7 @@ int main(int argc, char** argv) {
     const double cold = seconds_since(start);
 
     const int32_t game_rounds = rounds / 10 > 0 ? rounds / 10 : 1;
-    set_position_from_fen(START_POSITION_FEN);
+    set_up_game(START_POSITION_FEN);
     Move moves[kGameLength];
     for (int32_t i = 0; i < kGameLength; ++i) {
         moves[i] = game_move(kGame[i]);

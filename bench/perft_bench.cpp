@@ -17,12 +17,12 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ uint64_t perft_made(int32_t depth) {
 }
 
 bool set_up(const char* fen) {
-    if (set_position_from_fen(fen) != 0) {
+    if (set_up_game(fen) != 0) {
         std::fprintf(stderr, "cannot set up %s\n", fen);
         return false;
     }

@@ -21,11 +21,11 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "board/keys.h"
 #include "board/move_text.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     double total_seconds = 0;
     uint32_t digest = 2166136261u;
     for (const char* fen : kPositions) {
-        if (set_position_from_fen(fen) != 0) return 1;
+        if (set_up_game(fen) != 0) return 1;
         const auto start = std::chrono::steady_clock::now();
         search_to_depth(plies);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

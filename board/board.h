@@ -163,13 +163,6 @@ inline int32_t search_ply;
 // dropped when it filled (compact_game_record).
 inline int32_t dropped_plies;
 
-// The xboard time control, copied into both clocks of record 0 by a set-up.
-inline int32_t tc_mode;
-inline int32_t tc_moves;
-inline int32_t tc_time_ms;
-inline int32_t tc_depth;
-inline int32_t tc_increment_ms;
-
 inline PositionRecord& current_record() { return position_stack[game_ply]; }
 // The counter stops at 255 instead of wrapping, so a game played on in force
 // mode past the fifty-move draw keeps reporting it.
@@ -180,6 +173,9 @@ inline bool game_record_full() { return game_ply >= MAX_GAME_PLIES - 1; }
 // Half-moves played since the last set-up, the dropped ones included.
 inline int64_t game_plies() { return int64_t{dropped_plies} + game_ply; }
 
+// Record 0, the piece lists and the ply counters from the board and the side
+// to move. The clocks of record 0 are left as they were: the front ends
+// start them.
 void setup_position_state();
 void build_piece_lists();
 int32_t root_side();

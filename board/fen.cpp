@@ -8,10 +8,6 @@
 #include "board/attack.h"
 #include "board/board.h"
 #include "board/fen.h"
-#include "board/keys.h"
-#include "board/move_text.h"
-#include "frontend/frontend.h"
-#include "search/search.h"
 
 namespace {
 
@@ -67,15 +63,6 @@ void read_en_passant_and_clock(const char* after_side) {
 
 }  // namespace
 
-// The line end is no part of the last field, whether the line came with LF
-// or CR-LF: a FEN without its counters ends in the castling rights or the
-// en-passant square.
-std::string_view fen_field(const char* text) {
-    constexpr const char* blanks = " \t\r\n";
-    text += std::strspn(text, blanks);
-    return {text, std::strcspn(text, blanks)};
-}
-
 // The board is read into a scratch copy and taken over only when the whole
 // text was understood, so a rejected text leaves the previous position intact.
 int32_t set_position_from_fen(const char* text) {
@@ -123,47 +110,5 @@ int32_t set_position_from_fen(const char* text) {
     setup_position_state();
     read_castling_field(p + 1);
     read_en_passant_and_clock(p + 1);
-    game_over = 0;
-    book_miss_count = 0;
-    reset_search();
     return 0;
-}
-
-void new_game() {
-    set_position_from_fen(START_POSITION_FEN);
-    std::srand(static_cast<unsigned>(get_time_ms()));
-    force_mode = 0;
-    analyze_mode = 0;
-    use_own_book = 1;
-    engine_white = 0;
-    engine_black = 1;
-    post_mode = 1;
-    ics_computer = 0;
-    iteration_depth = 0;
-    engine_active = 1;
-    abort_search = 0;
-    ponder_state = PONDER_NONE;
-    root_score = 0;
-    reset_search();
-
-    PositionRecord& r = position_stack[0];
-    const TimeControl tc{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
-    r.clock[WHITE] = tc;
-    r.clock[BLACK] = tc;
-    // A server charges lag to the clock; keep a reserve so the engine never flags.
-    if (ics_mode) {
-        if (tc_time_ms >= 240000) {
-            r.clock[WHITE].time_ms = tc_time_ms - 10000;
-            r.clock[BLACK].time_ms = tc_time_ms - 15000;
-        } else {
-            r.clock[WHITE].time_ms = tc_time_ms - 5000;
-            r.clock[BLACK].time_ms = tc_time_ms - 5000;
-        }
-    }
-    pv_san_text[0] = '\0';
-}
-
-void skip_random_numbers() {
-    const int64_t n = get_time_ms() & 0xFFFF;
-    for (int64_t i = 0; i < n; ++i) random32();
 }

@@ -45,9 +45,6 @@ void setup_position_state() {
     PositionRecord& r = position_stack[0];
     r.fifty_counter = 0;
     r.ep_square = 0;
-    const TimeControl tc{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
-    r.clock[WHITE] = tc;
-    r.clock[BLACK] = tc;
 
     for (int32_t i = 0; i < 2; ++i) {
         r.men[i] = 1;

@@ -1,13 +1,9 @@
-#include <algorithm>
-#include <iterator>
-
 #include "board/attack.h"
 #include "board/board.h"
 #include "board/castling.h"
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "board/status.h"
-#include "search/search.h"
 
 int32_t unusable_castling_rights() {
     int32_t unusable = 0;
@@ -97,14 +93,4 @@ int32_t game_status() {
     if (is_threefold_repetition() != 0) return STATUS_REPETITION;
     if (insufficient_material()) return STATUS_INSUFFICIENT_MATERIAL;
     return STATUS_RUNNING;
-}
-
-void collect_legal_moves() {
-    reset_search();
-    generate_legal_moves();
-    static_assert(MOVES_PER_PLY_BOUND < LEGAL_MOVE_LIST_SIZE, "a legal list and its end mark must fit");
-    Move* const end = std::copy(move_list_start[0], move_list_start[1], legal_move_list);
-    end->from = 0;
-    std::copy(std::begin(board), std::end(board), legal_list_board);
-    legal_list_key = current_record().hash_key;
 }

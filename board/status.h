@@ -1,4 +1,4 @@
-// Game status (mates, draws) and the list of legal moves of the game position.
+// Game status: mates and draws.
 #pragma once
 
 #include <cstdint>
@@ -27,15 +27,6 @@ inline constexpr const char* result_text[] = {
 };
 static_assert(std::size(result_text) == STATUS_RESIGNED + 1);
 
-inline constexpr int32_t LEGAL_MOVE_LIST_SIZE = 512;
-inline Move legal_move_list[LEGAL_MOVE_LIST_SIZE];
-// The board and key of the position whose moves legal_move_list holds: the
-// game position, which a move received while a search runs is read against
-// although the board then stands on a node of the search.
-inline uint8_t legal_list_board[256];
-inline uint64_t legal_list_key;
-
 int32_t is_mate_status(int32_t status);
 int32_t is_threefold_repetition();
 int32_t game_status();
-void collect_legal_moves();

@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
 #include "frontend/seams.h"
+#include "frontend/settings.h"
 #include "search/search.h"
 
 namespace {
@@ -42,7 +43,7 @@ int32_t test_suite_time_ms(const char* seconds_text) {
 
 void run_benchmark() {
     std::printf("Running benchmark.  This will take %d minutes.\n", BENCH_TIME_MS / 60000);
-    set_position_from_fen(BENCH_FEN);
+    set_up_game(BENCH_FEN);
     TimeControl& clock = current_record().clock[side_to_move];
     clock.mode = TC_FIXED_TIME;
     clock.time_ms = BENCH_TIME_MS;
@@ -68,10 +69,10 @@ void run_benchmark() {
 void run_test_suite(const char* file_name, const char* seconds_text) {
     const int32_t time_ms = test_suite_time_ms(seconds_text);
     if (time_ms == 0) print_test_usage();
-    tc_time_ms = time_ms;
+    default_time_control.time_ms = time_ms;
     post_mode = 1;
     test_mode = 1;
-    tc_mode = TC_FIXED_TIME;
+    default_time_control.mode = TC_FIXED_TIME;
     std::printf("Time per move: %d\n", time_ms);
 
     std::FILE* file = std::fopen(file_name, "r");
@@ -90,7 +91,7 @@ void run_test_suite(const char* file_name, const char* seconds_text) {
         if (is_blank_line(line)) break;
         // Searching on after a refused line would search the previous
         // position again and count it twice.
-        if (set_position_from_fen(line) != 0) {
+        if (set_up_game(line) != 0) {
             std::printf("Skipped line %d\n", line_number);
             ++skipped;
             continue;

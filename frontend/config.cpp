@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/move_text.h"
 #include "frontend/frontend.h"
 #include "frontend/keywords.h"
 #include "frontend/settings.h"

@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
@@ -10,8 +9,11 @@
 #include "board/status.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
+#include "frontend/move_reader.h"
 #include "frontend/seams.h"
 #include "frontend/settings.h"
+#include "search/output_text.h"
 #include "search/search.h"
 
 namespace {

@@ -1,5 +1,7 @@
+#include <cstdint>
+
 #include "board/attack.h"
-#include "board/fen.h"
+#include "board/keys.h"
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
@@ -7,6 +9,18 @@
 #include "release043/release043.h"
 #include "search/tt.h"
 #include "tablebases/egtb.h"
+
+namespace {
+
+// The generator starts at a point of its sequence that differs from run to
+// run, so that the random book choice differs too; the keys were drawn
+// before, so the books do not depend on it. Release 0.4.3 has no such step.
+[[maybe_unused]] void skip_random_numbers() {
+    const int64_t n = get_time_ms() & 0xFFFF;
+    for (int64_t i = 0; i < n; ++i) random32();
+}
+
+}  // namespace
 
 // The order matters: the keys are the generator's first values (books depend
 // on them), and the configuration must be read before the tablebases and the

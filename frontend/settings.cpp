@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/move_text.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 
@@ -30,14 +31,11 @@ void set_default_settings() {
     std::strcpy(piece_letters, "PNBRQK");
     san_output = 0;
 
-    tc_mode = TC_TIME_INCREMENT;
-    tc_moves = 0;
-    tc_time_ms = 300000;
-    tc_depth = 0;
-    tc_increment_ms = 0;
+    default_time_control = TimeControl{TC_TIME_INCREMENT, 0, 300000, 0, 0};
 
     xboard_mode = 0;
     uci_mode = 0;
+    uci_move_text = 0;
     ics_mode = 0;
     ics_computer = 0;
     infinite_search = 0;

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "board/board.h"
 #include "variant.h"
 
-inline constexpr int32_t TB_PATH_SIZE = 73;        // at most 72 characters
-inline constexpr int32_t PIECE_LETTERS_SIZE = 10;  // at most 9 characters
+inline constexpr int32_t TB_PATH_SIZE = 73;  // at most 72 characters
 
 // The largest values the engine can work with; the configuration file keeps
 // the setting as it was for a value outside them.
@@ -39,11 +39,13 @@ inline int32_t bm_extensions;
 inline int32_t iid_enabled;
 inline char tb_path[TB_PATH_SIZE];
 inline int32_t white_score;
-inline char piece_letters[PIECE_LETTERS_SIZE];
 inline int32_t san_output;
 inline int32_t show_curr_line;
+// The time control that a set-up gives both clocks, as xboard's "level" and
+// "st" last set it; a UCI "go" takes what its line leaves out from it.
+inline TimeControl default_time_control;
 
 enum PlayingStyle : int32_t { STYLE_NORMAL = 0, STYLE_ACTIVE = 1, STYLE_AGGRESSIVE = 2, STYLE_SUICIDAL = 3 };
 
-// Built-in defaults of the settings and of the xboard time control.
+// Built-in defaults of the settings and of the time control.
 void set_default_settings();

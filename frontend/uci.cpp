@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/move_text.h"
 #include "frontend/frontend.h"
 #include "frontend/keywords.h"
 #include "search/search.h"
@@ -58,6 +59,7 @@ int32_t find_uci_command(const char* line) {
 
 void uci_loop() {
     uci_mode = 1;
+    uci_move_text = 1;
     if constexpr (!kRelease043) xboard_mode = 0;
     // An xboard analysis left running would turn every "go" into an endless search.
     analyze_mode = 0;

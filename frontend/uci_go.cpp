@@ -10,6 +10,7 @@
 #include "board/movegen.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
+#include "frontend/settings.h"
 #include "frontend/uci.h"
 #include "search/search.h"
 
@@ -54,9 +55,8 @@ void uci_read_go_words(const char* line) {
     TimeControl* clock = current_record().clock;
     // Nothing is left over from whatever the record held before: fields that
     // the line does not write take the default time control.
-    const TimeControl defaults{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
-    clock[WHITE] = defaults;
-    clock[BLACK] = defaults;
+    clock[WHITE] = default_time_control;
+    clock[BLACK] = default_time_control;
     infinite_search = 0;
 
     // A limit given as zero is a limit: no time left, no time to think, no

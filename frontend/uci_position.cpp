@@ -5,10 +5,10 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/make.h"
-#include "board/move_text.h"
-#include "board/status.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
 #include "frontend/keywords.h"
+#include "frontend/move_reader.h"
 #include "frontend/uci.h"
 
 namespace {
@@ -36,7 +36,7 @@ const char* set_fen(const char* text) {
     const size_t n = std::min(static_cast<size_t>(end - text), static_cast<size_t>(UCI_FEN_SIZE - 1));
     std::memcpy(fen, text, n);
     fen[n] = '\0';
-    return set_position_from_fen(fen) == 0 ? end : nullptr;
+    return set_up_game(fen) == 0 ? end : nullptr;
 }
 
 // Only the first characters of a token count, so a longer one is cut; the
@@ -73,7 +73,7 @@ void uci_set_position(const char* line) {
     const char* word = text_after(line, WORD_OFFSET);
     const char* moves = nullptr;
     if (std::strncmp(word, "startpos", 8) == 0) {
-        set_position_from_fen(START_POSITION_FEN);
+        set_up_game(START_POSITION_FEN);
         if (std::strlen(line) >= STARTPOS_MOVES_MIN_LENGTH) moves = line + STARTPOS_MOVES_OFFSET;
     } else if (std::strncmp(word, "fen", 3) == 0) {
         moves = set_fen(text_after(line, FEN_OFFSET));

@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/move_text.h"
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
 #include "frontend/keywords.h"
+#include "frontend/move_reader.h"
 #include "frontend/settings.h"
 #include "release043/release043.h"
 #include "search/search.h"
@@ -117,11 +118,10 @@ void set_engine_colour(int32_t colour) {
 // A new time control applies to the game in progress: every record of the
 // game gets both clocks afresh.
 void apply_time_control() {
-    const TimeControl tc{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
     const int32_t last = std::min(game_ply, MAX_GAME_PLIES - 1);
     for (int32_t r = 0; r <= last; ++r) {
-        position_stack[r].clock[WHITE] = tc;
-        position_stack[r].clock[BLACK] = tc;
+        position_stack[r].clock[WHITE] = default_time_control;
+        position_stack[r].clock[BLACK] = default_time_control;
     }
 }
 
@@ -156,12 +156,13 @@ void set_level(const char* line) {
     if (moves < 0 || moves > std::numeric_limits<int32_t>::max() / 2 || minutes < 0 || seconds < 0) return;
     int32_t time_ms = 0;
     if (!to_milliseconds(minutes * 60 + seconds, 1000, time_ms)) return;
-    tc_moves = static_cast<int32_t>(moves);
-    tc_time_ms = time_ms;
-    tc_increment_ms = increment_ms;
+    TimeControl& tc = default_time_control;
+    tc.moves = static_cast<int32_t>(moves);
+    tc.time_ms = time_ms;
+    tc.increment_ms = increment_ms;
     // Without a number of moves the control is time plus increment; a
     // moves-per-control clock with no moves would divide by zero.
-    tc_mode = moves != 0 ? TC_MOVES_PER_CONTROL : TC_TIME_INCREMENT;
+    tc.mode = moves != 0 ? TC_MOVES_PER_CONTROL : TC_TIME_INCREMENT;
     apply_time_control();
 }
 
@@ -169,8 +170,8 @@ void set_fixed_time(const char* line) {
     const char* p = text_after(line, 3);
     int32_t ms = 0;
     if (!read_seconds(p, ms)) return;
-    tc_mode = TC_FIXED_TIME;
-    tc_time_ms = ms;
+    default_time_control.mode = TC_FIXED_TIME;
+    default_time_control.time_ms = ms;
     apply_time_control();
 }
 
@@ -259,7 +260,7 @@ void receive_move(const char* line) {
 }
 
 void set_board(const char* line) {
-    set_position_from_fen(text_after(line, 9));
+    set_up_game(text_after(line, 9));
     engine_active = 0;
     force_mode = 1;
     ponder_state = PONDER_NONE;
@@ -408,7 +409,11 @@ void xboard_handle_command(const char* line) {
         case CMD_HINT: print_hint(); break;
         case CMD_VARIANT: choose_variant(line); break;
         case CMD_MIRROR:
-            if constexpr (kRelease043) mirror_position();
+            // The mirrored position is a set-up of its own, clocks and all.
+            if constexpr (kRelease043) {
+                mirror_position();
+                start_clocks();
+            }
             break;
         case CMD_WHITE: set_side_to_move(WHITE); break;
         case CMD_BLACK: set_side_to_move(BLACK); break;

@@ -6,10 +6,10 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/score.h"
-#include "board/time_text.h"
 #include "book/book.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
+#include "search/output_text.h"
 #include "search/search.h"
 
 namespace {
@@ -66,18 +66,19 @@ void print_console_line(int32_t d, int32_t s, int64_t t, uint64_t n, int32_t bou
         if (bound == BOUND_UPPER) std::printf("%2d    <=%6.2f %8s %10lld ", d, pawns, time_text, as_ll(n));
         if (bound == BOUND_LOWER) std::printf("%2d    >=%6.2f %8s %10lld ", d, pawns, time_text, as_ll(n));
     }
+    // The text on one line is kept for the ICS report.
+    pv_to_san(PvLayout::ONE_LINE, pv_san_text);
     static char san[PV_SAN_TEXT_SIZE];
-    std::printf("%s\n", pv_to_san(san));
+    std::printf("%s\n", pv_to_san(PvLayout::CONSOLE_LINES, san));
 }
 
 void print_xboard_line(int32_t d, int32_t s, int64_t t, uint64_t n, int32_t bound) {
     const int32_t value = !is_mate_score(s) ? centipawns(s) : s > 0 ? s + XBOARD_MATE_SHIFT : s - XBOARD_MATE_SHIFT;
     std::printf("%d %d %lld %lld ", d, value, static_cast<long long>(t / 10), as_ll(n));
     // The SAN text is made in either case: the ICS report shows it.
-    static char san[PV_SAN_TEXT_SIZE];
-    pv_to_san(san);
+    pv_to_san(PvLayout::ONE_LINE, pv_san_text);
     if (san_output != 0) {
-        std::printf("%s", san);
+        std::printf("%s", pv_san_text);
     } else {
         for (int32_t i = 0; i < std::min(pv_length, XBOARD_PV_MOVES); ++i) {
             print_move(pv[i]);

@@ -1,19 +1,17 @@
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "board/board.h"
-#include "board/move_text.h"
 #include "board/movegen.h"
 #include "board/score.h"
 #include "book/book.h"
 #include "frontend/frontend.h"
 #include "frontend/seams.h"
 #include "frontend/settings.h"
+#include "search/output_text.h"
 #include "search/search.h"
 
 namespace {
@@ -45,8 +43,7 @@ const Move* find_root_move(const Move& wanted) {
     if (count == 0 || choose_book_move(&pv[0], moves, weights, count) == 0) return false;
     pv_length = 1;
     // The ICS report shows the line of the move just played.
-    static char san[PV_SAN_TEXT_SIZE];
-    pv_to_san(san);
+    pv_to_san(PvLayout::ONE_LINE, pv_san_text);
     if (post_mode != 0 && uci_mode == 0) print_book_line(moves, count);
     return true;
 }
@@ -184,26 +181,4 @@ int32_t mtdf_search(int32_t guess, int32_t depth) {
         }
         if (mtd_lower >= mtd_upper) return v;
     }
-}
-
-void reset_search() {
-    nodes = 0;
-    nodes_since_poll = 0;
-    search_ply = 0;
-    abort_search = 0;
-    sel_depth = 1;
-    std::memset(history, 0, sizeof history);
-    ++tt_generation;
-}
-
-void init_search_margins() {
-    // Margins divide by the grain and the shift stands for it, so only
-    // powers of two from 1 to 16 can work.
-    grain_size = static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(std::clamp(grain_size, 1, GRAIN_SIZE_MAX))));
-    futility_margin[1] = 256 / grain_size;
-    futility_margin[2] = 640 / grain_size;
-    futility_margin[3] = 1408 / grain_size;
-    grain_shift = std::countr_zero(static_cast<uint32_t>(grain_size));
-    pawn_score_shift = 7 - grain_shift;
-    history_shift = 0;
 }

@@ -6,7 +6,6 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/make.h"
-#include "frontend/frontend.h"
 #include "support/positions.h"
 
 namespace {
@@ -49,16 +48,6 @@ TEST(Fen, EmptyRanksAndSeparators) {
         setup(fen);
         EXPECT_TRUE(std::equal(std::begin(board), std::end(board), standard)) << fen;
     }
-}
-
-TEST(Fen, StartTextOfANewGame) {
-    new_game();
-    EXPECT_EQ(side_to_move, WHITE);
-    EXPECT_EQ(position_stack[0].castling_lost, 0);
-    EXPECT_EQ(current_record().hash_key, 0x2B9324E10DBE52CDull);
-    EXPECT_EQ(force_mode, 0);
-    EXPECT_EQ(engine_black, 1);
-    EXPECT_EQ(post_mode, 1);
 }
 
 struct TailCase {
@@ -184,28 +173,6 @@ TEST(Fen, OverlongRanksStayOnTheBoard) {
     EXPECT_EQ(board[H8], BLACK_ROOK);
     EXPECT_EQ(board[H1], WHITE_ROOK);
     EXPECT_EQ(incremental_state_mismatch(), "");
-}
-
-TEST(Fen, IcsClockReserve) {
-    const int32_t saved_time = tc_time_ms;
-    struct {
-        int32_t tc;
-        int32_t white;
-        int32_t black;
-    } const cases[] = {{300000, 290000, 285000}, {240000, 230000, 225000}, {239999, 234999, 234999}};
-    for (const auto& c : cases) {
-        tc_time_ms = c.tc;
-        ics_mode = 1;
-        new_game();
-        EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.white);
-        EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, c.black);
-        ics_mode = 0;
-        new_game();
-        EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.tc);
-        EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, c.tc);
-    }
-    tc_time_ms = saved_time;
-    new_game();
 }
 
 }  // namespace

@@ -128,8 +128,7 @@ TEST(MakeMove, NoCastlingWithARookThatReplacedATakenOne) {
     make_move(move_from(H1, A8));
     make_move(move_from(A2, A8));
     make_move(move_from(E1, F1));
-    collect_legal_moves();
-    for (const Move* m = legal_move_list; m->from != 0; ++m) EXPECT_FALSE(is_castling(*m));
+    for (const Move& m : generated(generate_legal_moves)) EXPECT_FALSE(is_castling(m));
 }
 
 TEST(MakeMove, EnPassantSquareAndFiftyCounter) {

@@ -75,27 +75,4 @@ TEST(Position, RootSideFollowsTheSearchPly) {
     search_ply = 0;
 }
 
-TEST(Position, SetUpCopiesTheXboardClocks) {
-    const TimeControl saved{tc_mode, tc_moves, tc_time_ms, tc_depth, tc_increment_ms};
-    position_stack[0].clock[WHITE].time_ms = 1;
-    position_stack[0].clock[BLACK].mode = TC_INFINITE;
-    tc_mode = TC_MOVES_PER_CONTROL;
-    tc_moves = 40;
-    tc_time_ms = 123456;
-    tc_increment_ms = 7;
-    setup("4k3/8/8/8/8/8/8/4K3 w");
-    for (int32_t side = 0; side < 2; ++side) {
-        const TimeControl& c = position_stack[0].clock[side];
-        EXPECT_EQ(c.mode, TC_MOVES_PER_CONTROL);
-        EXPECT_EQ(c.moves, 40);
-        EXPECT_EQ(c.time_ms, 123456);
-        EXPECT_EQ(c.depth, 0);
-        EXPECT_EQ(c.increment_ms, 7);
-    }
-    tc_mode = saved.mode;
-    tc_moves = saved.moves;
-    tc_time_ms = saved.time_ms;
-    tc_increment_ms = saved.increment_ms;
-}
-
 }  // namespace

@@ -109,27 +109,4 @@ TEST(Repetition, AnEnPassantChanceMakesANewPosition) {
     EXPECT_EQ(is_threefold_repetition(), 1);
 }
 
-TEST(LegalMoveList, EndsWithAZeroFromSquare) {
-    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
-    collect_legal_moves();
-    int32_t count = 0;
-    while (legal_move_list[count].from != 0) ++count;
-    EXPECT_EQ(count, 20);
-    EXPECT_EQ(search_ply, 0);
-    setup("7k/6Q1/6K1/8/8/8/8/8 b");
-    collect_legal_moves();
-    EXPECT_EQ(legal_move_list[0].from, 0);
-}
-
-// The longest lists fit the buffers: 218 legal moves for White here.
-TEST(LegalMoveList, HoldsTheLongestList) {
-    setup("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w");
-    collect_legal_moves();
-    int32_t count = 0;
-    while (legal_move_list[count].from != 0) ++count;
-    EXPECT_EQ(count, 218);
-    generate_moves();
-    EXPECT_LT(move_list_start[1] - move_list_start[0], MOVES_PER_PLY_BOUND);
-}
-
 }  // namespace

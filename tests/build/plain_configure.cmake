@@ -10,7 +10,7 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the configure failed:\n${out}\n${err}")
 endif()
-if(NOT out MATCHES "chessops not found: the matches are left out")
+if(NOT out MATCHES "chessops[a-z, ]* not found: the matches are left out")
   message(FATAL_ERROR "no message that the matches are left out:\n${out}")
 endif()
 file(READ ${BINARY}/tests/CTestTestfile.cmake tests)

@@ -7,6 +7,7 @@
 #include "board/castling.h"
 #include "board/fen.h"
 #include "board/movegen.h"
+#include "frontend/game_setup.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 

@@ -7,6 +7,7 @@
 #include "board/move_text.h"
 #include "board/status.h"
 #include "frontend/frontend.h"
+#include "frontend/move_reader.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 
@@ -19,13 +20,13 @@ TEST(Chess960Text, CastlingIsWrittenByItsSideInEveryMode) {
     for (const char* fen : {kKingOnB1, "rk5r/8/8/8/8/8/8/RK5R b KQkq", "r5kr/8/8/8/8/8/8/R5KR w KQkq"}) {
         setup(fen);
         for (int32_t uci : {0, 1}) {
-            uci_mode = uci;
+            uci_move_text = uci;
             const bool white = side_to_move == WHITE;
             EXPECT_EQ(text_of(legal_castling(white ? KIND_WHITE_OO : KIND_BLACK_OO)), "O-O") << fen;
             EXPECT_EQ(text_of(legal_castling(white ? KIND_WHITE_OOO : KIND_BLACK_OOO)), "O-O-O") << fen;
         }
     }
-    uci_mode = 0;
+    uci_move_text = 0;
     setup("4k3/P7/8/8/8/8/8/4K3 w");
     EXPECT_EQ(text_of(move_from(sq("a7"), A8, WHITE_QUEEN)), "a7a8Q");
     EXPECT_EQ(text_of(Move{}), "-");

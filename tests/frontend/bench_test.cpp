@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
+#include "frontend/settings.h"
 #include "search/search.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
@@ -60,8 +61,8 @@ protected:
         fs::remove_all(dir_);
         batch_run = 0;
         test_mode = 0;
-        tc_mode = TC_TIME_INCREMENT;
-        tc_time_ms = 300000;
+        default_time_control.mode = TC_TIME_INCREMENT;
+        default_time_control.time_ms = 300000;
         new_game();
     }
     // Each search of the job counts 1000 nodes more than the one before and

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
 #include "search/search.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/fen.h"
+#include "board/move_text.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
 #include "frontend/settings.h"
 #include "frontend/uci.h"
 #include "search/search.h"
@@ -39,6 +40,7 @@ class UciTest : public testing::Test {
 protected:
     void SetUp() override {
         uci_mode = 1;
+        uci_move_text = 1;
         xboard_mode = 0;
         uci_debug = 0;
         held_commands.clear();
@@ -53,6 +55,7 @@ protected:
     void TearDown() override {
         think_hook = nullptr;
         uci_mode = 0;
+        uci_move_text = 0;
         uci_debug = 0;
         ponder_state = PONDER_NONE;
         infinite_search = 0;
@@ -307,12 +310,8 @@ std::string show(const TimeControl& c) {
 }
 
 TEST_F(UciTest, GoWordsWriteTheClocks) {
-    tc_mode = TC_TIME_INCREMENT;
-    tc_moves = 0;
-    tc_time_ms = 300000;
-    tc_depth = 0;
-    tc_increment_ms = 0;
     const TimeControl base{TC_TIME_INCREMENT, 0, 300000, 0, 0};
+    default_time_control = base;
     constexpr int32_t top = INT32_MAX;
     struct Case {
         const char* line;
@@ -359,11 +358,7 @@ TEST_F(UciTest, GoWordsWriteTheClocks) {
 // Whatever the record held before, from an earlier search or a position that
 // was there before, gives way to the default control.
 TEST_F(UciTest, GoLeavesNothingOverFromAnEarlierPosition) {
-    tc_mode = TC_MOVES_PER_CONTROL;
-    tc_moves = 40;
-    tc_time_ms = 120000;
-    tc_depth = 0;
-    tc_increment_ms = 0;
+    default_time_control = TimeControl{TC_MOVES_PER_CONTROL, 40, 120000, 0, 0};
     run("position startpos moves e2e4\n");
     current_record().clock[WHITE] = {TC_INFINITE, 3, 17, 9, 5};
     current_record().clock[BLACK] = {TC_FIXED_TIME, 0, -1, 0, 99};

@@ -14,6 +14,8 @@
 #include "board/move_text.h"
 #include "board/status.h"
 #include "frontend/frontend.h"
+#include "frontend/move_reader.h"
+#include "frontend/settings.h"
 #include "frontend/xboard_support.h"
 #include "search/search.h"
 #include "support/positions.h"
@@ -167,10 +169,10 @@ TEST_F(XboardCommandTest, LevelSetsTheControlOfEveryRecord) {
         make_move(move_from(E2, E4));
         position_stack[1].clock[WHITE].time_ms = 7;
         EXPECT_EQ(run(c.line), "") << c.line;
-        EXPECT_EQ(tc_mode, c.expected.mode) << c.line;
-        EXPECT_EQ(tc_moves, c.expected.moves) << c.line;
-        EXPECT_EQ(tc_time_ms, c.expected.time_ms) << c.line;
-        EXPECT_EQ(tc_increment_ms, c.expected.increment_ms) << c.line;
+        EXPECT_EQ(default_time_control.mode, c.expected.mode) << c.line;
+        EXPECT_EQ(default_time_control.moves, c.expected.moves) << c.line;
+        EXPECT_EQ(default_time_control.time_ms, c.expected.time_ms) << c.line;
+        EXPECT_EQ(default_time_control.increment_ms, c.expected.increment_ms) << c.line;
         for (int32_t r = 0; r <= 1; ++r)
             for (int32_t side = 0; side < 2; ++side) {
                 const TimeControl& got = position_stack[r].clock[side];
@@ -190,32 +192,32 @@ TEST_F(XboardCommandTest, LevelThatCannotBeReadWholeIsIgnored) {
     for (const char* line : lines) {
         SetUp();
         EXPECT_EQ(run(line), "") << line;
-        EXPECT_EQ(tc_mode, TC_TIME_INCREMENT) << line;
-        EXPECT_EQ(tc_moves, 0) << line;
-        EXPECT_EQ(tc_time_ms, 300000) << line;
-        EXPECT_EQ(tc_increment_ms, 0) << line;
+        EXPECT_EQ(default_time_control.mode, TC_TIME_INCREMENT) << line;
+        EXPECT_EQ(default_time_control.moves, 0) << line;
+        EXPECT_EQ(default_time_control.time_ms, 300000) << line;
+        EXPECT_EQ(default_time_control.increment_ms, 0) << line;
         EXPECT_EQ(position_stack[0].clock[WHITE].mode, TC_TIME_INCREMENT) << line;
     }
 }
 
 TEST_F(XboardCommandTest, StSetsFixedTimeAndIgnoresBadNumbers) {
-    tc_increment_ms = 500;
+    default_time_control.increment_ms = 500;
     run("st 10\n");
-    EXPECT_EQ(tc_mode, TC_FIXED_TIME);
-    EXPECT_EQ(tc_time_ms, 10000);
+    EXPECT_EQ(default_time_control.mode, TC_FIXED_TIME);
+    EXPECT_EQ(default_time_control.time_ms, 10000);
     EXPECT_EQ(position_stack[0].clock[BLACK].mode, TC_FIXED_TIME);
     EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, 10000);
     EXPECT_EQ(position_stack[0].clock[BLACK].increment_ms, 500);
     for (const char* line : {"st\n", "st", "st -1\n", "st x\n", "st 2147484\n", "st .\n", "st -0.5\n"}) {
         EXPECT_EQ(run(line), "") << line;
-        EXPECT_EQ(tc_time_ms, 10000) << line;
+        EXPECT_EQ(default_time_control.time_ms, 10000) << line;
     }
     // Decimal seconds, to the millisecond.
     run("st 0.5\n");
-    EXPECT_EQ(tc_time_ms, 500);
+    EXPECT_EQ(default_time_control.time_ms, 500);
     EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, 500);
     run("st 2.25\n");
-    EXPECT_EQ(tc_time_ms, 2250);
+    EXPECT_EQ(default_time_control.time_ms, 2250);
 }
 
 TEST_F(XboardCommandTest, UndoAndRemoveNeedTheMovesTheyTakeBack) {

@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "board/fen.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
+#include "frontend/settings.h"
 #include "search/search.h"
 
 inline std::string run(const std::string& line) {
@@ -21,11 +22,7 @@ inline std::string run(const std::string& line) {
 class XboardCommandTest : public testing::Test {
 protected:
     void SetUp() override {
-        tc_mode = TC_TIME_INCREMENT;
-        tc_moves = 0;
-        tc_time_ms = 300000;
-        tc_depth = 0;
-        tc_increment_ms = 0;
+        default_time_control = TimeControl{TC_TIME_INCREMENT, 0, 300000, 0, 0};
         new_game();
         command_in_search = 0;
     }

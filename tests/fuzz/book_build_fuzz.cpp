@@ -17,6 +17,7 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "book/book.h"
+#include "frontend/game_setup.h"
 #include "frontend/settings.h"
 #include "fuzz_support.h"
 
@@ -58,7 +59,7 @@ bool names_legal_move(uint32_t code) {
 
 // Follows the first record of every position down the book.
 void walk_book() {
-    set_position_from_fen(START_POSITION_FEN);
+    set_up_game(START_POSITION_FEN);
     for (int32_t ply = 0; ply < BOOK_WALK_PLIES; ++ply) {
         uint32_t codes[BOOK_SEARCH_MOVES];
         int32_t weights[BOOK_SEARCH_MOVES];

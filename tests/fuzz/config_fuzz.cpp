@@ -3,6 +3,7 @@
 // tablebase directories named are searched without fault.
 #include <cstring>
 
+#include "board/move_text.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "fuzz_support.h"

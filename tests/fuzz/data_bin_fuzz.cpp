@@ -4,8 +4,8 @@
 // evaluates, generates captures and searches soundly with the values read.
 #include <cstring>
 
-#include "board/fen.h"
 #include "eval/eval.h"
+#include "frontend/game_setup.h"
 #include "fuzz_support.h"
 #include "release043/release043.h"
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     restart_engine_state();
     for (const char* fen : POSITIONS) {
-        set_position_from_fen(fen);
+        set_up_game(fen);
         check_moves();
         check_search(2);
     }

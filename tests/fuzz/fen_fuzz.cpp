@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "board/status.h"
 #include "eval/eval.h"
+#include "frontend/game_setup.h"
 #include "fuzz_support.h"
 #include "release043/release043.h"
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint64_t start_key = current_record().hash_key;
     uint8_t start_board[256];
     std::memcpy(start_board, board, sizeof board);
-    if (set_position_from_fen(text.c_str()) != 0 &&
+    if (set_up_game(text.c_str()) != 0 &&
         (current_record().hash_key != start_key || std::memcmp(board, start_board, sizeof board) != 0))
         fuzz_fail("a refused set-up changes the position");
     check_moves();

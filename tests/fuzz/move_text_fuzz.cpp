@@ -8,11 +8,12 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/status.h"
 #include "frontend/frontend.h"
+#include "frontend/game_setup.h"
+#include "frontend/move_reader.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -46,13 +47,13 @@ void check_round_trips() {
     }();
     for (int32_t i = 0; i < legal_count; ++i) {
         const Move m = legal_move_list[i];
-        char text[PV_SAN_TEXT_SIZE];
+        char text[MOVE_TEXT_SIZE];
         for (int32_t uci = 0; uci < 2; ++uci) {
-            uci_mode = uci;
+            uci_move_text = uci;
             if (parse_move(move_to_string(m, text)) == 0 || !same_move(user_move, m))
                 fuzz_fail("a move's coordinate text does not read back as the move");
         }
-        uci_mode = 0;
+        uci_move_text = 0;
         if constexpr (kHasBook) {
             move_to_san(m, text);
             collect_legal_moves();
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t line_end = input.find('\n');
     const std::string fen = input.substr(0, line_end);
     const std::string move_text = line_end == std::string::npos ? std::string() : input.substr(line_end + 1);
-    set_position_from_fen(fen.c_str());
+    set_up_game(fen.c_str());
     const uint64_t key = current_record().hash_key;
 
     collect_legal_moves();

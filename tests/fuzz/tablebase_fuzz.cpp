@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
+#include "frontend/game_setup.h"
 #include "frontend/settings.h"
 #include "fuzz_support.h"
 #include "search/search.h"
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (state == 0) state = 1;  // the one state the generator never leaves
     bool searched = false;
     for (int32_t n = 0; n < PLACEMENTS; ++n) {
-        if (set_position_from_fen(random_placement(id, state).c_str()) != 0) continue;
+        if (set_up_game(random_placement(id, state).c_str()) != 0) continue;
         int32_t score = 0;
         if (egtb_probe(&score) != 0 && (score < -MATE_SCORE || score > MATE_SCORE))
             fuzz_fail("a table score outside the mate range");

@@ -5,6 +5,9 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/status.h"
+#include "frontend/frontend.h"
+#include "frontend/move_reader.h"
+#include "frontend/settings.h"
 #include "release043/release043.h"
 #include "support/positions.h"
 
@@ -47,6 +50,24 @@ TEST(Mirror, TwiceGivesBackThePosition) {
     EXPECT_EQ(side_to_move, BLACK);
     EXPECT_EQ(current_record().hash_key, key);
     EXPECT_EQ(current_record().fifty_counter, 0);
+}
+
+// The mirrored position is a set-up of its own: its clocks start afresh
+// at the time control in force, whatever the game's clocks had come to.
+TEST(Mirror, CommandStartsTheClocksAfresh) {
+    setup("4k3/4p3/8/8/8/8/8/4K3 w");
+    make_move(move_from(E1, E2));
+    for (int32_t r = 0; r <= 1; ++r) {
+        position_stack[r].clock[WHITE].time_ms = 1000;
+        position_stack[r].clock[BLACK].mode = TC_INFINITE;
+    }
+    testing::internal::CaptureStdout();
+    xboard_handle_command("mirror\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    for (const TimeControl& c : position_stack[0].clock) {
+        EXPECT_EQ(c.mode, default_time_control.mode);
+        EXPECT_EQ(c.time_ms, default_time_control.time_ms);
+    }
 }
 
 // The kinds of the castlings in the legal moves of both sides.

@@ -6,10 +6,11 @@
 
 #include "board/board.h"
 #include "board/make.h"
-#include "board/time_text.h"
+#include "board/move_text.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
+#include "search/output_text.h"
 #include "search/search.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
@@ -39,6 +40,7 @@ protected:
     void TearDown() override {
         xboard_mode = 0;
         uci_mode = 0;
+        uci_move_text = 0;
         white_score = 0;
         san_output = 0;
         show_curr_line = 0;
@@ -139,6 +141,28 @@ TEST_F(OutputLines, ConsoleFormats) {
     EXPECT_EQ(line(5, 0, 61230, 777, 0), "e4 e5 \n");
 }
 
+// The console and xboard lines keep the SAN text of their variation on one
+// line for the ICS report, however the console line breaks its own; a UCI
+// line leaves the text alone.
+TEST_F(OutputLines, SanTextKeptForTheIcsReport) {
+    std::vector<const char*> knights;
+    for (int32_t i = 0; i < 3; ++i) knights.insert(knights.end(), {"g1f3", "g8f6", "f3g1", "f6g8"});
+    set_pv(knights);
+    const std::string one_line = "Nf3 Nf6 Ng1 Ng8 Nf3 Nf6 Ng1 Ng8 Nf3 Nf6 Ng1 Ng8 ";
+    pv_san_text[0] = '\0';
+    EXPECT_NE(line(5, 0, 0, 1, BOUND_EXACT).find("Nf6 \n" + std::string(35, ' ') + "Ng1"), std::string::npos);
+    EXPECT_EQ(std::string(pv_san_text), one_line);
+    xboard_mode = 1;
+    pv_san_text[0] = '\0';
+    line(5, 0, 0, 1, BOUND_EXACT);
+    EXPECT_EQ(std::string(pv_san_text), one_line);
+    xboard_mode = 0;
+    uci_mode = 1;
+    std::strcpy(pv_san_text, "e4 ");
+    line(5, 0, 0, 1, BOUND_EXACT);
+    EXPECT_STREQ(pv_san_text, "e4 ");
+}
+
 // Only the xboard line shows the score from White's side.
 TEST_F(OutputLines, WhiteScoreTurnsOnlyXboardLines) {
     setup("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq");
@@ -176,6 +200,7 @@ TEST_F(OutputLines, StatusAndPeriodicLines) {
     iteration_depth = 8;
     EXPECT_EQ(output_of(print_stat01), "stat01: 245 245600 8 17 20 g1f3\n");
     uci_mode = 1;
+    uci_move_text = 1;
     EXPECT_EQ(output_of(print_nodes_nps), kRelease043 ? "info nodes 245600 currmove g1f3 currmovenumber 3 nps 100000\n"
                                                       : "info nodes 245600 nps 100000\n");
     fake_clock_ms = 1000;

@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "board/board.h"
-#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
+#include "frontend/game_setup.h"
 
-void setup(const char* fen) { ASSERT_EQ(set_position_from_fen(fen), 0) << fen; }
+void setup(const char* fen) { ASSERT_EQ(set_up_game(fen), 0) << fen; }
 
 int32_t sq(const char* name) { return square_of(name[0] - 'a', name[1] - '1'); }
 

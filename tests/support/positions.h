@@ -7,7 +7,8 @@
 
 #include "board/board.h"
 
-// Sets up a FEN and fails the calling test when the reader refuses it.
+// Sets up a game from a FEN as the front ends do, and fails the calling test
+// when the reader refuses it.
 void setup(const char* fen);
 
 // A move of the current position from its squares, with the men read off

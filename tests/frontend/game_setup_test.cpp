@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/board.h"
+#include "frontend/frontend.h"
+#include "frontend/game_setup.h"
+#include "frontend/settings.h"
+#include "search/output_text.h"
+#include "search/search.h"
+#include "support/stdin_pipe.h"
+
+namespace {
+
+TEST(NewGame, StartPositionAndProtocolState) {
+    force_mode = 1;
+    analyze_mode = 1;
+    engine_black = 0;
+    post_mode = 0;
+    ponder_state = PONDER_ACTIVE;
+    std::strcpy(pv_san_text, "e4 e5 ");
+    new_game();
+    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(position_stack[0].castling_lost, 0);
+    EXPECT_EQ(current_record().hash_key, 0x2B9324E10DBE52CDull);
+    EXPECT_EQ(force_mode, 0);
+    EXPECT_EQ(analyze_mode, 0);
+    EXPECT_EQ(engine_black, 1);
+    EXPECT_EQ(post_mode, 1);
+    EXPECT_EQ(ponder_state, PONDER_NONE);
+    EXPECT_STREQ(pv_san_text, "");
+}
+
+TEST(NewGame, IcsClockReserve) {
+    const int32_t saved_time = default_time_control.time_ms;
+    struct {
+        int32_t tc;
+        int32_t white;
+        int32_t black;
+    } const cases[] = {{300000, 290000, 285000}, {240000, 230000, 225000}, {239999, 234999, 234999}};
+    for (const auto& c : cases) {
+        default_time_control.time_ms = c.tc;
+        ics_mode = 1;
+        new_game();
+        EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.white);
+        EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, c.black);
+        ics_mode = 0;
+        new_game();
+        EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.tc);
+        EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, c.tc);
+    }
+    default_time_control.time_ms = saved_time;
+    new_game();
+}
+
+// A game set up from text is not over, asks the book afresh and starts its
+// search from a fresh state; a text the board refuses leaves all of it.
+TEST(GameSetUp, ResetsTheGameStateUnlessTheTextIsRefused) {
+    game_over = 1;
+    book_miss_count = 3;
+    nodes = 99;
+    int32_t result = 0;
+    EXPECT_EQ(output_of([&] { result = set_up_game("4k3/8/8/8"); }), "Error in EPD line1\n");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(book_miss_count, 3);
+    EXPECT_EQ(nodes, 99u);
+    EXPECT_EQ(set_up_game("4k3/8/8/8/8/8/8/4K3 b"), 0);
+    EXPECT_EQ(side_to_move, BLACK);
+    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(book_miss_count, 0);
+    EXPECT_EQ(nodes, 0u);
+}
+
+TEST(GameSetUp, StartsBothClocksAtTheDefaultTimeControl) {
+    const TimeControl saved = default_time_control;
+    position_stack[0].clock[WHITE].time_ms = 1;
+    position_stack[0].clock[BLACK].mode = TC_INFINITE;
+    default_time_control = TimeControl{TC_MOVES_PER_CONTROL, 40, 123456, 0, 7};
+    ASSERT_EQ(set_up_game("4k3/8/8/8/8/8/8/4K3 w"), 0);
+    for (int32_t side = 0; side < 2; ++side) {
+        const TimeControl& c = position_stack[0].clock[side];
+        EXPECT_EQ(c.mode, TC_MOVES_PER_CONTROL);
+        EXPECT_EQ(c.moves, 40);
+        EXPECT_EQ(c.time_ms, 123456);
+        EXPECT_EQ(c.depth, 0);
+        EXPECT_EQ(c.increment_ms, 7);
+    }
+    default_time_control = saved;
+}
+
+}  // namespace
