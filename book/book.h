@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "platform/files.h"
 
 // ---------------------------------------------------------------------------
 // File formats
@@ -124,6 +125,22 @@ bool compare_book_weights(const BookEntry& a, const BookEntry& b);
 // file cannot be written the temporary file stays as it was and
 // book_build_failed is set.
 void flush_book_entries();
+// Puts the move that led to the current position into the buffer, with the
+// key of the position it was played in, and flushes a full buffer.
+void add_book_entry(int32_t weight);
+
+// The temporary file that the flushes merge into, in key order, and its
+// merge partner, which a merge writes before it takes the temporary file's
+// place.
+const char* book_temporary_name();
+const char* book_merge_partner_name();
+// The temporary files are the build's own, made afresh by it: a link under
+// their names, or anything that is not a regular file, is not read (a link
+// to a device could be read without end).
+FileOpening open_book_temporary(std::FILE** file);
+// The next entry of a temporary file; false at its end, where a part entry
+// also ends it.
+bool read_book_entry(std::FILE* file, BookEntry* entry);
 
 int32_t read_pgn_result(std::FILE* input);
 void read_pgn_game(std::FILE* input);

@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* temporary_name() { return book_tournament ? "tbook.tmp" : "book.tmp"; }
-const char* merge_partner_name() { return book_tournament ? "tbook.tmp.tmp" : "book.tmp.tmp"; }
 const char* result_name() { return book_tournament ? TBOOK_FILE_NAME : BOOK_FILE_NAME; }
 
 // Asked without opening the file, which might be a FIFO.
@@ -19,90 +17,7 @@ bool file_exists(const char* name) {
     return stat(name, &status) == 0;
 }
 
-// The temporary files are the build's own, made afresh by it: a link under
-// their names, or anything that is not a regular file, is not read (a link
-// to a device could be read without end).
-FileOpening open_temporary(std::FILE** file) { return open_regular_file(temporary_name(), file, LINKS_REFUSED); }
-
-bool read_entry(std::FILE* file, BookEntry* entry) {
-    uint32_t weight = 0;
-    if (!read_record_bytes(file, &entry->key_lo, 4) || !read_record_bytes(file, &entry->key_hi, 4) ||
-        !read_record_bytes(file, &entry->move, 4) || !read_record_bytes(file, &weight, 4))
-        return false;
-    entry->weight = static_cast<int32_t>(weight);
-    return true;
-}
-
-void write_entry(std::FILE* file, const BookEntry& entry) {
-    write_record_bytes(file, entry.key_lo, 4);
-    write_record_bytes(file, entry.key_hi, 4);
-    write_record_bytes(file, entry.move, 4);
-    write_record_bytes(file, static_cast<uint32_t>(entry.weight), 4);
-}
-
-bool same_move(const BookEntry& a, const BookEntry& b) {
-    return a.key_lo == b.key_lo && a.key_hi == b.key_hi && a.move == b.move;
-}
-
 bool same_position(const BookEntry& a, const BookEntry& b) { return a.key_lo == b.key_lo && a.key_hi == b.key_hi; }
-
-// The normal book counts results; the sum stops at the largest weight rather
-// than wrapping to a negative one. The tournament book keeps the best
-// annotation, but a single "?" condemns the move.
-int32_t combine_weights(int32_t a, int32_t b) {
-    if (book_tournament) return a == 0 || b == 0 ? 0 : std::max(a, b);
-    return static_cast<int32_t>(std::clamp(int64_t{a} + b, int64_t{INT32_MIN}, int64_t{INT32_MAX}));
-}
-
-int32_t fold_equal_entries() {
-    int32_t kept = 0;
-    for (int32_t i = 0; i < book_entry_count; ++i) {
-        if (kept > 0 && same_move(book_entries[kept - 1], book_entries[i]))
-            book_entries[kept - 1].weight = combine_weights(book_entries[kept - 1].weight, book_entries[i].weight);
-        else
-            book_entries[kept++] = book_entries[i];
-    }
-    return kept;
-}
-
-// Only a complete and closed merge file replaces the temporary file, so a
-// failed write or read loses nothing that earlier flushes saved. The file's
-// entries end with its last whole one.
-bool merge_into_temporary(int32_t count) {
-    std::FILE* saved = nullptr;
-    const FileOpening opening = open_temporary(&saved);
-    if (opening != FILE_OPENED && opening != FILE_MISSING) return false;
-    std::FILE* merged = create_file_afresh(merge_partner_name());
-    if (merged == nullptr) {
-        if (saved != nullptr) std::fclose(saved);
-        return false;
-    }
-    BookEntry file_entry{};
-    bool have_file_entry = saved != nullptr && read_entry(saved, &file_entry);
-    int32_t i = 0;
-    while (i < count || have_file_entry) {
-        if (have_file_entry && (i == count || compare_book_entries(file_entry, book_entries[i]))) {
-            write_entry(merged, file_entry);
-            have_file_entry = read_entry(saved, &file_entry);
-        } else if (have_file_entry && same_move(file_entry, book_entries[i])) {
-            BookEntry entry = book_entries[i++];
-            entry.weight = combine_weights(file_entry.weight, entry.weight);
-            write_entry(merged, entry);
-            have_file_entry = read_entry(saved, &file_entry);
-        } else {
-            write_entry(merged, book_entries[i++]);
-        }
-    }
-    const bool read_whole = saved == nullptr || std::ferror(saved) == 0;
-    if (saved != nullptr) std::fclose(saved);
-    const bool written = std::ferror(merged) == 0;
-    if (std::fclose(merged) != 0 || !written || !read_whole ||
-        std::rename(merge_partner_name(), temporary_name()) != 0) {
-        std::remove(merge_partner_name());
-        return false;
-    }
-    return true;
-}
 
 // Returns the number of records written.
 int64_t write_position(std::FILE* result, int32_t count) {
@@ -121,12 +36,12 @@ int64_t write_position(std::FILE* result, int32_t count) {
 // Returns the number of records written.
 int64_t write_book(std::FILE* saved, std::FILE* result) {
     BookEntry entry{};
-    if (!read_entry(saved, &entry)) return 0;
+    if (!read_book_entry(saved, &entry)) return 0;
     const int32_t capacity = static_cast<int32_t>(book_entries.size());
     int64_t records = 0;
     int32_t count = 0;
     book_entries[count++] = entry;
-    while (read_entry(saved, &entry)) {
+    while (read_book_entry(saved, &entry)) {
         if (!same_position(book_entries[0], entry) || count == capacity) {
             records += write_position(result, count);
             count = 0;
@@ -171,9 +86,9 @@ bool collect_entries(const std::string& input_name) {
         std::printf("Unable to open %s\n", input_name.c_str());
         return false;
     }
-    std::FILE* created = create_file_afresh(temporary_name());
+    std::FILE* created = create_file_afresh(book_temporary_name());
     if (created == nullptr || std::fclose(created) != 0) {
-        std::printf("Unable to create %s\n", temporary_name());
+        std::printf("Unable to create %s\n", book_temporary_name());
         report_book_kept();
         std::fclose(input);
         return false;
@@ -184,15 +99,15 @@ bool collect_entries(const std::string& input_name) {
     if (!read_whole) {
         std::printf("Unable to read %s\n", input_name.c_str());
         report_book_kept();
-        std::remove(temporary_name());
+        std::remove(book_temporary_name());
         return false;
     }
     std::printf("%" PRId64 " positions\n", book_position_count);
     flush_book_entries();
     if (book_build_failed) {
-        std::printf("Unable to write %s\n", temporary_name());
+        std::printf("Unable to write %s\n", book_temporary_name());
         report_book_kept();
-        std::remove(temporary_name());
+        std::remove(book_temporary_name());
         return false;
     }
     return true;
@@ -207,13 +122,13 @@ bool collect_entries(const std::string& input_name) {
 bool write_book_from_temporary() {
     std::printf("Writing book file ...\n");
     std::FILE* saved = nullptr;
-    open_temporary(&saved);
-    std::FILE* result = saved != nullptr ? create_file_afresh(merge_partner_name()) : nullptr;
+    open_book_temporary(&saved);
+    std::FILE* result = saved != nullptr ? create_file_afresh(book_merge_partner_name()) : nullptr;
     if (result == nullptr) {
         std::printf("Unable to create %s\n", result_name());
         report_book_kept();
         if (saved != nullptr) std::fclose(saved);
-        std::remove(merge_partner_name());
+        std::remove(book_merge_partner_name());
         return false;
     }
     const int64_t records = write_book(saved, result);
@@ -225,12 +140,12 @@ bool write_book_from_temporary() {
         std::printf("Unable to write %s\n", result_name());
         report_book_kept();
     } else if (!read_whole) {
-        std::printf("Unable to read %s\n", temporary_name());
+        std::printf("Unable to read %s\n", book_temporary_name());
         report_book_kept();
     } else if (records == 0 && file_exists(result_name())) {
         std::printf("The new book is empty\n");
         report_book_kept();
-    } else if (std::rename(merge_partner_name(), result_name()) != 0) {
+    } else if (std::rename(book_merge_partner_name(), result_name()) != 0) {
         std::printf("Unable to write %s\n", result_name());
         report_book_kept();
     } else {
@@ -238,27 +153,13 @@ bool write_book_from_temporary() {
         std::printf("%s created!\n", result_name());
         made = records > 0;
     }
-    std::remove(merge_partner_name());
+    std::remove(book_merge_partner_name());
     return made;
 }
 
 int32_t book_min_weight() { return book_tournament ? annotation_weights[2] : 0; }
 
-bool compare_book_entries(const BookEntry& a, const BookEntry& b) {
-    if (a.key_hi != b.key_hi) return a.key_hi < b.key_hi;
-    if (a.key_lo != b.key_lo) return a.key_lo < b.key_lo;
-    return static_cast<int32_t>(a.move) < static_cast<int32_t>(b.move);
-}
-
 bool compare_book_weights(const BookEntry& a, const BookEntry& b) { return a.weight > b.weight; }
-
-void flush_book_entries() {
-    std::printf("Writing to disk ...\n");
-    if (book_entry_count == 0) return;
-    std::sort(book_entries.begin(), book_entries.begin() + book_entry_count, compare_book_entries);
-    if (!merge_into_temporary(fold_equal_entries())) book_build_failed = 1;
-    book_entry_count = 0;
-}
 
 bool create_book(const char* file_name, int32_t tournament) {
     book_tournament = tournament != 0 ? 1 : 0;

@@ -57,17 +57,6 @@ TokenEnd read_token(std::FILE* input, int first, char* token) {
     return TOKEN_AT_SPACE;
 }
 
-void add_entry(int32_t weight) {
-    const PositionRecord& before = position_stack[game_ply - 1];
-    BookEntry& entry = book_entries[book_entry_count++];
-    entry.key_lo = static_cast<uint32_t>(before.hash_key);
-    entry.key_hi = book_key(before.hash_key);
-    entry.move = pack_book_move(before.move_played);
-    entry.weight = weight;
-    ++book_position_count;
-    if (book_entry_count >= static_cast<int32_t>(book_entries.size())) flush_book_entries();
-}
-
 // The weight of an annotated move, from the run of '!' and '?' that ends it.
 int32_t annotation_weight(const char* token) {
     const size_t length = std::strlen(token);
@@ -246,12 +235,12 @@ int32_t read_tbook_line(std::FILE* input) {
 // would complain about it.
 int32_t add_book_move(const char* token) {
     if (token[0] == '\0' || !play_san_move(token) || book_build_failed) return 0;
-    add_entry(side_to_move == BLACK ? white_result_weight : black_result_weight);
+    add_book_entry(side_to_move == BLACK ? white_result_weight : black_result_weight);
     return 1;
 }
 
 int32_t add_tbook_move(const char* token) {
     if (token[0] == '\0' || !play_san_move(token) || book_build_failed) return 0;
-    add_entry(annotation_weight(token));
+    add_book_entry(annotation_weight(token));
     return 1;
 }

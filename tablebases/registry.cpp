@@ -4,7 +4,6 @@
 // regular file, is reported and passed over. A file of ours that cannot be
 // used ends the program: playing on with a part of the tables missing would
 // hide the damage.
-#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -85,12 +84,6 @@ bool register_file(int32_t id, int32_t side, const char* path) {
 
 }  // namespace
 
-void tb_fatal(const char* message, const char* path) {
-    std::printf("Tablebase file %s %s\n", path, message);
-    std::fflush(stdout);
-    std::exit(1);
-}
-
 int32_t tb_init(const char* directories) {
     close_all();
     tb_clear_cache();
@@ -124,9 +117,4 @@ int32_t tb_init(const char* directories) {
         }
     }
     return max_men;
-}
-
-int32_t tb_is_registered(int32_t id, int32_t side) {
-    if (id < 1 || id > tb_table_count() || (side != 0 && side != 1)) return 0;
-    return tb_files[id][side].file != nullptr ? 1 : 0;
 }

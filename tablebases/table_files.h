@@ -1,4 +1,5 @@
-// The registered table files, shared by registration and the value reader.
+// The registered table files, shared by registration and the value reader;
+// registration fills them, the value reader and the probe only read them.
 #pragma once
 
 #include <cstdint>
