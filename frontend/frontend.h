@@ -83,10 +83,8 @@ int32_t read_input_line(std::string& line, int32_t wait);
 // had ended, for a reader given a new standard input.
 void reset_input_reader();
 
-// Waits for one line and runs it.
-void xboard_read_and_handle();
-
-// Looks for input without blocking while a search runs.
+// Looks for input without blocking while a search runs, and hands a line
+// that has arrived to the protocol in use (frontend/seams.h).
 void poll_input();
 
 // What a line that arrives during a search does, by the rules of its
@@ -185,6 +183,11 @@ enum CommandId : int32_t {
 // The command a line names: the first keyword that the line begins with.
 int32_t find_command(const char* line);
 void xboard_handle_command(const char* line);
+// Waits for one line and runs it.
+void xboard_read_and_handle();
+// What a line read while a search runs does under xboard: "?" moves now,
+// what the search stands on waits for its end, the rest runs at once.
+void xboard_handle_line_in_search(const char* line);
 int32_t has_colon(const char* text);
 // Prints head and text, a command's argument as received: the text's own line
 // end ends the line, and one is added when it has none, so that no answer
@@ -234,11 +237,9 @@ bool find_legal_move(const Move& wanted, Move& found);
 [[noreturn]] void game_loop();
 void play_turn();
 
-// The UCI front end: uci_loop serves the rest of the run, uci_poll_input is
-// the input poll of its searches. Both read through read_input_line, which
-// may already hold lines that arrived with "uci".
+// The UCI front end, which serves the rest of the run. It reads through
+// read_input_line, which may already hold lines that arrived with "uci".
 [[noreturn]] void uci_loop();
-void uci_poll_input();
 
 // The benchmark: one fixed position searched for five minutes.
 inline constexpr const char* BENCH_FEN = "r5k/ppp2r1p/3p3b/3Pn/1n2PPp/1P2K1P/PBB1N2q/R2Q3R b";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/frontend.h"
+#include "frontend/seams.h"
 #include "search/search.h"
 
 namespace {
@@ -68,53 +69,6 @@ void hand_out(std::string& line) {
     pending.clear();
 }
 
-InSearch rule_for_xboard_command(int32_t id) {
-    switch (id) {
-        // They replace or take back the position the search stands on, or
-        // change what kind of search should run.
-        case CMD_NEW:
-        case CMD_FORCE:
-        case CMD_UNDO:
-        case CMD_SETBOARD:
-        case CMD_REMOVE:
-        case CMD_ANALYZE:
-        case CMD_MIRROR:
-        case CMD_WHITE:
-        case CMD_BLACK:
-            return InSearch::HOLD_AND_STOP;
-        // They read the position, which inside a search is the node being
-        // searched, or start a loop or a long job of their own.
-        case CMD_UCI:
-        case CMD_BENCH:
-        case CMD_CREATE_BOOK:
-        case CMD_CREATE_TBOOK:
-        case CMD_DIAGRAM:
-        case CMD_EVAL:
-        case CMD_BK:
-        case CMD_GO:
-            return InSearch::HOLD_AND_STOP_ENDLESS;
-        // Leaving analysis ends the analysis search; otherwise it changes nothing.
-        case CMD_EXIT:
-            return analyze_mode == 1 ? InSearch::HOLD_AND_STOP : InSearch::RUN;
-        // The protocol answers a ping only once the move being thought
-        // about has been sent; a move received then is the next turn's.
-        case CMD_PING:
-        case CMD_USERMOVE:
-            return search_is_endless() ? InSearch::RUN : InSearch::HOLD;
-        default:
-            return InSearch::RUN;
-    }
-}
-
-InSearch rule_for_xboard_line(const char* line) {
-    const int32_t id = find_command(line);
-    if (id == CMD_QUIT) return InSearch::RUN;
-    if (line[0] == '?') return InSearch::MOVE_NOW;
-    const InSearch rule = rule_for_xboard_command(id);
-    // Once a line waits, every later one waits behind it, so they run in order.
-    return held_count() > 0 && rule == InSearch::RUN ? InSearch::HOLD : rule;
-}
-
 }  // namespace
 
 int32_t read_input_line(std::string& line, int32_t wait) {
@@ -142,27 +96,11 @@ void reset_input_reader() {
     input_ended = false;
 }
 
-void xboard_read_and_handle() {
-    static std::string line;
-    read_input_line(line, 1);
-    xboard_handle_command(line.c_str());
-}
-
 void poll_input() {
     if (batch_run == 1) return;
-    // Under UCI the UCI front end reads the lines, whichever search polls.
-    if (uci_mode) {
-        uci_poll_input();
-        return;
-    }
     static std::string line;
     if (!read_input_line(line, 0)) return;
-
-    if (!hold_or_stop(rule_for_xboard_line(line.c_str()), line.c_str())) return;
-    const int32_t outer = command_in_search;
-    command_in_search = 1;
-    xboard_handle_command(line.c_str());
-    command_in_search = outer;
+    line_in_search_seam(line.c_str());
 }
 
 bool hold_or_stop(InSearch rule, const char* line) {

@@ -8,6 +8,7 @@
 #include "board/move_text.h"
 #include "frontend/frontend.h"
 #include "frontend/keywords.h"
+#include "frontend/seams.h"
 #include "search/search.h"
 #include "search/tt.h"
 
@@ -59,6 +60,7 @@ int32_t find_uci_command(const char* line) {
 
 void uci_loop() {
     uci_mode = 1;
+    line_in_search_seam = uci_handle_line_in_search;
     uci_move_text = 1;
     if constexpr (!kRelease043) xboard_mode = 0;
     // An xboard analysis left running would turn every "go" into an endless search.
@@ -107,10 +109,4 @@ void uci_handle_line_in_search(const char* line) {
     // behind it, so the commands of the next search keep their order.
     if (rule == InSearch::RUN && held_count() > 0 && find_uci_command(line) == UCI_SETOPTION) rule = InSearch::HOLD;
     if (hold_or_stop(rule, line)) uci_handle_command(line);
-}
-
-void uci_poll_input() {
-    static std::string line;
-    if (read_input_line(line, 0) == 0) return;
-    uci_handle_line_in_search(line.c_str());
 }

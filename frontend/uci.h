@@ -1,5 +1,5 @@
 // The UCI front end: its command handler and the commands that need more
-// than a line of it. uci_loop and uci_poll_input are in frontend.h.
+// than a line of it. uci_loop is in frontend.h.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "board/board.h"
@@ -322,6 +323,12 @@ void print_with_argument(const char* head, const char* text) {
 }
 
 int32_t has_colon(const char* text) { return std::strchr(text, ':') != nullptr ? 1 : 0; }
+
+void xboard_read_and_handle() {
+    static std::string line;
+    read_input_line(line, 1);
+    xboard_handle_command(line.c_str());
+}
 
 int32_t find_command(const char* line) {
     const Keyword<CommandId>* k = find_keyword<LetterCase::EXACT>(keywords, line);

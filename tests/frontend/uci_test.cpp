@@ -12,6 +12,7 @@
 #include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/game_setup.h"
+#include "frontend/seams.h"
 #include "frontend/settings.h"
 #include "frontend/uci.h"
 #include "search/search.h"
@@ -39,7 +40,9 @@ std::string fen_of_board() {
 class UciTest : public testing::Test {
 protected:
     void SetUp() override {
+        // As "uci" leaves them.
         uci_mode = 1;
+        line_in_search_seam = uci_handle_line_in_search;
         uci_move_text = 1;
         xboard_mode = 0;
         uci_debug = 0;
@@ -55,6 +58,7 @@ protected:
     void TearDown() override {
         think_hook = nullptr;
         uci_mode = 0;
+        line_in_search_seam = xboard_handle_line_in_search;
         uci_move_text = 0;
         uci_debug = 0;
         ponder_state = PONDER_NONE;
@@ -515,7 +519,7 @@ TEST_F(UciTest, HashSizeMakesANewTable) {
 class UciInputTest : public UciTest {
 protected:
     void send(const std::string& text) const { input.send(text); }
-    static std::string poll() { return output_of(uci_poll_input); }
+    static std::string poll() { return output_of(poll_input); }
     StdinPipe input;
 };
 
@@ -629,9 +633,9 @@ TEST_F(UciInputTest, QuitAndEndOfInputEndTheProgramDuringASearch) {
     send("position startpos\n");
     poll();
     send("quit\n");
-    EXPECT_EXIT(uci_poll_input(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(poll_input(), testing::ExitedWithCode(0), "");
     input.end();
-    EXPECT_EXIT(uci_poll_input(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(poll_input(), testing::ExitedWithCode(0), "");
 }
 
 // A search that only "stop" or "ponderhit" can end keeps its "bestmove"
