@@ -23,8 +23,8 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
-#include "frontend/frontend.h"
 #include "frontend/game_setup.h"
+#include "frontend/init.h"
 #include "frontend/settings.h"
 
 namespace {

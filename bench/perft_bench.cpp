@@ -21,8 +21,8 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
-#include "frontend/frontend.h"
 #include "frontend/game_setup.h"
+#include "frontend/init.h"
 
 namespace {
 

@@ -24,8 +24,9 @@
 #include "board/keys.h"
 #include "board/move_text.h"
 #include "eval/eval.h"
-#include "frontend/frontend.h"
 #include "frontend/game_setup.h"
+#include "frontend/init.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 

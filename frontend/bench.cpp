@@ -1,3 +1,5 @@
+#include "frontend/bench.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -5,8 +7,12 @@
 #include <cstdlib>
 
 #include "board/board.h"
-#include "frontend/frontend.h"
+#include "frontend/clock.h"
+#include "frontend/file_lines.h"
 #include "frontend/game_setup.h"
+#include "frontend/input.h"
+#include "frontend/number_text.h"
+#include "frontend/protocol_state.h"
 #include "frontend/seams.h"
 #include "frontend/settings.h"
 #include "search/search.h"

@@ -1,10 +1,12 @@
+#include "frontend/clock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
 
 #include "board/board.h"
-#include "frontend/frontend.h"
+#include "frontend/protocol_state.h"
 #include "frontend/seams.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "frontend/config.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -5,7 +7,7 @@
 #include <cstring>
 
 #include "board/move_text.h"
-#include "frontend/frontend.h"
+#include "frontend/file_lines.h"
 #include "frontend/keywords.h"
 #include "frontend/settings.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "frontend/file_lines.h"
 
-#include "frontend/frontend.h"
+#include <cstdio>
 
 int32_t read_file_line(std::FILE* file, char* line, int32_t size) {
     int32_t length = 0;

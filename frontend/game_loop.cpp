@@ -1,3 +1,5 @@
+#include "frontend/game_loop.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -8,11 +10,14 @@
 #include "board/score.h"
 #include "board/status.h"
 #include "eval/eval.h"
-#include "frontend/frontend.h"
+#include "frontend/clock.h"
 #include "frontend/game_setup.h"
+#include "frontend/input.h"
 #include "frontend/move_reader.h"
+#include "frontend/protocol_state.h"
 #include "frontend/seams.h"
 #include "frontend/settings.h"
+#include "frontend/xboard.h"
 #include "search/output_text.h"
 #include "search/search.h"
 

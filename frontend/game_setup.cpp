@@ -4,7 +4,8 @@
 
 #include "board/board.h"
 #include "board/fen.h"
-#include "frontend/frontend.h"
+#include "frontend/clock.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"

@@ -1,10 +1,13 @@
+#include "frontend/init.h"
+
 #include <cstdint>
 
 #include "board/attack.h"
 #include "board/keys.h"
 #include "book/book.h"
 #include "eval/eval.h"
-#include "frontend/frontend.h"
+#include "frontend/clock.h"
+#include "frontend/config.h"
 #include "frontend/settings.h"
 #include "release043/release043.h"
 #include "search/tt.h"

@@ -1,3 +1,5 @@
+#include "frontend/input.h"
+
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -5,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "frontend/frontend.h"
+#include "frontend/protocol_state.h"
 #include "frontend/seams.h"
 #include "search/search.h"
 

@@ -3,7 +3,12 @@
 #include <cstring>
 
 #include "board/keys.h"
-#include "frontend/frontend.h"
+#include "frontend/bench.h"
+#include "frontend/clock.h"
+#include "frontend/game_loop.h"
+#include "frontend/init.h"
+#include "frontend/input.h"
+#include "frontend/protocol_state.h"
 
 int main(int argc, char** argv) {
     // Everything printed shows at once also when the output goes to a file

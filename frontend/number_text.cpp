@@ -1,6 +1,6 @@
-#include <algorithm>
+#include "frontend/number_text.h"
 
-#include "frontend/frontend.h"
+#include <algorithm>
 
 int32_t read_decimal(const char*& p, int64_t& value) {
     const char* q = p;

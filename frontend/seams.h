@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
-#include "frontend/frontend.h"
+#include "frontend/clock.h"
+#include "frontend/input.h"
+#include "frontend/xboard.h"
 #include "search/search.h"
 
 inline void (*think_seam)() = think;

@@ -2,7 +2,7 @@
 
 #include "board/board.h"
 #include "board/move_text.h"
-#include "frontend/frontend.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
 
 void set_default_settings() {

@@ -6,9 +6,11 @@
 
 #include "board/board.h"
 #include "board/move_text.h"
-#include "frontend/frontend.h"
+#include "frontend/input.h"
 #include "frontend/keywords.h"
+#include "frontend/protocol_state.h"
 #include "frontend/seams.h"
+#include "frontend/xboard.h"
 #include "search/search.h"
 #include "search/tt.h"
 

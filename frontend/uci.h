@@ -1,5 +1,5 @@
-// The UCI front end: its command handler and the commands that need more
-// than a line of it. uci_loop is in frontend.h.
+// The UCI front end: its command loop and handler, and the commands that
+// need more than a line of it.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,10 @@ enum UciCommand : int32_t {
 // move token of at most 14 with the blank that ends it.
 inline constexpr int32_t UCI_FEN_SIZE = 124;
 inline constexpr int32_t UCI_TOKEN_SIZE = 16;
+
+// The UCI front end, which serves the rest of the run. It reads through
+// read_input_line, which may already hold lines that arrived with "uci".
+[[noreturn]] void uci_loop();
 
 // The first command word that the line begins with, compared with case.
 int32_t find_uci_command(const char* line);

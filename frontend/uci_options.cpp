@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/frontend.h"
+#include "frontend/identity.h"
 #include "frontend/keywords.h"
+#include "frontend/number_text.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
 #include "frontend/uci.h"
 #include "search/tt.h"

@@ -5,7 +5,6 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/make.h"
-#include "frontend/frontend.h"
 #include "frontend/game_setup.h"
 #include "frontend/keywords.h"
 #include "frontend/move_reader.h"

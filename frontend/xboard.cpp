@@ -1,3 +1,5 @@
+#include "frontend/xboard.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,11 +15,17 @@
 #include "board/move_text.h"
 #include "book/book.h"
 #include "eval/eval.h"
-#include "frontend/frontend.h"
+#include "frontend/bench.h"
+#include "frontend/clock.h"
 #include "frontend/game_setup.h"
+#include "frontend/identity.h"
+#include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/move_reader.h"
+#include "frontend/number_text.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
+#include "frontend/uci.h"
 #include "release043/release043.h"
 #include "search/search.h"
 #include "search/tt.h"

@@ -1,7 +1,9 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/frontend.h"
+#include "frontend/input.h"
+#include "frontend/protocol_state.h"
+#include "frontend/xboard.h"
 #include "search/search.h"
 
 namespace {

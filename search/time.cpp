@@ -2,7 +2,8 @@
 #include <cstdio>
 
 #include "board/board.h"
-#include "frontend/frontend.h"
+#include "frontend/clock.h"
+#include "frontend/protocol_state.h"
 #include "search/search.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
-#include "frontend/frontend.h"
+#include "frontend/protocol_state.h"
 #include "search/poll_hook.h"
 #include "search/search.h"
 #include "support/positions.h"

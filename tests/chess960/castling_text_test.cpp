@@ -6,7 +6,6 @@
 #include "board/board.h"
 #include "board/move_text.h"
 #include "board/status.h"
-#include "frontend/frontend.h"
 #include "frontend/move_reader.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"

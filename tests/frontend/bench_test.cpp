@@ -11,9 +11,12 @@
 
 #include "board/board.h"
 #include "frontend/batch_hooks.h"
-#include "frontend/frontend.h"
+#include "frontend/bench.h"
 #include "frontend/game_setup.h"
+#include "frontend/input.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
+#include "frontend/xboard.h"
 #include "search/search.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"

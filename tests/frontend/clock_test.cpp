@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "board/board.h"
-#include "frontend/frontend.h"
+#include "frontend/clock.h"
 #include "support/positions.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "board/move_text.h"
-#include "frontend/frontend.h"
+#include "frontend/config.h"
 #include "frontend/settings.h"
 #include "support/positions.h"
 

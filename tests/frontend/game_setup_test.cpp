@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "frontend/frontend.h"
 #include "frontend/game_setup.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "board/board.h"
-#include "frontend/frontend.h"
 #include "frontend/game_setup.h"
+#include "frontend/input.h"
+#include "frontend/protocol_state.h"
 #include "search/search.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"

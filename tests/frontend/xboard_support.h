@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/frontend.h"
 #include "frontend/game_setup.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
+#include "frontend/xboard.h"
 #include "search/search.h"
 
 inline std::string run(const std::string& line) {

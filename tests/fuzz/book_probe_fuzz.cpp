@@ -10,7 +10,7 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "book/book.h"
-#include "frontend/frontend.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
 #include "fuzz_support.h"
 #include "search/search.h"

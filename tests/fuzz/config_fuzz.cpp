@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "board/move_text.h"
-#include "frontend/frontend.h"
+#include "frontend/config.h"
 #include "frontend/settings.h"
 #include "fuzz_support.h"
-#include "tablebases/egtb.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "tablebases/egtb.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/status.h"
-#include "frontend/frontend.h"
 #include "frontend/game_setup.h"
 #include "frontend/move_reader.h"
 #include "fuzz_support.h"

@@ -5,9 +5,9 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/status.h"
-#include "frontend/frontend.h"
 #include "frontend/move_reader.h"
 #include "frontend/settings.h"
+#include "frontend/xboard.h"
 #include "release043/release043.h"
 #include "support/positions.h"
 

@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "board/keys.h"
 #include "board/make.h"
-#include "frontend/frontend.h"
+#include "frontend/protocol_state.h"
 #include "frontend/xboard_support.h"
 #include "support/positions.h"
 

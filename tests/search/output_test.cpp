@@ -8,7 +8,7 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "frontend/batch_hooks.h"
-#include "frontend/frontend.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"

@@ -10,7 +10,7 @@
 #include "board/move_text.h"
 #include "board/movegen.h"
 #include "frontend/batch_hooks.h"
-#include "frontend/frontend.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
 #include "search/poll_hook.h"
 #include "search/search.h"

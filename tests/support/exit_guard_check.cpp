@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/frontend.h"
+#include "frontend/xboard.h"
 
 // The one test of a binary that checks the guard in test_main: it ends the
 // program as "quit" does, with status 0, and the run must still fail and

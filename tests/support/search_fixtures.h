@@ -11,7 +11,7 @@
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/batch_hooks.h"
-#include "frontend/frontend.h"
+#include "frontend/protocol_state.h"
 #include "frontend/settings.h"
 #include "search/poll_hook.h"
 #include "search/search.h"

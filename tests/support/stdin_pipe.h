@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/frontend.h"
+#include "frontend/input.h"
 
 class StdinPipe {
 public:

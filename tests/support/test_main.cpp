@@ -6,7 +6,7 @@
 
 #include "board/keys.h"
 #include "frontend/batch_hooks.h"
-#include "frontend/frontend.h"
+#include "frontend/init.h"
 #include "search/poll_hook.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frontend/frontend.h"
+#include "frontend/config.h"
 #include "frontend/settings.h"
 #include "tablebases/egtb.h"
 #include "tablebases/tables.h"

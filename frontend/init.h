@@ -1,0 +1,4 @@
+// Start-up of the program.
+#pragma once
+
+void init_engine();
