@@ -25,7 +25,7 @@
 #include "eval/eval.h"
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
-#include "frontend/settings.h"
+#include "settings.h"
 
 namespace {
 

@@ -27,7 +27,6 @@
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "search/search.h"
 
 namespace {

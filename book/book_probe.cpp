@@ -2,8 +2,8 @@
 
 #include "board/board.h"
 #include "book/book.h"
-#include "frontend/settings.h"
 #include "platform/files.h"
+#include "settings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "board/attack.h"
 #include "board/board.h"
 #include "eval/eval.h"
-#include "frontend/settings.h"
+#include "settings.h"
 
 namespace {
 

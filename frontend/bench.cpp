@@ -14,8 +14,8 @@
 #include "frontend/number_text.h"
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
-#include "frontend/settings.h"
 #include "search/search.h"
+#include "settings.h"
 
 namespace {
 

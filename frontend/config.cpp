@@ -9,8 +9,8 @@
 #include "board/move_text.h"
 #include "frontend/file_lines.h"
 #include "frontend/keywords.h"
-#include "frontend/settings.h"
 #include "platform/files.h"
+#include "settings.h"
 
 namespace {
 

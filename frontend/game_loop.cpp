@@ -16,10 +16,10 @@
 #include "frontend/move_reader.h"
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
-#include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "settings.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "board/fen.h"
 #include "frontend/clock.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "settings.h"
 
 void start_clocks() {
     position_stack[0].clock[WHITE] = default_time_control;

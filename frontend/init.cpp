@@ -8,7 +8,7 @@
 #include "eval/eval.h"
 #include "frontend/clock.h"
 #include "frontend/config.h"
-#include "frontend/settings.h"
+#include "frontend/defaults.h"
 #include "release043/release043.h"
 #include "search/tt.h"
 #include "tablebases/egtb.h"

@@ -13,9 +13,9 @@
 #include "frontend/number_text.h"
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
-#include "frontend/settings.h"
 #include "frontend/uci.h"
 #include "search/search.h"
+#include "settings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "frontend/keywords.h"
 #include "frontend/number_text.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "frontend/uci.h"
 #include "search/tt.h"
+#include "settings.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "frontend/move_reader.h"
 #include "frontend/number_text.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "frontend/uci.h"
 #include "release043/release043.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "settings.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "book/book.h"
 #include "frontend/clock.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "settings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "board/movegen.h"
 #include "board/score.h"
 #include "eval/eval.h"
-#include "frontend/settings.h"
 #include "search/node_steps.h"
 #include "search/search.h"
+#include "settings.h"
 
 // One node of the quiescence search, for both releases: where release 0.4.3
 // differs the step says so with `if constexpr (kRelease043)`.

@@ -2,8 +2,8 @@
 
 #include "board/board.h"
 #include "eval/eval.h"
-#include "frontend/settings.h"
 #include "search/search.h"
+#include "settings.h"
 
 namespace {
 

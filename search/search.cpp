@@ -11,10 +11,10 @@
 #include "frontend/clock.h"
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
-#include "frontend/settings.h"
 #include "search/extension.h"
 #include "search/node_steps.h"
 #include "search/search.h"
+#include "settings.h"
 #include "tablebases/egtb.h"
 
 // One node of the zero-window search, for both releases: `search` walks the

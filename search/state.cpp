@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "frontend/settings.h"
 #include "search/search.h"
+#include "settings.h"
 
 void reset_search() {
     nodes = 0;

@@ -12,9 +12,9 @@
 #include "frontend/input.h"
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
-#include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "settings.h"
 
 namespace {
 

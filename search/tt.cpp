@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "frontend/settings.h"
 #include "search/search.h"
+#include "settings.h"
 
 uint64_t tt_buckets_for_hash_mb(int64_t megabytes) {
     const uint64_t bytes = static_cast<uint64_t>(std::clamp<int64_t>(megabytes, 0, HASH_MB_MAX)) << 20;

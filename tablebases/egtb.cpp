@@ -4,7 +4,7 @@
 
 #include "board/board.h"
 #include "board/score.h"
-#include "frontend/settings.h"
+#include "settings.h"
 #include "tablebases/tablebases.h"
 
 namespace {

@@ -9,24 +9,46 @@ can be read and changed without the files that call it.
 
 reads the objects of PROGRAM (veltrun by default: veltrun, veltrun-frc or
 veltrun-043) from a configured and built CMake tree, e.g. build/release, and
-prints each loop with its files and the calls within it. The exit status is
-0; the figures are for reading, not for a limit."""
+prints each loop with its files and the calls within it. A file that only
+takes a function's address (a seam's function pointer set to it) reaches it
+through the pointer, not by a call of its own; such a link is marked "by
+address". Objects left in the tree by sources that have since gone are not
+read. The exit status is 0; the figures are for reading, not for a limit."""
 import os
 import subprocess
 import sys
 
 
+def source_dir(build_dir):
+    """The source tree of a configured CMake tree; None when it cannot tell."""
+    try:
+        with open(os.path.join(build_dir, "CMakeCache.txt")) as cache:
+            for line in cache:
+                if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                    return line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    return None
+
+
 def objects(build_dir, program):
+    """The objects of the program by source file, and how many were left out
+    because their source file is gone."""
     root = os.path.join(build_dir, "CMakeFiles", f"{program}-engine.dir")
     if not os.path.isdir(root):
         sys.exit(f"no objects of {program} in {build_dir}: build it first")
-    found = {}
+    sources = source_dir(build_dir)
+    found, stale = {}, 0
     for directory, _, files in os.walk(root):
         for name in files:
             if name.endswith(".cpp.o"):
                 path = os.path.join(directory, name)
-                found[os.path.relpath(path, root)[:-len(".o")]] = path
-    return found
+                source = os.path.relpath(path, root)[:-len(".o")]
+                if sources is not None and not os.path.exists(os.path.join(sources, source)):
+                    stale += 1
+                    continue
+                found[source] = path
+    return found, stale
 
 
 def symbols(path):
@@ -40,6 +62,18 @@ def symbols(path):
         elif len(parts) == 3 and parts[1] == "T":
             defined.add(parts[2])
     return defined, used
+
+
+def called(path):
+    """The symbols the object calls (or jumps to), as against those whose
+    address it only takes."""
+    out = subprocess.run(["readelf", "-rW", path], capture_output=True, text=True, check=True).stdout
+    calls = set()
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) >= 5 and parts[2].endswith("PLT32"):
+            calls.add(parts[4])
+    return calls
 
 
 def loops(graph):
@@ -78,23 +112,28 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     program = sys.argv[2] if len(sys.argv) == 3 else "veltrun"
-    files = objects(sys.argv[1], program)
-    defined_in, uses = {}, {}
+    files, stale = objects(sys.argv[1], program)
+    defined_in, uses, calls = {}, {}, {}
     for source, path in files.items():
         defined, used = symbols(path)
         uses[source] = used
+        calls[source] = called(path)
         for symbol in defined:
             defined_in[symbol] = source
-    graph = {source: {defined_in[s] for s in used if s in defined_in and defined_in[s] != source}
-             for source, used in uses.items()}
+    graph, by_call = {}, {}
+    for source, used in uses.items():
+        targets = {s: defined_in[s] for s in used if s in defined_in and defined_in[s] != source}
+        graph[source] = set(targets.values())
+        by_call[source] = {target for s, target in targets.items() if s in calls[source]}
     found = loops(graph)
     in_loops = sum(len(component) for component in found)
-    print(f"{program}: {len(files)} files, {in_loops} of them in {len(found)} call loop(s)")
+    left_out = f" ({stale} object(s) of removed sources left out)" if stale else ""
+    print(f"{program}: {len(files)} files, {in_loops} of them in {len(found)} call loop(s){left_out}")
     for component in found:
         members = set(component)
         print(f"\nloop of {len(component)} files:")
         for source in component:
-            callees = sorted(graph[source] & members)
+            callees = [c if c in by_call[source] else f"{c} (by address)" for c in sorted(graph[source] & members)]
             print(f"  {source} -> {', '.join(callees)}")
 
 

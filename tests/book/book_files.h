@@ -14,7 +14,7 @@
 
 #include "board/board.h"
 #include "book/book.h"
-#include "frontend/settings.h"
+#include "settings.h"
 
 struct TestRecord {
     uint32_t key;

@@ -11,7 +11,7 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "eval/eval.h"
-#include "frontend/settings.h"
+#include "settings.h"
 #include "support/positions.h"
 
 // FEN of the current position; mirrored, the ranks are reversed, the colours

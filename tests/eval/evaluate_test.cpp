@@ -10,7 +10,7 @@
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "eval_support.h"
-#include "frontend/settings.h"
+#include "settings.h"
 #include "support/positions.h"
 
 namespace {

@@ -14,7 +14,8 @@
 
 #include "board/move_text.h"
 #include "frontend/config.h"
-#include "frontend/settings.h"
+#include "frontend/defaults.h"
+#include "settings.h"
 #include "support/positions.h"
 
 namespace {

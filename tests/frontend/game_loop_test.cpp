@@ -11,9 +11,9 @@
 #include "frontend/game_setup.h"
 #include "frontend/input.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "settings.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 

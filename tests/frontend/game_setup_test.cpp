@@ -5,9 +5,9 @@
 #include "board/board.h"
 #include "frontend/game_setup.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "settings.h"
 #include "support/stdin_pipe.h"
 
 namespace {

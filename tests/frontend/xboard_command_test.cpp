@@ -17,10 +17,10 @@
 #include "frontend/identity.h"
 #include "frontend/move_reader.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "frontend/xboard_support.h"
 #include "search/search.h"
+#include "settings.h"
 #include "support/positions.h"
 
 namespace {

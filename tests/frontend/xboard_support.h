@@ -9,9 +9,9 @@
 
 #include "frontend/game_setup.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "search/search.h"
+#include "settings.h"
 
 inline std::string run(const std::string& line) {
     testing::internal::CaptureStdout();

@@ -18,8 +18,8 @@
 #include "board/movegen.h"
 #include "book/book.h"
 #include "frontend/game_setup.h"
-#include "frontend/settings.h"
 #include "fuzz_support.h"
+#include "settings.h"
 
 namespace {
 

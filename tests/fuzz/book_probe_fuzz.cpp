@@ -11,9 +11,9 @@
 #include "board/movegen.h"
 #include "book/book.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "fuzz_support.h"
 #include "search/search.h"
+#include "settings.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "board/move_text.h"
 #include "frontend/config.h"
-#include "frontend/settings.h"
 #include "fuzz_support.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "settings.h"
 #include "tablebases/egtb.h"
 
 namespace {

@@ -20,14 +20,15 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
+#include "frontend/defaults.h"
 #include "frontend/game_loop.h"
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
 #include "frontend/input.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "settings.h"
 #include "variant.h"
 
 namespace {

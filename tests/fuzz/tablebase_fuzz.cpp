@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "frontend/game_setup.h"
-#include "frontend/settings.h"
 #include "fuzz_support.h"
 #include "search/search.h"
+#include "settings.h"
 #include "tablebases/egtb.h"
 #include "tablebases/tablebases.h"
 

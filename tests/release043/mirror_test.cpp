@@ -6,9 +6,9 @@
 #include "board/make.h"
 #include "board/status.h"
 #include "frontend/move_reader.h"
-#include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "release043/release043.h"
+#include "settings.h"
 #include "support/positions.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "eval/eval.h"
 #include "eval/eval_support.h"
-#include "frontend/settings.h"
+#include "settings.h"
 #include "support/positions.h"
 
 namespace {

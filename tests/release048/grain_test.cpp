@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frontend/settings.h"
 #include "search/search.h"
+#include "settings.h"
 #include "support/search_fixtures.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "board/move_text.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "settings.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 

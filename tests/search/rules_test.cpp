@@ -6,8 +6,8 @@
 #include "board/fen.h"
 #include "board/make.h"
 #include "eval/eval.h"
-#include "frontend/settings.h"
 #include "search/search.h"
+#include "settings.h"
 #include "support/positions.h"
 #include "support/search_fixtures.h"
 

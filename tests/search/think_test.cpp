@@ -11,7 +11,6 @@
 #include "board/movegen.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "search/poll_hook.h"
 #include "search/search.h"
 #include "support/positions.h"

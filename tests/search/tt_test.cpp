@@ -10,8 +10,8 @@
 
 #include "board/board.h"
 #include "board/fen.h"
-#include "frontend/settings.h"
 #include "search/search.h"
+#include "settings.h"
 #include "support/positions.h"
 
 namespace {

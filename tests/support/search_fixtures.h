@@ -12,10 +12,10 @@
 #include "eval/eval.h"
 #include "frontend/batch_hooks.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
 #include "search/poll_hook.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "settings.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 

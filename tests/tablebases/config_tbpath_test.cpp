@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "frontend/config.h"
-#include "frontend/settings.h"
+#include "settings.h"
 #include "tablebases/egtb.h"
 #include "tablebases/tables.h"
 

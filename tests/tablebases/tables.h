@@ -16,8 +16,8 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/movegen.h"
-#include "frontend/settings.h"
 #include "search/search.h"
+#include "settings.h"
 #include "support/positions.h"
 #include "tablebases/egtb.h"
 

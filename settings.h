@@ -1,6 +1,7 @@
 // Settings: one global per configuration key or UCI option, given its
 // built-in default at start-up, then overridden from veltrun.ini and by the
-// protocols.
+// protocols. The search, the evaluation, the book and the tablebases read
+// them, so they sit beside variant.h rather than in any one of those.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,3 @@ inline int32_t show_curr_line;
 inline TimeControl default_time_control;
 
 enum PlayingStyle : int32_t { STYLE_NORMAL = 0, STYLE_ACTIVE = 1, STYLE_AGGRESSIVE = 2, STYLE_SUICIDAL = 3 };
-
-// Built-in defaults of the settings and of the time control.
-void set_default_settings();

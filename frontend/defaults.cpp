@@ -1,9 +1,11 @@
+#include "frontend/defaults.h"
+
 #include <cstring>
 
 #include "board/board.h"
 #include "board/move_text.h"
 #include "frontend/protocol_state.h"
-#include "frontend/settings.h"
+#include "settings.h"
 
 void set_default_settings() {
     if constexpr (kRelease043) {
