@@ -9,8 +9,8 @@
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/protocol_state.h"
+#include "frontend/reply.h"
 #include "frontend/seams.h"
-#include "frontend/xboard.h"
 #include "search/search.h"
 #include "search/tt.h"
 

@@ -24,6 +24,7 @@
 #include "frontend/move_reader.h"
 #include "frontend/number_text.h"
 #include "frontend/protocol_state.h"
+#include "frontend/reply.h"
 #include "frontend/uci.h"
 #include "release043/release043.h"
 #include "search/search.h"
@@ -324,11 +325,6 @@ void set_side_to_move(int32_t side) {
 }
 
 }  // namespace
-
-void print_with_argument(const char* head, const char* text) {
-    const size_t length = std::strlen(text);
-    std::printf("%s%s%s", head, text, length > 0 && text[length - 1] == '\n' ? "" : "\n");
-}
 
 int32_t has_colon(const char* text) { return std::strchr(text, ':') != nullptr ? 1 : 0; }
 

@@ -64,7 +64,3 @@ void xboard_read_and_handle();
 void xboard_handle_line_in_search(const char* line);
 
 int32_t has_colon(const char* text);
-// Prints head and text, a command's argument as received: the text's own line
-// end ends the line, and one is added when it has none, so that no answer
-// runs into the next.
-void print_with_argument(const char* head, const char* text);
