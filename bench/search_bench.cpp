@@ -23,7 +23,7 @@
 #include "board/board.h"
 #include "board/keys.h"
 #include "board/move_text.h"
-#include "eval/eval.h"
+#include "eval/pawn_hash.h"
 #include "frontend/frontend.h"
 #include "frontend/game_setup.h"
 #include "frontend/settings.h"

@@ -2,8 +2,10 @@
 
 #include "board/attack.h"
 #include "board/keys.h"
+#include "board/square_tables.h"
 #include "book/book.h"
-#include "eval/eval.h"
+#include "eval/distance.h"
+#include "eval/tables.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "release043/release043.h"

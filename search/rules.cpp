@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "board/board.h"
-#include "eval/eval.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 
