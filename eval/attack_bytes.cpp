@@ -6,6 +6,7 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/exchange_table.h"
 #include "eval/attack_bytes.h"
 #include "eval/set_attacks.h"
 #include "eval/sides.h"
@@ -19,8 +20,8 @@ constexpr int32_t rook_mobility[16] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3,
 
 constexpr int32_t at_most(int32_t value, int32_t limit) { return value < limit ? value : limit; }
 
-// The piece terms both builders find on their way; each is worked out the
-// same way whichever builder meets the man.
+// The piece terms both builders add on their way, written once so that the
+// two builders cannot come to score a man differently.
 
 // A bishop shut in by its own pawns on its colour, centre ones counting
 // more, while the centre is closed; the fewer squares it reaches, the worse.

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "board/exchange_table.h"
 #include "eval/pawn_hash.h"
 #include "eval/square_sets.h"
 

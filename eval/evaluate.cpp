@@ -2,7 +2,7 @@
 #include <array>
 
 #include "board/board.h"
-#include "board/piece_values.h"
+#include "board/square_tables.h"
 #include "eval/attack_bytes.h"
 #include "eval/centre.h"
 #include "eval/development.h"

@@ -17,7 +17,7 @@ struct PassedPawnScore {
 int32_t pawn_structure_balance(const PawnHashEntry& e, const PieceCounts counts[2]);
 void passed_pawn_scores(const PawnHashEntry& e, const PieceCounts counts[2], PassedPawnScore scores[2]);
 
-// One side's sums, for the tests that check each side apart.
-// The side's pawn-structure sum, pawn chains included.
+// One side's sums, for the tests that check each side apart: the
+// structure, pawn chains included, and the passed pawns.
 int32_t pawn_structure_score(int32_t side, const PawnHashEntry& e, const PieceCounts& enemy);
 PassedPawnScore passed_pawn_score(int32_t side, const PawnHashEntry& e, const PieceCounts counts[2]);

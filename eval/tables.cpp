@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "board/square_tables.h"
 #include "eval/distance.h"
 #include "eval/tables.h"
 

@@ -8,7 +8,6 @@
 
 #include "board/board.h"
 #include "board/exchange_table.h"
-#include "board/square_tables.h"
 
 // 1 on the squares of a1's colour (dark), 0 on the others and off the board.
 inline constexpr std::array<uint8_t, 256> square_colour = [] {
