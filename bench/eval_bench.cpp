@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/exchange_table.h"
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
+#include "eval/pawn_hash.h"
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
 #include "settings.h"
@@ -105,19 +107,19 @@ struct Digest {
 void digest_entry(Digest& d, const PawnHashEntry& e) {
     d.add(e.key);
     for (int32_t side = 0; side < 2; ++side) {
-        d.add_bytes(isolated_pawns(e, side), 4);
-        d.add_bytes(doubled_pawns(e, side), 4);
-        d.add_bytes(backward_pawns(e, side), 4);
-        d.add_bytes(passed_pawns(e, side), 8);
-        d.add(pawn_files(e, side));
+        d.add_bytes(e.isolated[side], 4);
+        d.add_bytes(e.doubled[side], 4);
+        d.add_bytes(e.backward[side], 4);
+        d.add_bytes(e.passed[side], 8);
+        d.add(e.pawn_files[side]);
     }
-    const int32_t fields[] = {e.storm_kingside_w,     e.storm_kingside_b,    e.storm_queenside_w,
-                              e.storm_queenside_b,    e.min_file_w,          e.max_file_w,
-                              e.min_file_b,           e.max_file_b,          e.chain_w,
-                              e.chain_b,              e.centre_type,         e.light_pawns_w,
-                              e.dark_pawns_w,         e.light_pawns_b,       e.dark_pawns_b,
-                              e.light_centre_pawns_w, e.dark_centre_pawns_w, e.light_centre_pawns_b,
-                              e.dark_centre_pawns_b};
+    const int32_t fields[] = {e.storm_kingside[WHITE],     e.storm_kingside[BLACK],    e.storm_queenside[WHITE],
+                              e.storm_queenside[BLACK],    e.min_file[WHITE],          e.max_file[WHITE],
+                              e.min_file[BLACK],           e.max_file[BLACK],          e.chain[WHITE],
+                              e.chain[BLACK],              e.centre_type,              e.light_pawns[WHITE],
+                              e.dark_pawns[WHITE],         e.light_pawns[BLACK],       e.dark_pawns[BLACK],
+                              e.light_centre_pawns[WHITE], e.dark_centre_pawns[WHITE], e.light_centre_pawns[BLACK],
+                              e.dark_centre_pawns[BLACK]};
     for (int32_t v : fields) d.add(v);
 }
 

@@ -23,7 +23,7 @@
 #include "board/board.h"
 #include "board/keys.h"
 #include "board/move_text.h"
-#include "eval/eval.h"
+#include "eval/pawn_hash.h"
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
 #include "frontend/protocol_state.h"

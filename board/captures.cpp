@@ -2,9 +2,10 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/exchange_table.h"
 #include "board/generation.h"
 #include "board/movegen.h"
-#include "eval/eval.h"
+#include "board/piece_values.h"
 
 // Captures and queen promotions for the quiescence search. A capture of a
 // man worth less than the capturer is kept only when the exchange table,

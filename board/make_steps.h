@@ -12,7 +12,8 @@
 #include "board/board.h"
 #include "board/castling.h"
 #include "board/keys.h"
-#include "eval/eval.h"
+#include "board/piece_values.h"
+#include "board/square_tables.h"
 
 namespace make_steps {
 

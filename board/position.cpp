@@ -4,7 +4,8 @@
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/movegen.h"
-#include "eval/eval.h"
+#include "board/piece_values.h"
+#include "board/square_tables.h"
 
 namespace {
 

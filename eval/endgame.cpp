@@ -3,7 +3,10 @@
 #include <cstdlib>
 
 #include "board/board.h"
-#include "eval/eval.h"
+#include "eval/distance.h"
+#include "eval/endgame.h"
+#include "eval/sides.h"
+#include "eval/tables.h"
 
 namespace {
 
@@ -85,8 +88,6 @@ int32_t pawn_ending_side(int32_t side, int32_t& margin) {
     return score;
 }
 
-}  // namespace
-
 int32_t eval_kxk(int32_t lone_side, int32_t queens, int32_t rooks, int32_t bishops, int32_t knights, int32_t pawns) {
     if (queens == 0 && rooks == 0 && bishops == 0 && pawns == 0 && knights <= 2) return 0;
     const int32_t lone_king = king_square(lone_side);
@@ -104,6 +105,8 @@ int32_t eval_krkm(int32_t rook_side) {
         r = lone_king_edge[king] - 60;
     return side_to_move == rook_side ? r : -r;
 }
+
+}  // namespace
 
 int32_t eval_kpk(int32_t pawn_side) {
     // Seen from the pawn's side: the pawn runs up the board.
@@ -131,6 +134,8 @@ int32_t eval_kpk(int32_t pawn_side) {
     if ((ahead == 15 || ahead == 16 || ahead == 17) && enemy_king == own_king + 32) return w != 0 ? drawn : d - 700;
     return for_mover(128 - d);
 }
+
+namespace {
 
 int32_t eval_krpkr() {
     const PositionRecord& record = current_record();
@@ -199,6 +204,8 @@ int32_t eval_krpkr() {
     return for_mover(v);
 }
 
+}  // namespace
+
 int32_t eval_pawn_ending() {
     int32_t white_margin;
     int32_t black_margin;
@@ -223,4 +230,83 @@ int32_t eval_pawn_ending() {
         }
     }
     return side_to_move == WHITE ? white - black : black - white;
+}
+
+namespace {
+
+// Endings that a bishop and one rook pawn cannot win: the defending king
+// sits on or in front of the queening corner of the wrong colour.
+bool wrong_rook_pawn_draw(int32_t side, const Material& m, const PieceCounts& c, const PawnHashEntry& pawns) {
+    const int32_t enemy = 1 - side;
+    if (m.total[enemy] != 0 || c.queens != 0 || c.rooks != 0 || c.knights != 0 || c.bishops == 0 ||
+        m.pawns[side] != 1)
+        return false;
+    const int32_t pawn = pawns.passed[side][0];
+    const int32_t defender = side_square(side, king_square(enemy));
+    const int32_t pawn_seen = side_square(side, pawn);
+    const int32_t file = file_of(pawn);
+    // The corner's colour from white's side; black's corner has the other colour.
+    const bool light_corner = (file == 0) == (side == WHITE);
+    const int32_t wrong_bishops = light_corner ? DARK_BISHOP : LIGHT_BISHOP;
+    if (c.bishop_colours != wrong_bishops) return false;
+    const bool in_front = rank_of(defender) > rank_of(pawn_seen);
+    if (file == 0)
+        return defender == A8 || defender == B8 || defender == B7 || (file_of(defender) <= 1 && in_front);
+    if (file == 7)
+        return defender == H8 || defender == G8 || defender == G7 || (file_of(defender) >= 6 && in_front);
+    return false;
+}
+
+}  // namespace
+
+// Release 0.4.3 knows no rook endings.
+bool special_endgame_score(const PositionRecord& r, const Material& m, const PieceCounts c[2],
+                           const PawnHashEntry& pawns, int32_t s, int32_t& score) {
+    const int32_t wm = m.total[WHITE];
+    const int32_t bm = m.total[BLACK];
+    const int32_t balance = r.material[0] - r.material[1];
+    if (wm == PAWN_VALUE && bm == 0)
+        score = eval_kpk(WHITE);
+    else if (bm == PAWN_VALUE && wm == 0)
+        score = eval_kpk(BLACK);
+    else if (bm == 0 && m.non_pawn[WHITE] >= ROOK_VALUE)
+        score = s * eval_kxk(BLACK, c[WHITE].queens, c[WHITE].rooks, c[WHITE].bishops, c[WHITE].knights,
+                             m.pawns[WHITE]) + balance;
+    else if (wm == 0 && m.non_pawn[BLACK] >= ROOK_VALUE)
+        score = -s * eval_kxk(WHITE, c[BLACK].queens, c[BLACK].rooks, c[BLACK].bishops, c[BLACK].knights,
+                              m.pawns[BLACK]) + balance;
+    else if (m.pawns[WHITE] + m.pawns[BLACK] == 0 && wm == ROOK_VALUE && bm == MINOR_VALUE)
+        score = eval_krkm(WHITE);
+    else if (m.pawns[WHITE] + m.pawns[BLACK] == 0 && bm == ROOK_VALUE && wm == MINOR_VALUE)
+        score = eval_krkm(BLACK);
+    else if (!kRelease043 && c[WHITE].rooks == 1 && c[BLACK].rooks == 1 && wm == ROOK_VALUE && bm == ROOK_VALUE)
+        score = 0;
+    else if (!kRelease043 && c[WHITE].rooks == 1 && c[BLACK].rooks == 1 &&
+             ((wm == ROOK_AND_PAWN && bm == ROOK_VALUE) || (bm == ROOK_AND_PAWN && wm == ROOK_VALUE)))
+        score = eval_krpkr();
+    else if (wrong_rook_pawn_draw(WHITE, m, c[WHITE], pawns) || wrong_rook_pawn_draw(BLACK, m, c[BLACK], pawns))
+        score = 0;
+    else
+        return false;
+    return true;
+}
+
+// Scale factors: rook and minor against rook, bishops of opposite colours,
+// and the lone minor. Release 0.4.3 scales the knight like the bishop.
+HardEndings hard_endings(const Material& m, const PieceCounts c[2]) {
+    HardEndings h{};
+    const auto rook_and_minor_scale = [](const PieceCounts& own) { return kRelease043 || own.bishops != 0 ? 2 : 4; };
+    if (m.pawns[WHITE] == 0 && m.total[WHITE] == ROOK_AND_MINOR && m.non_pawn[BLACK] == ROOK_VALUE)
+        h.scale[WHITE] = rook_and_minor_scale(c[WHITE]);
+    else if (m.pawns[BLACK] == 0 && m.total[BLACK] == ROOK_AND_MINOR && m.non_pawn[WHITE] == ROOK_VALUE)
+        h.scale[BLACK] = rook_and_minor_scale(c[BLACK]);
+    if (m.non_pawn[WHITE] == MINOR_VALUE && m.non_pawn[BLACK] == MINOR_VALUE && c[WHITE].bishops != 0 &&
+        c[BLACK].bishops != 0 && c[WHITE].bishop_colours != c[BLACK].bishop_colours) {
+        h.scale[WHITE] = 1;
+        h.scale[BLACK] = 1;
+    }
+    for (int32_t side = 0; side < 2; ++side)
+        if (m.non_pawn[side] == MINOR_VALUE && m.pawns[side] == 0 && m.non_pawn[1 - side] == 0)
+            h.cannot_win[side] = true;
+    return h;
 }

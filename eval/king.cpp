@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "board/board.h"
-#include "eval/eval.h"
+#include "board/exchange_table.h"
+#include "eval/king.h"
+#include "eval/sides.h"
 
 namespace {
 
@@ -42,76 +43,6 @@ constexpr std::array<int32_t, 70> king_attack_table = [] {
     for (int32_t i = 12; i < 70; ++i) t[i] = i <= 27 ? 160 + 40 * (i - 12) : 760;
     return t;
 }();
-
-constexpr int32_t centre_kind_value[32] = {0, 4, 2, 6, 1, 5, 3, 7, 1, 5, 3, 7, 2, 3, 3, 3,
-                                           0, 4, 2, 6, 1, 5, 3, 3, 1, 5, 3, 3, 2, 2, 2, 2};
-
-// The same weighed by a centre square's weight (1-4), by the whole attack byte.
-constexpr std::array<std::array<uint8_t, 256>, 5> weighed_centre_value = [] {
-    std::array<std::array<uint8_t, 256>, 5> t{};
-    for (int32_t weight = 1; weight <= 4; ++weight)
-        for (int32_t byte = 0; byte < 256; ++byte)
-            t[weight][byte] = static_cast<uint8_t>(weight * centre_kind_value[byte >> 3]);
-    return t;
-}();
-
-constexpr std::array<int32_t, 50> development_penalty = [] {
-    std::array<int32_t, 50> t{0, 0, -1, -2, -3, -5, -8, -12, -16, -20, -26, -32};
-    for (int32_t i = 12; i < 50; ++i) t[i] = i <= 31 ? -38 - 10 * (i - 12) : -228;
-    return t;
-}();
-
-struct WeightedSquare {
-    int32_t square;
-    int32_t weight;
-};
-
-// White's centre squares; black's are their rank mirrors.
-constexpr WeightedSquare centre_squares[12] = {
-    {C4, 1}, {D4, 2}, {E4, 2}, {F4, 1}, {C5, 2}, {D5, 3}, {E5, 3}, {F5, 2}, {C6, 3}, {D6, 4}, {E6, 4}, {F6, 3},
-};
-
-// The square of a white square as the side sees it.
-constexpr int32_t at(int32_t side, int32_t white_square) { return side_square(side, white_square); }
-
-// Development faults counted over the whole back rank, since the men of a
-// Chess960 game start anywhere on it. Each build calls one of the two
-// counts and discards the other.
-[[maybe_unused]] int32_t chess960_development_faults(int32_t side, const PawnHashEntry& e) {
-    const int32_t up = forward(side);
-    const int32_t files = pawn_files(e, side);
-    int32_t count = 0;
-    for (int32_t file = 0; file < 8; ++file) {
-        const int32_t sq = at(side, square_of(file, 0));
-        const int32_t code = board[sq];
-        if (code == own_piece(side, WHITE_ROOK) && (files & (1 << file)) != 0) count += 1;
-        if (code == own_piece(side, WHITE_KNIGHT)) count += 5;
-        if (code == own_piece(side, WHITE_BISHOP))
-            count += is_piece_of(board[sq + up - 1], side) && is_piece_of(board[sq + up + 1], side) ? 7 : 3;
-    }
-    return count;
-}
-
-[[maybe_unused]] int32_t standard_development_faults(int32_t side, const PawnHashEntry& e) {
-    const int32_t files = pawn_files(e, side);
-    const int32_t pawn = own_piece(side, WHITE_PAWN);
-    const int32_t knight = own_piece(side, WHITE_KNIGHT);
-    const int32_t bishop = own_piece(side, WHITE_BISHOP);
-    const int32_t rook = own_piece(side, WHITE_ROOK);
-    const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
-    const auto own_man = [side, &on](int32_t white_square) { return is_piece_of(on(white_square), side); };
-    int32_t count = 0;
-    if (on(A1) == rook && (files & 1) != 0) count += 2;
-    if (on(B1) == knight) count += 5;
-    if (on(C1) == bishop) count += own_man(B2) && own_man(D2) ? 7 : 3;
-    if (on(D1) == own_piece(side, WHITE_QUEEN)) count += 1;
-    if (on(F1) == bishop) count += own_man(E2) && own_man(G2) ? 7 : 3;
-    if (on(G1) == knight) count += 5;
-    if (on(H1) == rook && (files & 0x80) != 0) count += 2;
-    if (on(E3) == bishop && on(E2) == pawn) count += on(F1) == bishop ? 5 : 3;
-    if (on(D3) == bishop && on(D2) == pawn) count += on(C1) == bishop ? 5 : 3;
-    return count;
-}
 
 // The shelter of the king by what stands on eight squares around it: own
 // pawns and bishops beside it and in front, own pawns two ranks ahead. A
@@ -256,55 +187,6 @@ int32_t shelter_of(auto side, int32_t centre_type) {
     return floor_div_pow2(-(king_attack_table[index] * enemy_non_pawn_material), 12);
 }
 
-int32_t centre_control_of(auto side) {
-    const uint8_t* const attacks = attacks_of(side);
-    int32_t v = 0;
-    for (const WeightedSquare& c : centre_squares)
-        v += weighed_centre_value[c.weight][attacks[at(side, c.square)]];
-    return v;
-}
-
-int32_t development_of(auto side, const PawnHashEntry& e) {
-    int32_t count;
-    if constexpr (kChess960)
-        count = chess960_development_faults(side, e);
-    else
-        count = standard_development_faults(side, e);
-    return development_penalty[std::min(count, 49)];
-}
-
-int32_t trapped_bishops_of(auto side) {
-    const int32_t bishop = own_piece(side, WHITE_BISHOP);
-    const int32_t enemy_pawn = own_piece(1 - side, WHITE_PAWN);
-    int32_t v = 0;
-    for (const auto& [corner, pawn] : {std::pair{A7, B6}, std::pair{H7, G6}}) {
-        const int32_t from = at(side, corner);
-        const int32_t to = at(side, pawn);
-        if (board[from] == bishop && board[to] == enemy_pawn && see(from, to) <= 0) v -= 150;
-    }
-    return v;
-}
-
-int32_t shut_in_rooks_of(auto side, const PawnHashEntry& e) {
-    const int32_t k = king_square(side);
-    const int32_t rook = own_piece(side, WHITE_ROOK);
-    const int32_t pawn = own_piece(side, WHITE_PAWN);
-    const int32_t files = pawn_files(e, side);
-    const auto on = [side](int32_t white_square) { return board[at(side, white_square)]; };
-    const auto lost = [side](int32_t white_bit) {
-        // Only the Chess960 build asks whether castling could still free the rook.
-        if constexpr (!kChess960) return true;
-        return (current_record().castling_lost & (side == WHITE ? white_bit : white_bit << 2)) != 0;
-    };
-    if ((k == at(side, F1) || k == at(side, G1)) && (on(H1) == rook || on(H2) == rook) && (files & 0x80) != 0 &&
-        lost(LOST_WHITE_OO))
-        return on(H2) == pawn && on(G2) == EMPTY && on(H3) == own_piece(1 - side, WHITE_BISHOP) ? -94 : -64;
-    if ((k == at(side, C1) || k == at(side, B1)) && (on(A1) == rook || on(A2) == rook || on(B1) == rook) &&
-        (files & 1) != 0 && lost(LOST_WHITE_OOO))
-        return -64;
-    return 0;
-}
-
 }  // namespace
 
 int32_t king_shelter(int32_t side, int32_t centre_type) {
@@ -318,25 +200,9 @@ int32_t king_attack(int32_t side, int32_t enemy_non_pawn_material) {
 int32_t pawn_storm(int32_t side, const PawnHashEntry& e) {
     const int32_t white_file = file_of(king_square(WHITE));
     const int32_t black_file = file_of(king_square(BLACK));
-    if (white_file <= 3 && black_file >= 5) return side == WHITE ? e.storm_kingside_w : e.storm_queenside_b;
-    if (white_file >= 5 && black_file <= 3) return side == WHITE ? e.storm_queenside_w : e.storm_kingside_b;
+    if (white_file <= 3 && black_file >= 5) return side == WHITE ? e.storm_kingside[WHITE] : e.storm_queenside[BLACK];
+    if (white_file >= 5 && black_file <= 3) return side == WHITE ? e.storm_queenside[WHITE] : e.storm_kingside[BLACK];
     return 0;
-}
-
-int32_t centre_control(int32_t side) {
-    return with_side(side, [&](auto s) { return centre_control_of(s); });
-}
-
-int32_t development(int32_t side, const PawnHashEntry& e) {
-    return with_side(side, [&](auto s) { return development_of(s, e); });
-}
-
-int32_t trapped_bishops(int32_t side) {
-    return with_side(side, [&](auto s) { return trapped_bishops_of(s); });
-}
-
-int32_t shut_in_rooks(int32_t side, const PawnHashEntry& e) {
-    return with_side(side, [&](auto s) { return shut_in_rooks_of(s, e); });
 }
 
 int32_t king_shelter_balance(int32_t centre_type) {
@@ -350,13 +216,3 @@ void king_attacks(const int32_t non_pawn_material[2], int32_t safety[2]) {
 
 int32_t pawn_storm_balance(const PawnHashEntry& e) { return pawn_storm(WHITE, e) - pawn_storm(BLACK, e); }
 
-int32_t centre_control_balance() { return centre_control_of(WHITE_SIDE) - centre_control_of(BLACK_SIDE); }
-
-int32_t development_balance(const PawnHashEntry& e) {
-    return development_of(WHITE_SIDE, e) - development_of(BLACK_SIDE, e);
-}
-
-int32_t trapped_and_shut_in_balance(const PawnHashEntry& e) {
-    return trapped_bishops_of(WHITE_SIDE) - trapped_bishops_of(BLACK_SIDE) + shut_in_rooks_of(WHITE_SIDE, e) -
-           shut_in_rooks_of(BLACK_SIDE, e);
-}

@@ -4,7 +4,10 @@
 #include <cstdlib>
 
 #include "board/board.h"
-#include "eval/eval.h"
+#include "eval/pawns.h"
+#include "eval/sides.h"
+#include "eval/square_sets.h"
+#include "eval/tables.h"
 
 namespace {
 
@@ -143,7 +146,6 @@ void fill_list(uint8_t* list, int32_t capacity, SquareSet s) {
 // pawns in square order.
 template <int32_t Side>
 void analyse_pawns(PawnHashEntry& e, SquareSet own, SquareSet enemy) {
-    const bool white = Side == WHITE;
     const SquareSet in_front_of_own = fill_behind<Side>(behind<Side>(own));
     const SquareSet behind_own = fill_ahead<Side>(ahead<Side>(own));
     const SquareSet in_front_of_enemy = fill_behind<Side>(behind<Side>(enemy));
@@ -162,10 +164,10 @@ void analyse_pawns(PawnHashEntry& e, SquareSet own, SquareSet enemy) {
         own & ~isolated &
         ((two_ahead & ~supported) |
          (three_ahead & ~two_ahead & relative_ranks<Side>(0x0E) & ~behind<Side>(supported)));
-    fill_list(white ? e.isolated_w : e.isolated_b, 4, isolated & ~in_front_of_own);
-    fill_list(white ? e.doubled_w : e.doubled_b, 4, doubled);
-    fill_list(white ? e.backward_w : e.backward_b, 4, backward);
-    fill_list(white ? e.passed_w : e.passed_b, 8, passed);
+    fill_list(e.isolated[Side], 4, isolated & ~in_front_of_own);
+    fill_list(e.doubled[Side], 4, doubled);
+    fill_list(e.backward[Side], 4, backward);
+    fill_list(e.passed[Side], 8, passed);
 
     // Chains: a neighbour on the right, else a defender diagonally behind.
     const SquareSet low = relative_ranks<Side>(0x07);
@@ -192,37 +194,24 @@ void analyse_pawns(PawnHashEntry& e, SquareSet own, SquareSet enemy) {
     const auto dark = static_cast<uint8_t>(count_of(own & ~LIGHT_SET));
     const auto light_centre = static_cast<uint8_t>(count_of(own & LIGHT_SET & CENTRE_FILES_SET));
     const auto dark_centre = static_cast<uint8_t>(count_of(own & ~LIGHT_SET & CENTRE_FILES_SET));
-    if (white) {
-        e.pawn_files_w = static_cast<uint8_t>(files);
-        e.min_file_w = static_cast<int8_t>(min_file);
-        e.max_file_w = static_cast<int8_t>(max_file);
-        e.chain_w = static_cast<int16_t>(chain);
-        e.storm_kingside_w = static_cast<int16_t>(kingside);
-        e.storm_queenside_w = static_cast<int16_t>(queenside);
-        e.light_pawns_w = light;
-        e.dark_pawns_w = dark;
-        e.light_centre_pawns_w = light_centre;
-        e.dark_centre_pawns_w = dark_centre;
-    } else {
-        e.pawn_files_b = static_cast<uint8_t>(files);
-        e.min_file_b = static_cast<int8_t>(min_file);
-        e.max_file_b = static_cast<int8_t>(max_file);
-        e.chain_b = static_cast<int16_t>(chain);
-        e.storm_kingside_b = static_cast<int16_t>(kingside);
-        e.storm_queenside_b = static_cast<int16_t>(queenside);
-        e.light_pawns_b = light;
-        e.dark_pawns_b = dark;
-        e.light_centre_pawns_b = light_centre;
-        e.dark_centre_pawns_b = dark_centre;
-    }
+    e.pawn_files[Side] = static_cast<uint8_t>(files);
+    e.min_file[Side] = static_cast<int8_t>(min_file);
+    e.max_file[Side] = static_cast<int8_t>(max_file);
+    e.chain[Side] = static_cast<int16_t>(chain);
+    e.storm_kingside[Side] = static_cast<int16_t>(kingside);
+    e.storm_queenside[Side] = static_cast<int16_t>(queenside);
+    e.light_pawns[Side] = light;
+    e.dark_pawns[Side] = dark;
+    e.light_centre_pawns[Side] = light_centre;
+    e.dark_centre_pawns[Side] = dark_centre;
 }
 
 // A white pawn with a black pawn directly in front of it.
 bool blocked_white_pawn(int32_t square) { return board[square] == WHITE_PAWN && board[square + 16] == BLACK_PAWN; }
 
 int32_t centre_type_of(const PawnHashEntry& e) {
-    const int32_t n = file_has(e.pawn_files_w, 3) + file_has(e.pawn_files_w, 4) + file_has(e.pawn_files_b, 3) +
-                      file_has(e.pawn_files_b, 4);
+    const int32_t n = file_has(e.pawn_files[WHITE], 3) + file_has(e.pawn_files[WHITE], 4) +
+                      file_has(e.pawn_files[BLACK], 3) + file_has(e.pawn_files[BLACK], 4);
     if (n < 2) return 0;
     for (int32_t rank = 1; rank <= 5; ++rank) {
         if (board[square_of(3, rank)] == WHITE_PAWN && board[square_of(4, rank + 1)] == BLACK_PAWN) return 4;
@@ -306,7 +295,7 @@ namespace {
     };
 
     int32_t score = 0;
-    const uint8_t* isolated = isolated_pawns(e, side);
+    const uint8_t* isolated = e.isolated[side];
     for (int32_t i = 0; i < 4 && isolated[i] != 0; ++i) {
         const int32_t p = isolated[i];
         if (relative_rank(side, p) > 4) continue;
@@ -326,8 +315,8 @@ namespace {
         score -= v;
     }
 
-    const uint8_t* backward = backward_pawns(e, side);
-    const int32_t enemy_files = pawn_files(e, 1 - side);
+    const uint8_t* backward = e.backward[side];
+    const int32_t enemy_files = e.pawn_files[1 - side];
     for (int32_t i = 0; i < 4 && backward[i] != 0; ++i) {
         const int32_t p = backward[i];
         if (relative_rank(side, p) > 4) continue;
@@ -356,15 +345,15 @@ namespace {
         score -= v;
     }
 
-    const uint8_t* doubled = doubled_pawns(e, side);
+    const uint8_t* doubled = e.doubled[side];
     for (int32_t i = 0; i < 4 && doubled[i] != 0; ++i) score -= doubled_penalty[file_of(doubled[i])];
 
-    return score + (side == WHITE ? e.chain_w : e.chain_b);
+    return score + e.chain[side];
 }
 
 [[gnu::always_inline]] inline PassedPawnScore passed_of(auto side, const PawnHashEntry& e,
                                                         const PieceCounts counts[2]) {
-    const uint8_t* passed = passed_pawns(e, side);
+    const uint8_t* passed = e.passed[side];
     // Most structures have none: nothing below is worth setting up for them.
     if (passed[0] == 0) return {0, 0};
     const int32_t up = forward(side);

@@ -3,7 +3,11 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/piece_values.h"
+#include "board/square_tables.h"
+#include "eval/attack_bytes.h"
 #include "eval/eval.h"
+#include "eval/tables.h"
 
 namespace {
 

@@ -4,13 +4,16 @@
 
 #include "board/attack.h"
 #include "board/keys.h"
+#include "board/square_tables.h"
 #include "book/book.h"
-#include "eval/eval.h"
+#include "eval/distance.h"
+#include "eval/tables.h"
 #include "frontend/clock.h"
 #include "frontend/config.h"
 #include "frontend/defaults.h"
 #include "release043/release043.h"
 #include "search/tt.h"
+#include "settings.h"
 #include "tablebases/egtb.h"
 
 namespace {

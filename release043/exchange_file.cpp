@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "eval/eval.h"
+#include "board/exchange_table.h"
 #include "platform/files.h"
 #include "release043/release043.h"
 

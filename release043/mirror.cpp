@@ -1,6 +1,6 @@
 #include "board/board.h"
 #include "board/fen.h"
-#include "eval/eval.h"
+#include "board/square_tables.h"
 #include "release043/release043.h"
 
 namespace {

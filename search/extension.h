@@ -11,6 +11,8 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/exchange_table.h"
+#include "board/piece_values.h"
 #include "eval/eval.h"
 #include "search/node_steps.h"
 #include "search/search.h"

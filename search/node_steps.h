@@ -6,9 +6,11 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/exchange_table.h"
 #include "board/keys.h"
 #include "board/packed_move.h"
 #include "eval/eval.h"
+#include "eval/pawn_hash.h"
 #include "search/search.h"
 #include "search/tt.h"
 

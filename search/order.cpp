@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "board/movegen.h"
+#include "board/piece_values.h"
 #include "eval/eval.h"
 #include "search/search.h"
 

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "board/board.h"
-#include "eval/eval.h"
 #include "search/search.h"
 #include "settings.h"
 

@@ -7,6 +7,7 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "board/score.h"
+#include "eval/distance.h"
 #include "eval/eval.h"
 #include "frontend/clock.h"
 #include "frontend/protocol_state.h"

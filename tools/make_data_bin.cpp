@@ -3,7 +3,7 @@
 // a closing 255. Usage: make-data-bin OUTPUT...
 #include <cstdio>
 
-#include "eval/eval.h"
+#include "eval/tables.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/exchange_table.h"
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
 #include "board/status.h"
-#include "eval/eval.h"
 #include "support/positions.h"
 
 namespace {

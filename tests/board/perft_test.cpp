@@ -8,11 +8,12 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/exchange_table.h"
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/piece_values.h"
 #include "board/status.h"
-#include "eval/eval.h"
 #include "support/positions.h"
 
 // Node counts of the well-known perft positions, and at every node of a

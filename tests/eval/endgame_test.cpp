@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board/exchange_table.h"
+#include "board/piece_values.h"
+#include "eval/endgame.h"
 #include "eval/eval.h"
 #include "eval_support.h"
 #include "support/positions.h"

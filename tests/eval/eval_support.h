@@ -11,6 +11,7 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "eval/eval.h"
+#include "eval/pawn_hash.h"
 #include "settings.h"
 #include "support/positions.h"
 

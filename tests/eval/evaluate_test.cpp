@@ -5,10 +5,16 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/exchange_table.h"
 #include "board/fen.h"
 #include "board/make.h"
 #include "board/movegen.h"
+#include "eval/attack_bytes.h"
 #include "eval/eval.h"
+#include "eval/king.h"
+#include "eval/pawn_hash.h"
+#include "eval/sides.h"
+#include "eval/square_sets.h"
 #include "eval_support.h"
 #include "settings.h"
 #include "support/positions.h"
@@ -109,7 +115,7 @@ bool deliberately_asymmetric() {
     }
     const PawnHashEntry& e = *pawn_hash_probe(current_record().pawn_key);
     for (int32_t side = 0; side < 2; ++side)
-        if (doubled_pawns(e, side)[3] != 0 || backward_pawns(e, side)[3] != 0 || passed_pawns(e, side)[7] != 0)
+        if (e.doubled[side][3] != 0 || e.backward[side][3] != 0 || e.passed[side][7] != 0)
             return true;
     return false;
 }

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board/piece_values.h"
+#include "eval/centre.h"
+#include "eval/development.h"
 #include "eval/eval.h"
+#include "eval/king.h"
+#include "eval/pawn_hash.h"
+#include "eval/trapped_pieces.h"
 #include "eval_support.h"
 #include "support/positions.h"
 

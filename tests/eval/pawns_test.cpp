@@ -7,7 +7,10 @@
 #include "board/board.h"
 #include "board/keys.h"
 #include "board/make.h"
+#include "eval/attack_bytes.h"
 #include "eval/eval.h"
+#include "eval/pawn_hash.h"
+#include "eval/pawns.h"
 #include "eval_support.h"
 #include "support/positions.h"
 
@@ -24,39 +27,39 @@ using Names = std::vector<std::string>;
 
 TEST(PawnAnalysis, DoubledIsolatedBackwardAndPassed) {
     const PawnHashEntry& tripled = cold_pawn_entry("4k3/8/8/8/P7/P7/P7/4K3 w -");
-    EXPECT_EQ(squares_of(tripled.doubled_w, 4), (Names{"a3", "a4"}));
-    EXPECT_EQ(squares_of(tripled.isolated_w, 4), (Names{"a4"}));
-    EXPECT_EQ(squares_of(tripled.passed_w, 8), (Names{"a2", "a3", "a4"}));
+    EXPECT_EQ(squares_of(tripled.doubled[WHITE], 4), (Names{"a3", "a4"}));
+    EXPECT_EQ(squares_of(tripled.isolated[WHITE], 4), (Names{"a4"}));
+    EXPECT_EQ(squares_of(tripled.passed[WHITE], 8), (Names{"a2", "a3", "a4"}));
 
     const PawnHashEntry& pair = cold_pawn_entry("4k3/8/8/8/P7/P7/8/4K3 w -");
-    EXPECT_EQ(squares_of(pair.isolated_w, 4), (Names{"a4"}));
-    EXPECT_EQ(squares_of(pair.doubled_w, 4), (Names{"a4"}));
+    EXPECT_EQ(squares_of(pair.isolated[WHITE], 4), (Names{"a4"}));
+    EXPECT_EQ(squares_of(pair.doubled[WHITE], 4), (Names{"a4"}));
 
     const PawnHashEntry& backward = cold_pawn_entry("4k3/8/8/4p3/4P3/3P4/8/4K3 w -");
-    EXPECT_EQ(squares_of(backward.backward_w, 4), (Names{"d3"}));
-    EXPECT_EQ(squares_of(backward.isolated_b, 4), (Names{"e5"}));
-    EXPECT_EQ(squares_of(backward.passed_w, 8), Names{});
-    EXPECT_EQ(backward.chain_w, 7);  // e4 defended by d3
-    EXPECT_EQ(backward.pawn_files_w, 0x18);
-    EXPECT_EQ(backward.min_file_w, 3);
-    EXPECT_EQ(backward.max_file_w, 4);
-    EXPECT_EQ(backward.min_file_b, 4);
+    EXPECT_EQ(squares_of(backward.backward[WHITE], 4), (Names{"d3"}));
+    EXPECT_EQ(squares_of(backward.isolated[BLACK], 4), (Names{"e5"}));
+    EXPECT_EQ(squares_of(backward.passed[WHITE], 8), Names{});
+    EXPECT_EQ(backward.chain[WHITE], 7);  // e4 defended by d3
+    EXPECT_EQ(backward.pawn_files[WHITE], 0x18);
+    EXPECT_EQ(backward.min_file[WHITE], 3);
+    EXPECT_EQ(backward.max_file[WHITE], 4);
+    EXPECT_EQ(backward.min_file[BLACK], 4);
 }
 
 TEST(PawnAnalysis, StormSumsRoundTowardMinusInfinity) {
     // f2 and g2 stand side by side: -5 + floor(-5/2) and -6 + floor(-6/2).
     const PawnHashEntry& e = cold_pawn_entry("4k3/8/8/8/8/8/5PP1/4K3 w -");
-    EXPECT_EQ(e.storm_kingside_w, -8 - 9);
-    EXPECT_EQ(e.storm_queenside_w, 0);
+    EXPECT_EQ(e.storm_kingside[WHITE], -8 - 9);
+    EXPECT_EQ(e.storm_queenside[WHITE], 0);
     const PawnHashEntry& black = cold_pawn_entry("4k3/5pp1/8/8/8/8/8/4K3 b -");
-    EXPECT_EQ(black.storm_kingside_b, -8 - 9);
+    EXPECT_EQ(black.storm_kingside[BLACK], -8 - 9);
 }
 
 // A set-up may hold fifteen pawns a side; their sums need more than a byte.
 TEST(PawnAnalysis, SumsOfManyPawnsDoNotWrap) {
     // a4-g4 and a5-f5 have a right neighbour (10 each), g5 is defended (7).
     const PawnHashEntry& e = cold_pawn_entry("4k3/8/8/PPPPPPP1/PPPPPPPP/8/8/4K3 w -");
-    EXPECT_EQ(e.chain_w, 7 * 10 + 6 * 10 + 7);
+    EXPECT_EQ(e.chain[WHITE], 7 * 10 + 6 * 10 + 7);
 }
 
 struct CentreCase {
@@ -89,9 +92,9 @@ TEST(PawnHash, PositionWithoutPawnsFindsTheZeroEntry) {
     evaluate();
     const PawnHashEntry* e = pawn_hash_probe(0);
     ASSERT_EQ(e, &pawn_hash[0]);
-    EXPECT_EQ(e->passed_w[0], 0);
-    EXPECT_EQ(e->min_file_w, 0);
-    EXPECT_EQ(e->max_file_w, 0);
+    EXPECT_EQ(e->passed[WHITE][0], 0);
+    EXPECT_EQ(e->min_file[WHITE], 0);
+    EXPECT_EQ(e->max_file[WHITE], 0);
 }
 
 TEST(PawnHash, EntryBelongsToTheFullKey) {
@@ -152,7 +155,7 @@ TEST(PawnHash, StructuresSharingASlotReplaceEachOther) {
 TEST(PawnHash, OverfullListDoesNotDependOnPieceListOrder) {
     const char* fen = "4k3/8/2n5/8/P2P4/P2P3P/P2P3P/4K3 b -";
     const int32_t fresh = cold_evaluation(fen);
-    const Names doubled = squares_of(pawn_hash_probe(current_record().pawn_key)->doubled_w, 4);
+    const Names doubled = squares_of(pawn_hash_probe(current_record().pawn_key)->doubled[WHITE], 4);
     EXPECT_EQ(doubled, (Names{"a3", "d3", "h3", "a4"}));
 
     const Move capture = move_from(sq("c6"), sq("d4"));
@@ -161,7 +164,7 @@ TEST(PawnHash, OverfullListDoesNotDependOnPieceListOrder) {
     ASSERT_EQ(piece_list[king_square(WHITE)][1], sq("d4"));
     clear_pawn_hash();
     EXPECT_EQ(evaluate(), fresh);
-    EXPECT_EQ(squares_of(pawn_hash_probe(current_record().pawn_key)->doubled_w, 4), doubled);
+    EXPECT_EQ(squares_of(pawn_hash_probe(current_record().pawn_key)->doubled[WHITE], 4), doubled);
 }
 
 struct StructureCase {

@@ -8,7 +8,10 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/movegen.h"
+#include "board/piece_values.h"
+#include "board/square_tables.h"
 #include "eval/eval.h"
+#include "eval/sides.h"
 #include "eval_support.h"
 #include "support/positions.h"
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
-#include "eval/eval.h"
+#include "board/exchange_table.h"
+#include "board/square_tables.h"
+#include "eval/distance.h"
+#include "eval/tables.h"
 #include "support/positions.h"
 
 namespace {

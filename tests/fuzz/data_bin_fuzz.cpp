@@ -4,7 +4,7 @@
 // evaluates, generates captures and searches soundly with the values read.
 #include <cstring>
 
-#include "eval/eval.h"
+#include "board/exchange_table.h"
 #include "frontend/game_setup.h"
 #include "fuzz_support.h"
 #include "release043/release043.h"

@@ -3,8 +3,13 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/piece_values.h"
+#include "eval/attack_bytes.h"
+#include "eval/centre.h"
 #include "eval/eval.h"
 #include "eval/eval_support.h"
+#include "eval/pawn_hash.h"
+#include "eval/pawns.h"
 #include "release043/release043.h"
 #include "support/positions.h"
 

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "eval/eval.h"
+#include "board/exchange_table.h"
+#include "eval/tables.h"
 #include "release043/release043.h"
 
 namespace {

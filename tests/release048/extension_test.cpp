@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/exchange_table.h"
 #include "eval/eval.h"
 #include "search/search.h"
 #include "support/positions.h"

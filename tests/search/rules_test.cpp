@@ -5,7 +5,6 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/make.h"
-#include "eval/eval.h"
 #include "search/search.h"
 #include "settings.h"
 #include "support/positions.h"

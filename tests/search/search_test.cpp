@@ -9,7 +9,6 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/movegen.h"
-#include "eval/eval.h"
 #include "search/poll_hook.h"
 #include "search/search.h"
 #include "settings.h"

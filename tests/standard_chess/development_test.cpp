@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "eval/eval.h"
+#include "eval/development.h"
 #include "eval/eval_support.h"
+#include "eval/pawn_hash.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/exchange_table.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/batch_hooks.h"
