@@ -2,8 +2,8 @@
 
 #include "board/board.h"
 #include "frontend/frontend.h"
-#include "search/poll_hook.h"
 #include "search/search.h"
+#include "support/poll_hook.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 #include "tests/book/book_files.h"

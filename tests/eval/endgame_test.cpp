@@ -2,7 +2,7 @@
 
 #include "board/board.h"
 #include "eval/eval.h"
-#include "eval_support.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
-#include "eval_support.h"
 #include "frontend/settings.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "board/keys.h"
 #include "board/make.h"
 #include "eval/eval.h"
-#include "eval_support.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
-#include "eval_support.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

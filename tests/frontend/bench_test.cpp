@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "board/board.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/game_setup.h"
 #include "frontend/settings.h"
 #include "search/search.h"
+#include "support/batch_hooks.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 

@@ -6,12 +6,12 @@
 
 #include "board/board.h"
 #include "board/make.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/game_setup.h"
 #include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "support/batch_hooks.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 

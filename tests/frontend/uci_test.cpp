@@ -9,13 +9,13 @@
 
 #include "board/board.h"
 #include "board/move_text.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/game_setup.h"
 #include "frontend/settings.h"
 #include "frontend/uci.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "support/batch_hooks.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 

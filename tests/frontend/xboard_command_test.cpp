@@ -16,9 +16,9 @@
 #include "frontend/frontend.h"
 #include "frontend/move_reader.h"
 #include "frontend/settings.h"
-#include "frontend/xboard_support.h"
 #include "search/search.h"
 #include "support/positions.h"
+#include "support/xboard_support.h"
 
 namespace {
 

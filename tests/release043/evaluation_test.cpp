@@ -4,8 +4,8 @@
 
 #include "board/board.h"
 #include "eval/eval.h"
-#include "eval/eval_support.h"
 #include "release043/release043.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/settings.h"
-#include "search/poll_hook.h"
 #include "search/search.h"
+#include "support/poll_hook.h"
 #include "support/positions.h"
 #include "support/search_fixtures.h"
 

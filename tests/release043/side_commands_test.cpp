@@ -4,8 +4,8 @@
 #include "board/keys.h"
 #include "board/make.h"
 #include "frontend/frontend.h"
-#include "frontend/xboard_support.h"
 #include "support/positions.h"
+#include "support/xboard_support.h"
 
 namespace {
 

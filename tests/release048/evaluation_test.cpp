@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "eval/eval.h"
-#include "eval/eval_support.h"
 #include "frontend/settings.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

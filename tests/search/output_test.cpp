@@ -7,11 +7,11 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/move_text.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "support/batch_hooks.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 

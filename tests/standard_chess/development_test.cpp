@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "eval/eval.h"
-#include "eval/eval_support.h"
+#include "support/eval_support.h"
 
 namespace {
 

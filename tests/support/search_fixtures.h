@@ -10,12 +10,12 @@
 
 #include "board/movegen.h"
 #include "eval/eval.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
-#include "search/poll_hook.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "support/batch_hooks.h"
+#include "support/poll_hook.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 
