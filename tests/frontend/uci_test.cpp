@@ -16,6 +16,7 @@
 #include "search/search.h"
 #include "search/tt.h"
 #include "support/batch_hooks.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 
@@ -36,35 +37,14 @@ std::string fen_of_board() {
     return text;
 }
 
-class UciTest : public testing::Test {
+class UciTest : public FreshEngine {
 protected:
     void SetUp() override {
+        FreshEngine::SetUp();
         uci_mode = 1;
         uci_move_text = 1;
-        xboard_mode = 0;
-        uci_debug = 0;
-        held_commands.clear();
-        abort_search = 0;
-        ponder_state = PONDER_NONE;
-        infinite_search = 0;
-        new_game();
-        pv_length = 0;
         // A search as short as can be: it starts, as every search does, unstopped.
         think_hook = [] { abort_search = 0; };
-    }
-    void TearDown() override {
-        think_hook = nullptr;
-        uci_mode = 0;
-        uci_move_text = 0;
-        uci_debug = 0;
-        ponder_state = PONDER_NONE;
-        infinite_search = 0;
-        set_default_settings();
-        // Release 0.4.3 has no such option, so its defaults leave it alone.
-        show_curr_line = 0;
-        held_commands.clear();
-        new_game();
-        if (tt_bucket_count != tt_buckets_for_hash_mb(hash_mb)) tt_allocate();
     }
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "eval/eval.h"
+#include "frontend/frontend.h"
 #include "frontend/game_setup.h"
 #include "fuzz_support.h"
 #include "release043/release043.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (status != 1) fuzz_fail("an unreadable data.bin ends the program with another status than 1");
         return 0;
     }
-    restart_engine_state();
+    restart_engine_state(FUZZ_TABLE_MB);
     for (const char* fen : POSITIONS) {
         set_up_game(fen);
         check_moves();

@@ -25,6 +25,7 @@
 #include "frontend/settings.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "support/position_snapshot.h"
 #include "variant.h"
 
 namespace {
@@ -156,48 +157,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-void restart_engine_state() {
-    set_default_settings();
-    // Clearing the default table would cost more than most runs; no input
-    // depends on its size.
-    hash_mb = 1;
-    force_mode = 0;
-    engine_white = 0;
-    engine_black = 1;
-    engine_active = 0;
-    post_mode = 0;
-    easy_mode = 0;
-    analyze_mode = 0;
-    ponder_state = PONDER_NONE;
-    use_own_book = 0;
-    game_over = 0;
-    predicted_move = Move{};
-    last_clock_ms = 0;
-    uci_debug = 0;
-    resign_counter = 0;
-    command_in_search = 0;
-    held_commands.clear();
-    batch_run = 0;
-    abort_search = 0;
-    book_miss_count = 0;
-    pv_length = 0;
-    root_score = 0;
-    iteration_depth = 0;
-    tt_in_poll = 0;
-    tt_resize_pending = 0;
-    if (tt_bucket_count == tt_buckets_for_hash_mb(hash_mb))
-        tt_clear();
-    else
-        tt_allocate();
-    std::memset(pawn_hash, 0, sizeof pawn_hash);
-    std::memset(killer, 0, sizeof killer);
-    std::memset(mate_killer, 0, sizeof mate_killer);
-    std::memset(threat_move, 0, sizeof threat_move);
-    std::memset(iteration_score, 0, sizeof iteration_score);
-    chess960_castlings = STANDARD_CASTLINGS;
-    new_game();
-}
-
 // A search reads one line of its input a poll and, once the input is all
 // read, its end, which ends the session: every search, the benchmark's five
 // minutes included, is bounded by the input's length. A book built from a
@@ -250,31 +209,11 @@ void run_session(const std::string& input) {
 
 namespace {
 
-struct Snapshot {
-    uint8_t squares[256];
-    int32_t side;
-    int32_t ply;
-    PositionRecord record;
-};
-
-Snapshot take_snapshot() {
-    Snapshot s{};
-    std::memcpy(s.squares, board, sizeof board);
-    s.side = side_to_move;
-    s.ply = game_ply;
-    s.record = current_record();
-    return s;
-}
-
-bool same_state(const Snapshot& a, const Snapshot& b) {
-    const PositionRecord& x = a.record;
-    const PositionRecord& y = b.record;
-    return std::memcmp(a.squares, b.squares, sizeof a.squares) == 0 && a.side == b.side && a.ply == b.ply &&
-           x.hash_key == y.hash_key && x.pawn_key == y.pawn_key && x.fifty_counter == y.fifty_counter &&
-           x.castling_lost == y.castling_lost && x.ep_square == y.ep_square && x.material[0] == y.material[0] &&
-           x.material[1] == y.material[1] && x.pawns[0] == y.pawns[0] && x.pawns[1] == y.pawns[1] &&
-           x.men[0] == y.men[0] && x.men[1] == y.men[1] && x.pst_sum[0] == y.pst_sum[0] &&
-           x.pst_sum[1] == y.pst_sum[1];
+// What a move's unmaking and a search must give back: the search writes the
+// root's threat slots, keeps the men of each list but not their order, and
+// check_search sets the clocks itself.
+PositionSnapshot snapshot() {
+    return PositionSnapshot::take({.list_order = true, .threat_slots = true, .clocks = true});
 }
 
 void check_piece_list(int32_t side, int32_t men_on_board) {
@@ -380,7 +319,7 @@ bool same_moves(const std::vector<Move>& a, const std::vector<Move>& b) {
 
 void check_moves() {
     check_position();
-    const Snapshot before = take_snapshot();
+    const PositionSnapshot before = snapshot();
     generate_legal_moves();
     const std::vector<Move> legal = list_of_ply();
     generate_moves();
@@ -399,12 +338,12 @@ void check_moves() {
         generate_moves();
         unmake_move(m);
         search_ply = 0;
-        if (!same_state(before, take_snapshot())) fuzz_fail("unmaking a move does not restore the position");
+        if (!(snapshot() == before)) fuzz_fail("unmaking a move does not restore the position");
     }
 }
 
 void check_search(int32_t depth, bool with_book) {
-    const Snapshot before = take_snapshot();
+    const PositionSnapshot before = snapshot();
     for (TimeControl& clock : current_record().clock) clock = TimeControl{TC_FIXED_DEPTH, 0, 0, depth, 0};
     batch_run = 1;
     use_own_book = with_book ? 1 : 0;
@@ -413,7 +352,7 @@ void check_search(int32_t depth, bool with_book) {
     infinite_search = 0;
     think();
     batch_run = 0;
-    if (!same_state(before, take_snapshot())) fuzz_fail("a search leaves another position");
+    if (!(snapshot() == before)) fuzz_fail("a search leaves another position");
     generate_legal_moves();
     const std::vector<Move> legal = list_of_ply();
     if (legal.empty() != (pv_length == 0)) fuzz_fail("a search finds no move where there is one, or one where there is none");

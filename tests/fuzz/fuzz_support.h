@@ -9,9 +9,10 @@
 #include <functional>
 #include <string>
 
-// What a fresh start of the program holds: default settings, protocol and
-// search state, an empty transposition table, the new-game position.
-void restart_engine_state();
+// The transposition table's size in MB with which every run restarts the
+// engine (restart_engine_state): clearing the default table would cost more
+// than most runs, and no input depends on its size.
+inline constexpr int32_t FUZZ_TABLE_MB = 1;
 
 // Runs f. When f ends the program (the engine's exit on "quit", at the end of
 // input or on a fatal error) the run returns true with the exit status
