@@ -18,7 +18,7 @@ PositionSnapshot snapshot() { return PositionSnapshot::take({.list_order = true}
 
 void expect_restored(const PositionSnapshot& before, const char* what) {
     EXPECT_TRUE(snapshot() == before) << what;
-    EXPECT_EQ(incremental_state_mismatch(), "") << what;
+    EXPECT_EQ(position_mismatch(), "") << what;
 }
 
 struct MoveCase {
@@ -52,7 +52,7 @@ TEST(MakeMove, MakeThenUnmakeRestoresEverything) {
         const PositionSnapshot before = snapshot();
         const Move m = move_from(sq(c.from), sq(c.to), c.promotion);
         make_move(m);
-        EXPECT_EQ(incremental_state_mismatch(), "") << c.name;
+        EXPECT_EQ(position_mismatch(), "") << c.name;
         EXPECT_EQ(game_ply, before.game + 1) << c.name;
         EXPECT_EQ(side_to_move, 1 - before.side) << c.name;
         unmake_move(m);
@@ -81,7 +81,7 @@ TEST(MakeMove, CapturedManIsLinkedDirectlyBehindTheKing) {
     EXPECT_EQ(piece_list[E1][1], A1);
     EXPECT_EQ(piece_list[A1][0], E1);
     EXPECT_EQ(piece_list[A1][1], H1);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 TEST(MakeMove, CastlingRightsFollowTheOriginSquare) {
@@ -133,13 +133,13 @@ TEST(MakeMove, EnPassantVictimComesFromTheMove) {
     make_move(m);
     EXPECT_EQ(board[D5], EMPTY);
     EXPECT_EQ(board[D6], WHITE_PAWN);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
     unmake_move(m);
     EXPECT_EQ(board[D5], BLACK_PAWN);
     EXPECT_EQ(board[E5], WHITE_PAWN);
     EXPECT_EQ(board[D6], EMPTY);
     EXPECT_EQ(current_record().hash_key, key);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 TEST(MakeMove, NullMoves) {
@@ -148,7 +148,7 @@ TEST(MakeMove, NullMoves) {
     make_null_move();
     EXPECT_EQ(current_record().hash_key, before.records.back().hash_key ^ zobrist_side);
     EXPECT_EQ(current_record().pawn_key, before.records.back().pawn_key);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
     EXPECT_EQ(move_list_start[1], move_list_start[0]);
     make_null_move();
     EXPECT_EQ(current_record().hash_key, before.records.back().hash_key);
@@ -186,7 +186,7 @@ TEST(MakeMove, LongSequenceKeepsTheIncrementalState) {
         ASSERT_TRUE(is_man(m.piece)) << mv[0] << mv[1];
         make_move(m);
         made.push_back(m);
-        ASSERT_EQ(incremental_state_mismatch(), "") << mv[0] << mv[1];
+        ASSERT_EQ(position_mismatch(), "") << mv[0] << mv[1];
     }
     for (auto it = made.rbegin(); it != made.rend(); ++it) unmake_move(*it);
     expect_restored(start, "long sequence");

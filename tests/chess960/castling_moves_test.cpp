@@ -160,7 +160,7 @@ TEST(Chess960Castling, MakeAndUnmake) {
         EXPECT_EQ(current_record().fifty_counter, before.records.back().fifty_counter + 1) << c.fen;
         EXPECT_EQ(current_record().ep_square, 0) << c.fen;
         EXPECT_EQ(current_record().pawn_key, before.records.back().pawn_key) << c.fen;
-        EXPECT_EQ(incremental_state_mismatch(), "") << c.fen;
+        EXPECT_EQ(position_mismatch(), "") << c.fen;
         EXPECT_EQ(packed_key, current_record().hash_key) << c.fen;
 
         unmake_move(m);

@@ -114,7 +114,7 @@ void checked_walk(int32_t depth, std::vector<std::string>& faults, uint64_t& cas
         const PositionSnapshot before = PositionSnapshot::take();
         const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, pack_move(&m));
         make_move(m);
-        const std::string mismatch = incremental_state_mismatch();
+        const std::string mismatch = position_mismatch();
         if (!mismatch.empty()) faults.push_back(name + ": " + mismatch);
         if (in_check(1 - side_to_move) != 0) faults.push_back(name + " leaves the king attacked");
         if ((m.gives_check != 0) != (in_check(side_to_move) != 0)) faults.push_back(name + ": check flag");

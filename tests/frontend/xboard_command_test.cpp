@@ -236,7 +236,7 @@ TEST_F(XboardCommandTest, UndoAndRemoveNeedTheMovesTheyTakeBack) {
     EXPECT_EQ(game_ply, 0);
     EXPECT_EQ(search_ply, 0);
     EXPECT_EQ(current_record().hash_key, start_key);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 TEST_F(XboardCommandTest, TakingBackAFinishedGameLetsItGoOn) {

@@ -216,20 +216,6 @@ PositionSnapshot snapshot() {
     return PositionSnapshot::take({.list_order = true, .threat_slots = true, .clocks = true});
 }
 
-void check_piece_list(int32_t side, int32_t men_on_board) {
-    int32_t previous = side;
-    int32_t count = 0;
-    for (int32_t s = piece_list[side][1]; s != LIST_END; s = piece_list[s][1]) {
-        if (!is_playing_square(s) || !is_man(board[s]) || colour_of(board[s]) != side)
-            fuzz_fail("a piece list holds a square without a man of its side");
-        if (piece_list[s][0] != previous) fuzz_fail("a piece list's back link is wrong");
-        if (count == 0 && kind_of(board[s]) != WHITE_KING) fuzz_fail("a piece list does not start with the king");
-        if (++count > men_on_board) fuzz_fail("a piece list holds more men than the board");
-        previous = s;
-    }
-    if (count != men_on_board) fuzz_fail("a piece list misses men of the board");
-}
-
 void check_castling_rights() {
     for (const Castling& c : castlings())
         if ((current_record().castling_lost & c.kind) == 0 &&
@@ -240,42 +226,17 @@ void check_castling_rights() {
 }  // namespace
 
 void check_position() {
-    int32_t men_on_board[2] = {0, 0};
+    const std::string mismatch = position_mismatch();
+    if (!mismatch.empty()) fuzz_fail(("the position's incremental state disagrees with its board: " + mismatch).c_str());
     int32_t kings[2] = {0, 0};
-    PositionRecord expected{};
-    for (int32_t i = 0; i < 2; ++i) expected.men[i] = 1;
-    for (int32_t s = 0; s < 256; ++s) {
+    for (int32_t s = A1; s <= H8; ++s) {
         const int32_t code = board[s];
-        if (!is_playing_square(s)) {
-            if (code != OFF_BOARD) fuzz_fail("a square off the board holds something");
-            continue;
-        }
-        if (code == EMPTY) continue;
-        if (!is_man(code)) fuzz_fail("a square of the board holds no piece code");
-        const int32_t side = colour_of(code);
-        ++men_on_board[side];
-        const int32_t index = side == side_to_move ? 0 : 1;
-        expected.pst_sum[index] += pst[code][s];
-        if (kind_of(code) == WHITE_KING) {
-            ++kings[side];
-            continue;
-        }
+        if (!is_man(code)) continue;
+        if (kind_of(code) == WHITE_KING) ++kings[colour_of(code)];
         if (kind_of(code) == WHITE_PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) fuzz_fail("a pawn on its last rank");
-        expected.men[index] += 1;
-        if (kind_of(code) == WHITE_PAWN) expected.pawns[index] += 1;
-        expected.material[index] += piece_value[code];
     }
     if (kings[WHITE] != 1 || kings[BLACK] != 1) fuzz_fail("a side without exactly one king");
-    check_piece_list(WHITE, men_on_board[WHITE]);
-    check_piece_list(BLACK, men_on_board[BLACK]);
-
     const PositionRecord& r = current_record();
-    if (r.hash_key != compute_hash_key()) fuzz_fail("the hash key does not fit the position");
-    if (r.pawn_key != compute_pawn_key()) fuzz_fail("the pawn key does not fit the position");
-    for (int32_t i = 0; i < 2; ++i)
-        if (r.material[i] != expected.material[i] || r.pawns[i] != expected.pawns[i] || r.men[i] != expected.men[i] ||
-            r.pst_sum[i] != expected.pst_sum[i])
-            fuzz_fail("the record's material does not fit the position");
     if (r.ep_square != 0 && (!is_playing_square(r.ep_square) || board[r.ep_square] != EMPTY ||
                              rank_of(r.ep_square) != (side_to_move == WHITE ? 5 : 2)))
         fuzz_fail("an en-passant square no pawn can have passed");

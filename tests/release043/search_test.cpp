@@ -46,7 +46,7 @@ TEST_F(Search043, MatesAndTacticsAtTheDepthTheyNeed) {
             EXPECT_EQ(r.move.to, sq(c.to)) << c.what;
         }
         EXPECT_TRUE(search_snapshot() == before) << c.what;
-        EXPECT_EQ(incremental_state_mismatch(), "") << c.what;
+        EXPECT_EQ(position_mismatch(), "") << c.what;
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(Search043, AbortTakesBackTwoPassesInARow) {
     abort_search = 1;
     EXPECT_EQ(search(0, 3 * PLY_DEPTH, 1), 0);
     EXPECT_TRUE(search_snapshot() == before);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 }  // namespace

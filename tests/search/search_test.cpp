@@ -110,7 +110,7 @@ TEST_F(Search, AbortTakesBackTheWholeLine) {
     abort_search = 1;
     EXPECT_EQ(search(0, 3 * PLY_DEPTH, 1), 0);
     EXPECT_TRUE(search_snapshot() == before);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 // Nothing per ply is read before the root: the steps that look one ply back
@@ -222,7 +222,7 @@ TEST_P(SearchAbort, AtAnyNodeRestoresThePosition) {
             EXPECT_EQ(nodes, nodes_at_abort) << fen << " node " << k;
         }
         EXPECT_TRUE(search_snapshot() == before) << fen << " node " << k;
-        EXPECT_EQ(incremental_state_mismatch(), "") << fen << " node " << k;
+        EXPECT_EQ(position_mismatch(), "") << fen << " node " << k;
         abort_search = 0;
     }
     EXPECT_GT(aborted, 25) << fen;
