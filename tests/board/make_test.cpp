@@ -116,6 +116,8 @@ TEST(MakeMove, EnPassantSquareAndFiftyCounter) {
     make_null_move();
     EXPECT_EQ(current_record().fifty_counter, 3);
     EXPECT_EQ(current_record().ep_square, 0);
+    // White again, after Black's null move.
+    make_move(move_from(F3, G1));
     make_move(move_from(E7, E5));
     EXPECT_EQ(current_record().fifty_counter, 0);
     EXPECT_EQ(current_record().ep_square, E6);
