@@ -62,6 +62,7 @@ void make_move(const Move& move) {
     } else {
         make_ordinary_move<Ordinary::Capture>(move, old_record, r);
     }
+    if constexpr (kCheckPositions) stop_at_position_mismatch("making", &move);
 }
 
 void unmake_move(const Move& move) {
@@ -72,4 +73,5 @@ void unmake_move(const Move& move) {
         make_steps::unmake_ordinary(move);
     else
         unmake_special_move(move);
+    if constexpr (kCheckPositions) stop_at_position_mismatch("unmaking", &move);
 }

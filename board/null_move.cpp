@@ -17,12 +17,14 @@ void make_null_move() {
     r.hash_key = update_key_for_move(old_record.hash_key, nullptr);
     r.pawn_key = old_record.pawn_key;
     side_to_move = 1 - side_to_move;
+    if constexpr (kCheckPositions) stop_at_position_mismatch("making", nullptr);
 }
 
 void unmake_null_move() {
     side_to_move = 1 - side_to_move;
     --search_ply;
     --game_ply;
+    if constexpr (kCheckPositions) stop_at_position_mismatch("unmaking", nullptr);
 }
 
 // Follows a table move through the key alone, to look up the position after it.

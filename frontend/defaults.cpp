@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "board/move_text.h"
 #include "frontend/protocol_state.h"
+#include "frontend/seams.h"
 #include "settings.h"
 
 void set_default_settings() {
@@ -37,6 +38,7 @@ void set_default_settings() {
 
     xboard_mode = 0;
     uci_mode = 0;
+    line_in_search_seam = xboard_handle_line_in_search;
     uci_move_text = 0;
     ics_mode = 0;
     ics_computer = 0;

@@ -158,7 +158,7 @@ TEST(Fen, ErrorsLeaveThePreviousPosition) {
         EXPECT_EQ(side_to_move, WHITE) << c.fen;
         EXPECT_EQ(current_record().hash_key, key) << c.fen;
         EXPECT_EQ(board[A7], BLACK_ROOK) << c.fen;
-        EXPECT_EQ(incremental_state_mismatch(), "") << c.fen;
+        EXPECT_EQ(position_mismatch(), "") << c.fen;
     }
 }
 
@@ -172,7 +172,7 @@ TEST(Fen, OverlongRanksStayOnTheBoard) {
     }
     EXPECT_EQ(board[H8], BLACK_ROOK);
     EXPECT_EQ(board[H1], WHITE_ROOK);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 }  // namespace

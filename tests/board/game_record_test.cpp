@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "board/fen.h"
+#include "board/make.h"
 #include "board/status.h"
 #include "support/positions.h"
 
@@ -47,7 +48,7 @@ TEST_F(GameRecord, AnyNumberOfMovesFits) {
     EXPECT_EQ(game_plies(), plies);
     EXPECT_LE(game_ply, MAX_GAME_PLIES - 1);
     EXPECT_EQ(side_to_move, BLACK);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
     // The record starts afresh with the next set-up.
     setup(START);
     EXPECT_EQ(game_plies(), 0);
@@ -82,7 +83,7 @@ TEST_F(GameRecord, FiftyMoveCountHoldsAcrossTheCompaction) {
         }
         EXPECT_EQ(game_status(), STATUS_FIFTY_MOVES) << before;
         EXPECT_GT(dropped_plies, 0) << before;
-        EXPECT_EQ(incremental_state_mismatch(), "") << before;
+        EXPECT_EQ(position_mismatch(), "") << before;
     }
 }
 
@@ -104,7 +105,7 @@ TEST_F(GameRecord, CompactionKeepsTheMovesTheRulesRead) {
     unmake_game_move(position_stack[game_ply - 1].move_played);
     EXPECT_EQ(board[E4], WHITE_PAWN);
     EXPECT_EQ(board[G1], WHITE_KNIGHT);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 }  // namespace

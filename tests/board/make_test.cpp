@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <set>
 #include <vector>
 
 #include "board/board.h"
@@ -9,44 +7,18 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "board/status.h"
+#include "support/position_snapshot.h"
 #include "support/positions.h"
 
 namespace {
 
-struct Snapshot {
-    uint8_t squares[256];
-    int32_t side;
-    int32_t game;
-    int32_t search;
-    PositionRecord record;
-    std::set<int32_t> men[2];
-};
+// Everything but the order of the piece lists: an unmade capture links its
+// man back behind the king.
+PositionSnapshot snapshot() { return PositionSnapshot::take({.list_order = true}); }
 
-Snapshot take_snapshot() {
-    Snapshot s{};
-    std::memcpy(s.squares, board, sizeof board);
-    s.side = side_to_move;
-    s.game = game_ply;
-    s.search = search_ply;
-    s.record = current_record();
-    for (int32_t side = 0; side < 2; ++side)
-        for (int32_t q = piece_list[side][1]; q != LIST_END; q = piece_list[q][1]) s.men[side].insert(q);
-    return s;
-}
-
-// Everything but move_played, which the make step writes into the record.
-void expect_restored(const Snapshot& s, const char* what) {
-    const Snapshot now = take_snapshot();
-    EXPECT_EQ(std::memcmp(now.squares, s.squares, sizeof board), 0) << what;
-    EXPECT_EQ(now.side, s.side) << what;
-    EXPECT_EQ(now.game, s.game) << what;
-    EXPECT_EQ(now.search, s.search) << what;
-    PositionRecord a = now.record, b = s.record;
-    a.move_played = b.move_played = Move{};
-    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what;
-    EXPECT_EQ(now.men[0], s.men[0]) << what;
-    EXPECT_EQ(now.men[1], s.men[1]) << what;
-    EXPECT_EQ(incremental_state_mismatch(), "") << what;
+void expect_restored(const PositionSnapshot& before, const char* what) {
+    EXPECT_TRUE(snapshot() == before) << what;
+    EXPECT_EQ(position_mismatch(), "") << what;
 }
 
 struct MoveCase {
@@ -77,10 +49,10 @@ TEST(MakeMove, MakeThenUnmakeRestoresEverything) {
     for (const MoveCase& c : kMoveCases) {
         setup(c.fen);
         if (c.ep_square != 0) current_record().ep_square = static_cast<uint8_t>(c.ep_square);
-        const Snapshot before = take_snapshot();
+        const PositionSnapshot before = snapshot();
         const Move m = move_from(sq(c.from), sq(c.to), c.promotion);
         make_move(m);
-        EXPECT_EQ(incremental_state_mismatch(), "") << c.name;
+        EXPECT_EQ(position_mismatch(), "") << c.name;
         EXPECT_EQ(game_ply, before.game + 1) << c.name;
         EXPECT_EQ(side_to_move, 1 - before.side) << c.name;
         unmake_move(m);
@@ -109,7 +81,7 @@ TEST(MakeMove, CapturedManIsLinkedDirectlyBehindTheKing) {
     EXPECT_EQ(piece_list[E1][1], A1);
     EXPECT_EQ(piece_list[A1][0], E1);
     EXPECT_EQ(piece_list[A1][1], H1);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 TEST(MakeMove, CastlingRightsFollowTheOriginSquare) {
@@ -144,6 +116,8 @@ TEST(MakeMove, EnPassantSquareAndFiftyCounter) {
     make_null_move();
     EXPECT_EQ(current_record().fifty_counter, 3);
     EXPECT_EQ(current_record().ep_square, 0);
+    // White again, after Black's null move.
+    make_move(move_from(F3, G1));
     make_move(move_from(E7, E5));
     EXPECT_EQ(current_record().fifty_counter, 0);
     EXPECT_EQ(current_record().ep_square, E6);
@@ -161,25 +135,25 @@ TEST(MakeMove, EnPassantVictimComesFromTheMove) {
     make_move(m);
     EXPECT_EQ(board[D5], EMPTY);
     EXPECT_EQ(board[D6], WHITE_PAWN);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
     unmake_move(m);
     EXPECT_EQ(board[D5], BLACK_PAWN);
     EXPECT_EQ(board[E5], WHITE_PAWN);
     EXPECT_EQ(board[D6], EMPTY);
     EXPECT_EQ(current_record().hash_key, key);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 TEST(MakeMove, NullMoves) {
     setup("4k3/8/8/3pP3/8/8/8/4K3 w");
-    const Snapshot before = take_snapshot();
+    const PositionSnapshot before = snapshot();
     make_null_move();
-    EXPECT_EQ(current_record().hash_key, before.record.hash_key ^ zobrist_side);
-    EXPECT_EQ(current_record().pawn_key, before.record.pawn_key);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(current_record().hash_key, before.records.back().hash_key ^ zobrist_side);
+    EXPECT_EQ(current_record().pawn_key, before.records.back().pawn_key);
+    EXPECT_EQ(position_mismatch(), "");
     EXPECT_EQ(move_list_start[1], move_list_start[0]);
     make_null_move();
-    EXPECT_EQ(current_record().hash_key, before.record.hash_key);
+    EXPECT_EQ(current_record().hash_key, before.records.back().hash_key);
     unmake_null_move();
     unmake_null_move();
     expect_restored(before, "two null moves");
@@ -189,12 +163,12 @@ TEST(MakeMove, NullMoves) {
 
 TEST(MakeMove, PackedMoveKeyPushAndPop) {
     setup("4k3/8/8/8/8/8/8/4K1N1 w");
-    const Snapshot before = take_snapshot();
+    const PositionSnapshot before = snapshot();
     const Move m = move_from(G1, F3);
     const uint32_t packed = m.from | (m.to << 8) | (m.piece << 16);
     push_packed_move_key(packed);
     EXPECT_EQ(game_ply, 1);
-    EXPECT_EQ(current_record().hash_key, update_key_for_move(before.record.hash_key, &m));
+    EXPECT_EQ(current_record().hash_key, update_key_for_move(before.records.back().hash_key, &m));
     EXPECT_EQ(search_ply, 0);
     pop_packed_move_key();
     expect_restored(before, "packed move");
@@ -204,7 +178,7 @@ TEST(MakeMove, PackedMoveKeyPushAndPop) {
 // equals a fresh computation, and unmaking all of them restores the start.
 TEST(MakeMove, LongSequenceKeepsTheIncrementalState) {
     setup("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R3K2R w KQkq");
-    const Snapshot start = take_snapshot();
+    const PositionSnapshot start = snapshot();
     const char* line[][2] = {{"d4", "e5"}, {"d5", "c3"}, {"b2", "c3"}, {"f6", "e4"}, {"e1", "c1"},
                              {"e8", "g8"}, {"c3", "c4"}, {"b7", "b5"}, {"c4", "b5"}, {"e4", "d2"},
                              {"c1", "d2"}, {"e6", "a2"}, {"h1", "e1"}, {"a2", "b1"}, {"d2", "e2"}};
@@ -214,7 +188,7 @@ TEST(MakeMove, LongSequenceKeepsTheIncrementalState) {
         ASSERT_TRUE(is_man(m.piece)) << mv[0] << mv[1];
         make_move(m);
         made.push_back(m);
-        ASSERT_EQ(incremental_state_mismatch(), "") << mv[0] << mv[1];
+        ASSERT_EQ(position_mismatch(), "") << mv[0] << mv[1];
     }
     for (auto it = made.rbegin(); it != made.rend(); ++it) unmake_move(*it);
     expect_restored(start, "long sequence");

@@ -4,29 +4,25 @@
 
 #include "board/board.h"
 #include "board/move_text.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 
 namespace {
 
-struct UciText {
-    explicit UciText(int32_t on) : saved(uci_move_text) { uci_move_text = on; }
-    ~UciText() { uci_move_text = saved; }
-    int32_t saved;
-};
+// The tests switch between the protocols' move texts.
+class CoordinateText : public FreshEngine {};
 
-TEST(CoordinateText, PromotionLetterAndNullMove) {
+TEST_F(CoordinateText, PromotionLetterAndNullMove) {
     setup("4k3/4P3/8/8/8/8/4p3/K7 w");
     const Move white_queen = move_from(E7, E8, WHITE_QUEEN);
     const Move black_knight = move_from(E2, E1, BLACK_KNIGHT);
     Move null_move{};
-    {
-        UciText uci(0);
-        EXPECT_EQ(text_of(white_queen), "e7e8Q");
-        EXPECT_EQ(text_of(black_knight), "e2e1N");
-        EXPECT_EQ(text_of(null_move), "-");
-    }
-    UciText uci(1);
+    uci_move_text = 0;
+    EXPECT_EQ(text_of(white_queen), "e7e8Q");
+    EXPECT_EQ(text_of(black_knight), "e2e1N");
+    EXPECT_EQ(text_of(null_move), "-");
+    uci_move_text = 1;
     // Release 0.4.3 writes the same text in both protocols.
     EXPECT_EQ(text_of(white_queen), kRelease043 ? "e7e8Q" : "e7e8q");
     EXPECT_EQ(text_of(black_knight), kRelease043 ? "e2e1N" : "e2e1n");
@@ -34,7 +30,7 @@ TEST(CoordinateText, PromotionLetterAndNullMove) {
     EXPECT_EQ(output_of([&] { print_move(move_from(E1, E2)); }), "e1e2");
 }
 
-TEST(CoordinateText, SquareNamesBothWays) {
+TEST_F(CoordinateText, SquareNamesBothWays) {
     char name[3];
     EXPECT_STREQ(square_name(A1, name), "a1");
     EXPECT_STREQ(square_name(H8, name), "h8");

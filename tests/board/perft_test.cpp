@@ -176,7 +176,7 @@ MadeMove make_and_look(const Move& m, std::vector<std::string>& faults) {
     r.gives_check = kind_of(m.piece) == WHITE_KING ? r.discovers_check : in_check(side_to_move) != 0;
     // The legal moves lead to the nodes of the walk; their state is compared.
     if (r.legal) {
-        const std::string mismatch = incremental_state_mismatch();
+        const std::string mismatch = position_mismatch();
         if (!mismatch.empty()) faults.push_back("after " + describe(m) + ": " + mismatch);
     }
     unmake_move(m);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/make.h"
 #include "support/positions.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(Position, StartPositionCounts) {
         EXPECT_EQ(r.ep_square, 0);
         EXPECT_EQ(game_ply, 0);
         EXPECT_EQ(search_ply, 0);
-        EXPECT_EQ(incremental_state_mismatch(), "");
+        EXPECT_EQ(position_mismatch(), "");
     }
 }
 

@@ -2,8 +2,9 @@
 
 #include "board/board.h"
 #include "frontend/protocol_state.h"
-#include "search/poll_hook.h"
 #include "search/search.h"
+#include "support/fresh_engine.h"
+#include "support/poll_hook.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 #include "tests/book/book_files.h"
@@ -27,23 +28,15 @@ class BookHook : public BookTest {
 protected:
     void SetUp() override {
         BookTest::SetUp();
+        restart_engine_and_hooks();
         setup(START);
         write_file(BOOK_FILE_NAME, book_bytes({{start_key(), code_of(sq("e2"), sq("e4")), 0}}, false));
         open_books();
-        use_own_book = 1;
-        book_miss_count = 0;
-        post_mode = 1;
-        uci_mode = 0;
-        ponder_state = PONDER_NONE;
         poll_hook_armed = true;
         current_record().clock[WHITE] = TimeControl{TC_FIXED_DEPTH, 0, 0, 1, 0};
     }
     void TearDown() override {
-        poll_action = nullptr;
-        poll_hook_armed = false;
-        uci_mode = 0;
-        ponder_state = PONDER_NONE;
-        book_miss_count = 0;
+        restart_engine_and_hooks();
         BookTest::TearDown();
     }
 };

@@ -11,6 +11,7 @@
 #include "board/movegen.h"
 #include "board/status.h"
 #include "search/tt.h"
+#include "support/position_snapshot.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 
@@ -143,7 +144,7 @@ TEST(Chess960Castling, MakeAndUnmake) {
         ASSERT_EQ(m.kind, c.kind) << c.fen;
         const Castling& o = castling_of(c.kind);
         const int32_t mover = side_to_move;
-        const PositionImage before = PositionImage::now();
+        const PositionSnapshot before = PositionSnapshot::take();
         const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, pack_move(&m));
 
         make_move(m);
@@ -155,15 +156,15 @@ TEST(Chess960Castling, MakeAndUnmake) {
             }
         }
         const uint8_t side_rights = mover == WHITE ? LOST_WHITE_OO | LOST_WHITE_OOO : LOST_BLACK_OO | LOST_BLACK_OOO;
-        EXPECT_EQ(current_record().castling_lost, before.record.castling_lost | side_rights) << c.fen;
-        EXPECT_EQ(current_record().fifty_counter, before.record.fifty_counter + 1) << c.fen;
+        EXPECT_EQ(current_record().castling_lost, before.records.back().castling_lost | side_rights) << c.fen;
+        EXPECT_EQ(current_record().fifty_counter, before.records.back().fifty_counter + 1) << c.fen;
         EXPECT_EQ(current_record().ep_square, 0) << c.fen;
-        EXPECT_EQ(current_record().pawn_key, before.record.pawn_key) << c.fen;
-        EXPECT_EQ(incremental_state_mismatch(), "") << c.fen;
+        EXPECT_EQ(current_record().pawn_key, before.records.back().pawn_key) << c.fen;
+        EXPECT_EQ(position_mismatch(), "") << c.fen;
         EXPECT_EQ(packed_key, current_record().hash_key) << c.fen;
 
         unmake_move(m);
-        EXPECT_TRUE(PositionImage::now() == before) << c.fen;
+        EXPECT_TRUE(PositionSnapshot::take() == before) << c.fen;
         EXPECT_EQ(current_record().move_played.kind, c.kind) << c.fen;
     }
 }

@@ -12,6 +12,7 @@
 #include "board/move_text.h"
 #include "board/movegen.h"
 #include "search/tt.h"
+#include "support/position_snapshot.h"
 #include "support/positions.h"
 #include "tests/chess960/castling_support.h"
 
@@ -110,16 +111,16 @@ void checked_walk(int32_t depth, std::vector<std::string>& faults, uint64_t& cas
         ++castlings;
         char text[MOVE_TEXT_SIZE];
         const std::string name = std::string(move_to_string(m, text)) + " from " + std::to_string(m.from);
-        const PositionImage before = PositionImage::now();
+        const PositionSnapshot before = PositionSnapshot::take();
         const uint64_t packed_key = update_key_for_packed_move(current_record().hash_key, pack_move(&m));
         make_move(m);
-        const std::string mismatch = incremental_state_mismatch();
+        const std::string mismatch = position_mismatch();
         if (!mismatch.empty()) faults.push_back(name + ": " + mismatch);
         if (in_check(1 - side_to_move) != 0) faults.push_back(name + " leaves the king attacked");
         if ((m.gives_check != 0) != (in_check(side_to_move) != 0)) faults.push_back(name + ": check flag");
         if (packed_key != current_record().hash_key) faults.push_back(name + ": packed key");
         unmake_move(m);
-        if (!(PositionImage::now() == before)) faults.push_back(name + ": not restored");
+        if (!(PositionSnapshot::take() == before)) faults.push_back(name + ": not restored");
         legal_by_making.push_back(m);
     }
     legal_by_making.insert(legal_by_making.end(), en_passant.rbegin(), en_passant.rend());

@@ -5,7 +5,7 @@
 #include "board/piece_values.h"
 #include "eval/endgame.h"
 #include "eval/eval.h"
-#include "eval_support.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

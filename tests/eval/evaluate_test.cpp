@@ -15,8 +15,8 @@
 #include "eval/pawn_hash.h"
 #include "eval/sides.h"
 #include "eval/square_sets.h"
-#include "eval_support.h"
 #include "settings.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {
@@ -53,15 +53,14 @@ const char* const kVariedPositions[] = {
     "bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w KQkq",
 };
 
-TEST(Evaluate, StartPositionIsLevelForEitherSide) {
+TEST_F(Evaluate, StartPositionIsLevelForEitherSide) {
     EXPECT_EQ(cold_evaluation("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq"), 0);
     EXPECT_EQ(cold_evaluation("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq"), 0);
 }
 
 // Mirroring the ranks and swapping the colours and the side to move gives
 // the same score, in every playing style.
-TEST(Evaluate, ColourMirrorScoresAlike) {
-    StyleGuard guard;
+TEST_F(Evaluate, ColourMirrorScoresAlike) {
     for (int32_t style = 0; style < 4; ++style) {
         playing_style = style;
         for (const char* fen : kVariedPositions) {
@@ -75,7 +74,7 @@ TEST(Evaluate, ColourMirrorScoresAlike) {
 // The two asymmetries that the tables write down: the endgame king table
 // has 1 on h2 but 4 on h7, and the centre type looks at the lowest white
 // pawn of a centre file only.
-TEST(Evaluate, DeliberateAsymmetriesOfTheColourMirror) {
+TEST_F(Evaluate, DeliberateAsymmetriesOfTheColourMirror) {
     // King on h2 against its mirror on h7: 3 in the endgame score and 3 in
     // the king-and-pawn term, which release 0.4.3 does not have.
     const char* king_on_h2 = "8/pp3k2/8/8/8/8/PP5K/8 w -";
@@ -96,7 +95,7 @@ TEST(Evaluate, DeliberateAsymmetriesOfTheColourMirror) {
 // A full list of four keeps the pawns met first, taken by square from rank
 // 1 up for both colours: five doubled white pawns drop d4 (30), their
 // black mirror drops h6 (8) instead of d5.
-TEST(Evaluate, OverfullPawnListIsNotColourSymmetric) {
+TEST_F(Evaluate, OverfullPawnListIsNotColourSymmetric) {
     const int32_t original = cold_evaluation("4k3/8/8/8/P2P4/P2P3P/P2P3P/4K3 w -");
     const std::string mirrored = position_fen(true);
     EXPECT_EQ(cold_evaluation(mirrored.c_str()) - original, -22);
@@ -122,7 +121,7 @@ bool deliberately_asymmetric() {
 
 // Along random games: the score after the moves equals that of a fresh
 // set-up of the same position, and that of its colour mirror.
-TEST(Evaluate, RandomGamesAgreeWithSetUpAndMirror) {
+TEST_F(Evaluate, RandomGamesAgreeWithSetUpAndMirror) {
     uint32_t random = 20240601;
     int32_t compared = 0;
     for (int32_t game = 0; game < 30; ++game) {
@@ -152,7 +151,7 @@ TEST(Evaluate, RandomGamesAgreeWithSetUpAndMirror) {
 
 // A score depends on the position alone: not on what the pawn hash holds,
 // not on the positions evaluated before, not on how the men got there.
-TEST(Evaluate, ScoreDoesNotDependOnHistory) {
+TEST_F(Evaluate, ScoreDoesNotDependOnHistory) {
     std::vector<int32_t> cold;
     for (const char* fen : kVariedPositions) cold.push_back(cold_evaluation(fen));
     for (int32_t round = 0; round < 2; ++round)
@@ -168,7 +167,7 @@ TEST(Evaluate, ScoreDoesNotDependOnHistory) {
     EXPECT_EQ(cold_evaluation(fen.c_str()), after_moves) << fen;
 }
 
-TEST(Evaluate, PerPlyRecords) {
+TEST_F(Evaluate, PerPlyRecords) {
     setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
     const int32_t at_root = evaluate();
     play({"e2e4"});
@@ -195,8 +194,7 @@ TEST(Evaluate, PerPlyRecords) {
 // In a middlegame only the middlegame score counts, so the styles differ by
 // exactly their king terms: the king-safety weight (1, 2, 2, 3) and the
 // shelter, which only Normal and Active add.
-TEST(Evaluate, PlayingStylesDifferByTheirKingTerms) {
-    StyleGuard guard;
+TEST_F(Evaluate, PlayingStylesDifferByTheirKingTerms) {
     for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq",
                             "r1b2rk1/pp1nqppp/2p1p3/3pP3/3P1P2/2NB4/PPPQ2PP/2KR3R b -"}) {
         int32_t score[5];

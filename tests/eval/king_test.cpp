@@ -8,7 +8,7 @@
 #include "eval/king.h"
 #include "eval/pawn_hash.h"
 #include "eval/trapped_pieces.h"
-#include "eval_support.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "eval/eval.h"
 #include "eval/pawn_hash.h"
 #include "eval/pawns.h"
-#include "eval_support.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

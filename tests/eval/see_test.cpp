@@ -12,7 +12,7 @@
 #include "board/square_tables.h"
 #include "eval/eval.h"
 #include "eval/sides.h"
-#include "eval_support.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "board/board.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/bench.h"
 #include "frontend/game_setup.h"
 #include "frontend/input.h"
@@ -18,6 +17,8 @@
 #include "frontend/xboard.h"
 #include "search/search.h"
 #include "settings.h"
+#include "support/batch_hooks.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 
@@ -49,24 +50,18 @@ struct SearchSeen {
     int32_t batch_run;
 };
 
-class BatchTest : public testing::Test {
+class BatchTest : public FreshEngine {
 protected:
     void SetUp() override {
-        new_game();
+        FreshEngine::SetUp();
         fake_clock_ms = 1000000;
         char pattern[] = "/tmp/veltrun-suite-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
-        think_hook = nullptr;
-        fake_clock_ms = -1;
         fs::remove_all(dir_);
-        batch_run = 0;
-        test_mode = 0;
-        default_time_control.mode = TC_TIME_INCREMENT;
-        default_time_control.time_ms = 300000;
-        new_game();
+        FreshEngine::TearDown();
     }
     // Each search of the job counts 1000 nodes more than the one before and
     // takes half a second of the fake clock.

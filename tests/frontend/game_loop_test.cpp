@@ -6,7 +6,6 @@
 
 #include "board/board.h"
 #include "board/make.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/game_loop.h"
 #include "frontend/game_setup.h"
 #include "frontend/input.h"
@@ -14,6 +13,8 @@
 #include "search/output_text.h"
 #include "search/search.h"
 #include "settings.h"
+#include "support/batch_hooks.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 
@@ -48,22 +49,16 @@ TEST(IcsReport, MateDistancesAndPawns) {
     root_score = 0;
 }
 
-class ResignTest : public testing::Test {
+class ResignTest : public FreshEngine {
 protected:
     void SetUp() override {
+        FreshEngine::SetUp();
         // The engine plays White and has just moved; Black, to move, is a
         // queen up.
         setup("3qk3/8/8/8/8/8/8/4K3 b");
         resign_enabled = 1;
-        resign_counter = 0;
         engine_white = 1;
         engine_black = 0;
-        game_over = 0;
-    }
-    void TearDown() override {
-        resign_enabled = 0;
-        resign_counter = 0;
-        root_score = 0;
     }
 };
 
@@ -107,21 +102,14 @@ TEST_F(ResignTest, ResigningEndsTheGame) {
 }
 
 // Turns of the loop, each given the input it may read.
-class TurnTest : public testing::Test {
+class TurnTest : public FreshEngine {
 protected:
     void SetUp() override {
-        held_commands.clear();
-        resign_enabled = 0;
-        resign_counter = 0;
-        easy_mode = 0;
-        new_game();
-        predicted_move = Move{};
-        pv_length = 0;
+        FreshEngine::SetUp();
         // The turns are about the loop: the search returns at once, and
         // with no move unless a test gives it one.
         think_hook = [] {};
     }
-    void TearDown() override { think_hook = nullptr; }
     std::string turn(const std::string& input_text) {
         input.send(input_text);
         return output_of(play_turn);

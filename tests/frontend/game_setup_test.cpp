@@ -8,11 +8,17 @@
 #include "search/output_text.h"
 #include "search/search.h"
 #include "settings.h"
+#include "support/fresh_engine.h"
 #include "support/stdin_pipe.h"
 
 namespace {
 
-TEST(NewGame, StartPositionAndProtocolState) {
+// The tests change the default clock and the protocol state that a new game
+// and a set-up reset.
+class NewGame : public FreshEngine {};
+class GameSetUp : public FreshEngine {};
+
+TEST_F(NewGame, StartPositionAndProtocolState) {
     force_mode = 1;
     analyze_mode = 1;
     engine_black = 0;
@@ -31,8 +37,7 @@ TEST(NewGame, StartPositionAndProtocolState) {
     EXPECT_STREQ(pv_san_text, "");
 }
 
-TEST(NewGame, IcsClockReserve) {
-    const int32_t saved_time = default_time_control.time_ms;
+TEST_F(NewGame, IcsClockReserve) {
     struct {
         int32_t tc;
         int32_t white;
@@ -49,13 +54,11 @@ TEST(NewGame, IcsClockReserve) {
         EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.tc);
         EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, c.tc);
     }
-    default_time_control.time_ms = saved_time;
-    new_game();
 }
 
 // A game set up from text is not over, asks the book afresh and starts its
 // search from a fresh state; a text the board refuses leaves all of it.
-TEST(GameSetUp, ResetsTheGameStateUnlessTheTextIsRefused) {
+TEST_F(GameSetUp, ResetsTheGameStateUnlessTheTextIsRefused) {
     game_over = 1;
     book_miss_count = 3;
     nodes = 99;
@@ -72,8 +75,7 @@ TEST(GameSetUp, ResetsTheGameStateUnlessTheTextIsRefused) {
     EXPECT_EQ(nodes, 0u);
 }
 
-TEST(GameSetUp, StartsBothClocksAtTheDefaultTimeControl) {
-    const TimeControl saved = default_time_control;
+TEST_F(GameSetUp, StartsBothClocksAtTheDefaultTimeControl) {
     position_stack[0].clock[WHITE].time_ms = 1;
     position_stack[0].clock[BLACK].mode = TC_INFINITE;
     default_time_control = TimeControl{TC_MOVES_PER_CONTROL, 40, 123456, 0, 7};
@@ -86,7 +88,6 @@ TEST(GameSetUp, StartsBothClocksAtTheDefaultTimeControl) {
         EXPECT_EQ(c.depth, 0);
         EXPECT_EQ(c.increment_ms, 7);
     }
-    default_time_control = saved;
 }
 
 }  // namespace

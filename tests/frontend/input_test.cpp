@@ -9,21 +9,14 @@
 #include "frontend/input.h"
 #include "frontend/protocol_state.h"
 #include "search/search.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 
 namespace {
 
-class InputTest : public testing::Test {
+class InputTest : public FreshEngine {
 protected:
-    void SetUp() override {
-        held_commands.clear();
-        abort_search = 0;
-        ponder_state = PONDER_NONE;
-        analyze_mode = 0;
-        uci_mode = 0;
-        new_game();
-    }
     void send(const std::string& text) const { input.send(text); }
     void end_input() { input.end(); }
     static std::string poll() { return output_of(poll_input); }

@@ -9,7 +9,6 @@
 
 #include "board/board.h"
 #include "board/move_text.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/defaults.h"
 #include "frontend/game_setup.h"
 #include "frontend/input.h"
@@ -20,6 +19,8 @@
 #include "search/search.h"
 #include "search/tt.h"
 #include "settings.h"
+#include "support/batch_hooks.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 
@@ -40,38 +41,16 @@ std::string fen_of_board() {
     return text;
 }
 
-class UciTest : public testing::Test {
+class UciTest : public FreshEngine {
 protected:
     void SetUp() override {
+        FreshEngine::SetUp();
         // As "uci" leaves them.
         uci_mode = 1;
         line_in_search_seam = uci_handle_line_in_search;
         uci_move_text = 1;
-        xboard_mode = 0;
-        uci_debug = 0;
-        held_commands.clear();
-        abort_search = 0;
-        ponder_state = PONDER_NONE;
-        infinite_search = 0;
-        new_game();
-        pv_length = 0;
         // A search as short as can be: it starts, as every search does, unstopped.
         think_hook = [] { abort_search = 0; };
-    }
-    void TearDown() override {
-        think_hook = nullptr;
-        uci_mode = 0;
-        line_in_search_seam = xboard_handle_line_in_search;
-        uci_move_text = 0;
-        uci_debug = 0;
-        ponder_state = PONDER_NONE;
-        infinite_search = 0;
-        set_default_settings();
-        // Release 0.4.3 has no such option, so its defaults leave it alone.
-        show_curr_line = 0;
-        held_commands.clear();
-        new_game();
-        if (tt_bucket_count != tt_buckets_for_hash_mb(hash_mb)) tt_allocate();
     }
 };
 

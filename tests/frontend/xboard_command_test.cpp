@@ -18,10 +18,10 @@
 #include "frontend/move_reader.h"
 #include "frontend/protocol_state.h"
 #include "frontend/xboard.h"
-#include "frontend/xboard_support.h"
 #include "search/search.h"
 #include "settings.h"
 #include "support/positions.h"
+#include "support/xboard_support.h"
 
 namespace {
 
@@ -239,7 +239,7 @@ TEST_F(XboardCommandTest, UndoAndRemoveNeedTheMovesTheyTakeBack) {
     EXPECT_EQ(game_ply, 0);
     EXPECT_EQ(search_ply, 0);
     EXPECT_EQ(current_record().hash_key, start_key);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 TEST_F(XboardCommandTest, TakingBackAFinishedGameLetsItGoOn) {

@@ -18,6 +18,7 @@
 #include "board/movegen.h"
 #include "book/book.h"
 #include "frontend/game_setup.h"
+#include "frontend/init.h"
 #include "fuzz_support.h"
 #include "settings.h"
 
@@ -115,7 +116,7 @@ void read_into_small_buffer(int32_t tournament) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return -1;
-    restart_engine_state();
+    restart_engine_state(FUZZ_TABLE_MB);
     remove_book_files();
     const int32_t tournament = data[0] & 1;
     write_file(INPUT_NAME, data + 1, size - 1);

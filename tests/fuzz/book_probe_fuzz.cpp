@@ -38,7 +38,7 @@ void probe_children() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return -1;
-    restart_engine_state();
+    restart_engine_state(FUZZ_TABLE_MB);
     const bool tournament = (data[0] & 1) != 0;
     std::remove(BOOK_FILE_NAME);
     std::remove(TBOOK_FILE_NAME);

@@ -38,7 +38,7 @@ void check_settings() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    restart_engine_state();
+    restart_engine_state(FUZZ_TABLE_MB);
     write_file("veltrun.ini", data, size);
     read_config();
     check_settings();

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (status != 1) fuzz_fail("an unreadable data.bin ends the program with another status than 1");
         return 0;
     }
-    restart_engine_state();
+    restart_engine_state(FUZZ_TABLE_MB);
     for (const char* fen : POSITIONS) {
         set_up_game(fen);
         check_moves();

@@ -9,11 +9,12 @@
 #include "board/status.h"
 #include "eval/eval.h"
 #include "frontend/game_setup.h"
+#include "frontend/init.h"
 #include "fuzz_support.h"
 #include "release043/release043.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    restart_engine_state();
+    restart_engine_state(FUZZ_TABLE_MB);
     const std::string text(reinterpret_cast<const char*>(data), size);
     const uint64_t start_key = current_record().hash_key;
     uint8_t start_board[256];

@@ -32,6 +32,7 @@
 #include "search/search.h"
 #include "search/tt.h"
 #include "settings.h"
+#include "support/position_snapshot.h"
 #include "variant.h"
 
 namespace {
@@ -163,48 +164,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-void restart_engine_state() {
-    set_default_settings();
-    // Clearing the default table would cost more than most runs; no input
-    // depends on its size.
-    hash_mb = 1;
-    force_mode = 0;
-    engine_white = 0;
-    engine_black = 1;
-    engine_active = 0;
-    post_mode = 0;
-    easy_mode = 0;
-    analyze_mode = 0;
-    ponder_state = PONDER_NONE;
-    use_own_book = 0;
-    game_over = 0;
-    predicted_move = Move{};
-    last_clock_ms = 0;
-    uci_debug = 0;
-    resign_counter = 0;
-    command_in_search = 0;
-    held_commands.clear();
-    batch_run = 0;
-    abort_search = 0;
-    book_miss_count = 0;
-    pv_length = 0;
-    root_score = 0;
-    iteration_depth = 0;
-    tt_in_poll = 0;
-    tt_resize_pending = 0;
-    if (tt_bucket_count == tt_buckets_for_hash_mb(hash_mb))
-        tt_clear();
-    else
-        tt_allocate();
-    std::memset(pawn_hash, 0, sizeof pawn_hash);
-    std::memset(killer, 0, sizeof killer);
-    std::memset(mate_killer, 0, sizeof mate_killer);
-    std::memset(threat_move, 0, sizeof threat_move);
-    std::memset(iteration_score, 0, sizeof iteration_score);
-    chess960_castlings = STANDARD_CASTLINGS;
-    new_game();
-}
-
 // A search reads one line of its input a poll and, once the input is all
 // read, its end, which ends the session: every search, the benchmark's five
 // minutes included, is bounded by the input's length. A book built from a
@@ -257,45 +216,11 @@ void run_session(const std::string& input) {
 
 namespace {
 
-struct Snapshot {
-    uint8_t squares[256];
-    int32_t side;
-    int32_t ply;
-    PositionRecord record;
-};
-
-Snapshot take_snapshot() {
-    Snapshot s{};
-    std::memcpy(s.squares, board, sizeof board);
-    s.side = side_to_move;
-    s.ply = game_ply;
-    s.record = current_record();
-    return s;
-}
-
-bool same_state(const Snapshot& a, const Snapshot& b) {
-    const PositionRecord& x = a.record;
-    const PositionRecord& y = b.record;
-    return std::memcmp(a.squares, b.squares, sizeof a.squares) == 0 && a.side == b.side && a.ply == b.ply &&
-           x.hash_key == y.hash_key && x.pawn_key == y.pawn_key && x.fifty_counter == y.fifty_counter &&
-           x.castling_lost == y.castling_lost && x.ep_square == y.ep_square && x.material[0] == y.material[0] &&
-           x.material[1] == y.material[1] && x.pawns[0] == y.pawns[0] && x.pawns[1] == y.pawns[1] &&
-           x.men[0] == y.men[0] && x.men[1] == y.men[1] && x.pst_sum[0] == y.pst_sum[0] &&
-           x.pst_sum[1] == y.pst_sum[1];
-}
-
-void check_piece_list(int32_t side, int32_t men_on_board) {
-    int32_t previous = side;
-    int32_t count = 0;
-    for (int32_t s = piece_list[side][1]; s != LIST_END; s = piece_list[s][1]) {
-        if (!is_playing_square(s) || !is_man(board[s]) || colour_of(board[s]) != side)
-            fuzz_fail("a piece list holds a square without a man of its side");
-        if (piece_list[s][0] != previous) fuzz_fail("a piece list's back link is wrong");
-        if (count == 0 && kind_of(board[s]) != WHITE_KING) fuzz_fail("a piece list does not start with the king");
-        if (++count > men_on_board) fuzz_fail("a piece list holds more men than the board");
-        previous = s;
-    }
-    if (count != men_on_board) fuzz_fail("a piece list misses men of the board");
+// What a move's unmaking and a search must give back: the search writes the
+// root's threat slots, keeps the men of each list but not their order, and
+// check_search sets the clocks itself.
+PositionSnapshot snapshot() {
+    return PositionSnapshot::take({.list_order = true, .threat_slots = true, .clocks = true});
 }
 
 void check_castling_rights() {
@@ -308,42 +233,17 @@ void check_castling_rights() {
 }  // namespace
 
 void check_position() {
-    int32_t men_on_board[2] = {0, 0};
+    const std::string mismatch = position_mismatch();
+    if (!mismatch.empty()) fuzz_fail(("the position's incremental state disagrees with its board: " + mismatch).c_str());
     int32_t kings[2] = {0, 0};
-    PositionRecord expected{};
-    for (int32_t i = 0; i < 2; ++i) expected.men[i] = 1;
-    for (int32_t s = 0; s < 256; ++s) {
+    for (int32_t s = A1; s <= H8; ++s) {
         const int32_t code = board[s];
-        if (!is_playing_square(s)) {
-            if (code != OFF_BOARD) fuzz_fail("a square off the board holds something");
-            continue;
-        }
-        if (code == EMPTY) continue;
-        if (!is_man(code)) fuzz_fail("a square of the board holds no piece code");
-        const int32_t side = colour_of(code);
-        ++men_on_board[side];
-        const int32_t index = side == side_to_move ? 0 : 1;
-        expected.pst_sum[index] += pst[code][s];
-        if (kind_of(code) == WHITE_KING) {
-            ++kings[side];
-            continue;
-        }
+        if (!is_man(code)) continue;
+        if (kind_of(code) == WHITE_KING) ++kings[colour_of(code)];
         if (kind_of(code) == WHITE_PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) fuzz_fail("a pawn on its last rank");
-        expected.men[index] += 1;
-        if (kind_of(code) == WHITE_PAWN) expected.pawns[index] += 1;
-        expected.material[index] += piece_value[code];
     }
     if (kings[WHITE] != 1 || kings[BLACK] != 1) fuzz_fail("a side without exactly one king");
-    check_piece_list(WHITE, men_on_board[WHITE]);
-    check_piece_list(BLACK, men_on_board[BLACK]);
-
     const PositionRecord& r = current_record();
-    if (r.hash_key != compute_hash_key()) fuzz_fail("the hash key does not fit the position");
-    if (r.pawn_key != compute_pawn_key()) fuzz_fail("the pawn key does not fit the position");
-    for (int32_t i = 0; i < 2; ++i)
-        if (r.material[i] != expected.material[i] || r.pawns[i] != expected.pawns[i] || r.men[i] != expected.men[i] ||
-            r.pst_sum[i] != expected.pst_sum[i])
-            fuzz_fail("the record's material does not fit the position");
     if (r.ep_square != 0 && (!is_playing_square(r.ep_square) || board[r.ep_square] != EMPTY ||
                              rank_of(r.ep_square) != (side_to_move == WHITE ? 5 : 2)))
         fuzz_fail("an en-passant square no pawn can have passed");
@@ -387,7 +287,7 @@ bool same_moves(const std::vector<Move>& a, const std::vector<Move>& b) {
 
 void check_moves() {
     check_position();
-    const Snapshot before = take_snapshot();
+    const PositionSnapshot before = snapshot();
     generate_legal_moves();
     const std::vector<Move> legal = list_of_ply();
     generate_moves();
@@ -406,12 +306,12 @@ void check_moves() {
         generate_moves();
         unmake_move(m);
         search_ply = 0;
-        if (!same_state(before, take_snapshot())) fuzz_fail("unmaking a move does not restore the position");
+        if (!(snapshot() == before)) fuzz_fail("unmaking a move does not restore the position");
     }
 }
 
 void check_search(int32_t depth, bool with_book) {
-    const Snapshot before = take_snapshot();
+    const PositionSnapshot before = snapshot();
     for (TimeControl& clock : current_record().clock) clock = TimeControl{TC_FIXED_DEPTH, 0, 0, depth, 0};
     batch_run = 1;
     use_own_book = with_book ? 1 : 0;
@@ -420,7 +320,7 @@ void check_search(int32_t depth, bool with_book) {
     infinite_search = 0;
     think();
     batch_run = 0;
-    if (!same_state(before, take_snapshot())) fuzz_fail("a search leaves another position");
+    if (!(snapshot() == before)) fuzz_fail("a search leaves another position");
     generate_legal_moves();
     const std::vector<Move> legal = list_of_ply();
     if (legal.empty() != (pv_length == 0)) fuzz_fail("a search finds no move where there is one, or one where there is none");

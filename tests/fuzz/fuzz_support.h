@@ -9,9 +9,10 @@
 #include <functional>
 #include <string>
 
-// What a fresh start of the program holds: default settings, protocol and
-// search state, an empty transposition table, the new-game position.
-void restart_engine_state();
+// The transposition table's size in MB with which every run restarts the
+// engine (restart_engine_state): clearing the default table would cost more
+// than most runs, and no input depends on its size.
+inline constexpr int32_t FUZZ_TABLE_MB = 1;
 
 // Runs f. When f ends the program (the engine's exit on "quit", at the end of
 // input or on a fatal error) the run returns true with the exit status
@@ -35,8 +36,10 @@ void write_file(const char* name, const std::string& text);
 // Aborts with the message, so that libFuzzer keeps the input.
 [[noreturn]] void fuzz_fail(const char* what);
 
-// The board, the piece lists, the record's keys and material and the
-// castling rights agree with each other.
+// The position is sound: its incremental state agrees with the board
+// (position_mismatch), each side has one king, no pawn stands on a last
+// rank, the side that has moved is not in check, and the en-passant square
+// and castling rights fit the board.
 void check_position();
 // Every legal move is made and unmade, each leaving a sound position and
 // restoring the one before exactly; the moves' own move lists are made too.

@@ -66,7 +66,7 @@ void check_round_trips() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    restart_engine_state();
+    restart_engine_state(FUZZ_TABLE_MB);
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t line_end = input.find('\n');
     const std::string fen = input.substr(0, line_end);

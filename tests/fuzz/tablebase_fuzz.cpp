@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontend/game_setup.h"
+#include "frontend/init.h"
 #include "fuzz_support.h"
 #include "search/search.h"
 #include "settings.h"
@@ -81,7 +82,7 @@ std::string random_placement(int32_t id, uint64_t& state) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return -1;
-    restart_engine_state();
+    restart_engine_state(FUZZ_TABLE_MB);
     const int32_t id = 1 + data[0] % tb_table_count();
     const int32_t mode = data[1];
     const std::string name = table_file_name(id, mode);

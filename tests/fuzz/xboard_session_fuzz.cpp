@@ -4,12 +4,13 @@
 // end of its input.
 #include <string>
 
+#include "frontend/init.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     if (!session_fits(input)) return -1;
-    restart_engine_state();
+    restart_engine_state(FUZZ_TABLE_MB);
     run_session(input);
     return 0;
 }

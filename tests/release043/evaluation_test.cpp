@@ -7,10 +7,10 @@
 #include "eval/attack_bytes.h"
 #include "eval/centre.h"
 #include "eval/eval.h"
-#include "eval/eval_support.h"
 #include "eval/pawn_hash.h"
 #include "eval/pawns.h"
 #include "release043/release043.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {

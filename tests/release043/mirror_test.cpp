@@ -32,7 +32,7 @@ TEST(Mirror, MenChangeColourAndRank) {
     EXPECT_EQ(board[sq("f6")], BLACK_KNIGHT);
     EXPECT_EQ(side_to_move, WHITE);
     EXPECT_EQ(game_ply, 0);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
     EXPECT_EQ(position_stack[0].castling_lost, LOST_ALL);
     const uint64_t key = current_record().hash_key;
     setup("4k3/8/5n2/8/8/8/4P3/4K3 w");

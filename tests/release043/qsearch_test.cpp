@@ -5,9 +5,9 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/movegen.h"
-#include "search/poll_hook.h"
 #include "search/search.h"
 #include "settings.h"
+#include "support/poll_hook.h"
 #include "support/positions.h"
 #include "support/search_fixtures.h"
 

@@ -7,9 +7,9 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
-#include "search/poll_hook.h"
 #include "search/search.h"
 #include "settings.h"
+#include "support/poll_hook.h"
 #include "support/positions.h"
 #include "support/search_driver.h"
 #include "support/search_fixtures.h"
@@ -36,7 +36,7 @@ TEST_F(Search043, MatesAndTacticsAtTheDepthTheyNeed) {
     };
     for (const auto& c : cases) {
         setup(c.fen);
-        const SearchState before = SearchState::take();
+        const PositionSnapshot before = search_snapshot();
         const SearchResult r = search_to(c.plies);
         if (c.score != 0) {
             EXPECT_EQ(r.score, c.score) << c.what;
@@ -45,8 +45,8 @@ TEST_F(Search043, MatesAndTacticsAtTheDepthTheyNeed) {
             EXPECT_EQ(r.move.from, sq(c.from)) << c.what;
             EXPECT_EQ(r.move.to, sq(c.to)) << c.what;
         }
-        EXPECT_TRUE(SearchState::take() == before) << c.what;
-        EXPECT_EQ(incremental_state_mismatch(), "") << c.what;
+        EXPECT_TRUE(search_snapshot() == before) << c.what;
+        EXPECT_EQ(position_mismatch(), "") << c.what;
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(Search043, QuietRefutationCountsOneInHistory) {
 // back with the moves around them.
 TEST_F(Search043, AbortTakesBackTwoPassesInARow) {
     setup(MIDDLEGAME_043_FEN);
-    const SearchState before = SearchState::take();
+    const PositionSnapshot before = search_snapshot();
     make_move(move_from(sq("a2"), sq("a3")));
     make_null_move();
     make_null_move();
@@ -179,8 +179,8 @@ TEST_F(Search043, AbortTakesBackTwoPassesInARow) {
     ASSERT_EQ(search_ply, 4);
     abort_search = 1;
     EXPECT_EQ(search(0, 3 * PLY_DEPTH, 1), 0);
-    EXPECT_TRUE(SearchState::take() == before);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_TRUE(search_snapshot() == before);
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 }  // namespace

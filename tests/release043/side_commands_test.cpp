@@ -4,8 +4,8 @@
 #include "board/keys.h"
 #include "board/make.h"
 #include "frontend/protocol_state.h"
-#include "frontend/xboard_support.h"
 #include "support/positions.h"
+#include "support/xboard_support.h"
 
 namespace {
 
@@ -18,12 +18,12 @@ TEST_F(XboardCommandTest, SideCommandsKeepTheRecordWhole) {
     EXPECT_EQ(engine_active, 0);
     EXPECT_EQ(game_ply, 0);
     EXPECT_EQ(current_record().hash_key, compute_hash_key());
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
     run("black\n");
     EXPECT_EQ(side_to_move, BLACK);
     EXPECT_EQ(engine_white, 1);
     EXPECT_EQ(current_record().hash_key, compute_hash_key());
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 }  // namespace

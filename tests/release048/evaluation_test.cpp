@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "eval/eval.h"
-#include "eval/eval_support.h"
 #include "settings.h"
+#include "support/eval_support.h"
 #include "support/positions.h"
 
 namespace {
@@ -18,8 +18,7 @@ TEST(Endgames, RookEndings) {
     });
 }
 
-TEST(Evaluate, KingSafetyRecordsAndMaterialThreshold) {
-    StyleGuard guard;
+TEST_F(Evaluate, KingSafetyRecordsAndMaterialThreshold) {
     // Both sides with queen and knight: 3328 in all, no king terms in any style.
     for (int32_t style = 0; style < 4; ++style) {
         playing_style = style;

@@ -16,7 +16,6 @@ TEST_F(QuiescenceSearch, QuietChecks) {
         bool finds_mate;
     } cases[] = {{1, 1, true}, {0, 1, false}, {1, 60, false}, {1, 59, true}};
     // The scores below are in units of the default grain.
-    const int32_t saved_shift = grain_shift;
     grain_shift = 2;
     for (const auto& c : cases) {
         setup("6k1/5ppp/8/8/8/3Q4/8/RR3BK1 b");
@@ -36,7 +35,6 @@ TEST_F(QuiescenceSearch, QuietChecks) {
     qsearch_nodes = 0;
     EXPECT_LT(qsearch(1000, 0, 3), 1000);
     unmake_null_move();
-    grain_shift = saved_shift;
 }
 
 TEST_F(QuiescenceSearch, TableBoundsByDraftAndCheckPlyLimit) {

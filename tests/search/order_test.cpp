@@ -8,6 +8,7 @@
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "search/search.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 
 namespace {
@@ -15,26 +16,15 @@ namespace {
 // A quiet position with men of every kind for both sides.
 constexpr const char* ORDER_FEN = "r3k2r/pP1n1ppp/2b5/3q4/2N1P3/5N2/P4PPP/R2QKB1R w KQkq";
 
-class MoveOrdering : public testing::Test {
+class MoveOrdering : public FreshEngine {
 protected:
     void SetUp() override {
+        FreshEngine::SetUp();
         setup(ORDER_FEN);
-        std::memset(killer, 0, sizeof killer);
-        std::memset(mate_killer, 0, sizeof mate_killer);
-        std::memset(threat_move, 0, sizeof threat_move);
-        std::memset(history, 0, sizeof history);
-        history_shift = 0;
         PositionRecord& r = current_record();
         std::memset(r.enemy_threat_sq, 0, sizeof r.enemy_threat_sq);
         std::memset(r.enemy_threat_val, 0, sizeof r.enemy_threat_val);
     }
-    void TearDown() override {
-        std::memset(killer, 0, sizeof killer);
-        std::memset(history, 0, sizeof history);
-        history_shift = 0;
-        search_ply = 0;
-    }
-
     // Lays the moves out as the list of the current ply.
     static void list(const std::vector<Move>& moves) {
         Move* m = move_list_start[search_ply];

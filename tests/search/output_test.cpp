@@ -7,11 +7,12 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/move_text.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/protocol_state.h"
 #include "search/output_text.h"
 #include "search/search.h"
 #include "settings.h"
+#include "support/batch_hooks.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"
 
@@ -20,32 +21,18 @@ namespace {
 // What a printed score is multiplied by: the grain, or release 0.4.3's 2.
 constexpr int32_t SCALE = kRelease043 ? 2 : 4;
 
-class OutputLines : public testing::Test {
+class OutputLines : public FreshEngine {
 protected:
     void SetUp() override {
-        xboard_mode = 0;
-        uci_mode = 0;
+        FreshEngine::SetUp();
         grain_size = 4;
         mtdf_enabled = 1;
-        white_score = 0;
-        san_output = 0;
-        show_curr_line = 0;
         setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
         sel_depth = 9;
         set_pv({"e2e4", "e7e5"});
         root_moves_searched = 3;
         root_move_count = 20;
         root_current_move = move_from(sq("g1"), sq("f3"));
-    }
-    void TearDown() override {
-        xboard_mode = 0;
-        uci_mode = 0;
-        uci_move_text = 0;
-        white_score = 0;
-        san_output = 0;
-        show_curr_line = 0;
-        fake_clock_ms = -1;
-        pv_length = 0;
     }
 
     // The variation of coordinate moves from the current position.

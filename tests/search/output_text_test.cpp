@@ -67,7 +67,7 @@ TEST(PvText, StopsAtTheFirstMoveThatIsNotLegal) {
     EXPECT_EQ(current_record().hash_key, key);
     EXPECT_EQ(game_ply, 0);
     EXPECT_EQ(search_ply, 0);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 TEST(TimeText, Forms) {

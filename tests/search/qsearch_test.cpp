@@ -6,8 +6,9 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
-#include "search/poll_hook.h"
 #include "search/search.h"
+#include "settings.h"
+#include "support/poll_hook.h"
 #include "support/positions.h"
 #include "support/search_fixtures.h"
 

@@ -9,9 +9,9 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/movegen.h"
-#include "search/poll_hook.h"
 #include "search/search.h"
 #include "settings.h"
+#include "support/poll_hook.h"
 #include "support/positions.h"
 #include "support/search_driver.h"
 #include "support/search_fixtures.h"
@@ -31,10 +31,10 @@ TEST_F(Search, ShortMatesAtTheDepthTheyNeed) {
     };
     for (const auto& c : cases) {
         setup(c.fen);
-        const SearchState before = SearchState::take();
+        const PositionSnapshot before = search_snapshot();
         const SearchResult r = search_to(2 * c.moves - 1);
         EXPECT_EQ(r.score, mate_in(c.moves, 0)) << c.fen;
-        EXPECT_TRUE(SearchState::take() == before) << c.fen;
+        EXPECT_TRUE(search_snapshot() == before) << c.fen;
     }
 }
 
@@ -90,16 +90,16 @@ TEST_F(Search, SearchLeavesThePositionAsItWas) {
     setup(MIDDLEGAME_FEN);
     make_move(move_from(sq("h2"), sq("h3")));
     search_ply = 0;  // a game move before the root
-    const SearchState before = SearchState::take();
+    const PositionSnapshot before = search_snapshot();
     search_to(4);
-    EXPECT_TRUE(SearchState::take() == before);
+    EXPECT_TRUE(search_snapshot() == before);
     EXPECT_GT(nodes, 0u);
 }
 
 // A line of real and null moves taken back by the abort alone.
 TEST_F(Search, AbortTakesBackTheWholeLine) {
     setup(MIDDLEGAME_FEN);
-    const SearchState before = SearchState::take();
+    const PositionSnapshot before = search_snapshot();
     make_move(move_from(sq("a2"), sq("a3")));
     make_move(move_from(sq("a7"), sq("a6")));
     make_null_move();
@@ -108,8 +108,8 @@ TEST_F(Search, AbortTakesBackTheWholeLine) {
     ASSERT_EQ(search_ply, 5);
     abort_search = 1;
     EXPECT_EQ(search(0, 3 * PLY_DEPTH, 1), 0);
-    EXPECT_TRUE(SearchState::take() == before);
-    EXPECT_EQ(incremental_state_mismatch(), "");
+    EXPECT_TRUE(search_snapshot() == before);
+    EXPECT_EQ(position_mismatch(), "");
 }
 
 // Nothing per ply is read before the root: the steps that look one ply back
@@ -152,7 +152,6 @@ TEST_F(Search, DeepestPlyWithALongGameBehind) {
 
 // A hash size set from inside the poll waits for the next root node.
 TEST_F(Search, ResizeFromThePollWaitsForTheRoot) {
-    const int32_t saved = hash_mb;
     setup(MIDDLEGAME_FEN);
     tt_in_poll = 1;
     hash_mb = 2;
@@ -165,8 +164,6 @@ TEST_F(Search, ResizeFromThePollWaitsForTheRoot) {
     search(0, PLY_DEPTH, 1);
     EXPECT_EQ(tt_resize_pending, 0);
     EXPECT_EQ(tt_bucket_count, 32768u);
-    hash_mb = saved;
-    tt_allocate();
 }
 
 struct AbortCase {
@@ -204,7 +201,7 @@ class SearchAbort : public Search, public testing::WithParamInterface<AbortCase>
 TEST_P(SearchAbort, AtAnyNodeRestoresThePosition) {
     const char* const fen = GetParam().fen;
     setup(fen);
-    const SearchState before = SearchState::take();
+    const PositionSnapshot before = search_snapshot();
     int32_t aborted = 0;
     for (uint64_t k = 1; k < 6000; k += 97) {
         tt_clear();
@@ -223,8 +220,8 @@ TEST_P(SearchAbort, AtAnyNodeRestoresThePosition) {
             EXPECT_EQ(v, 0) << fen << " node " << k;
             EXPECT_EQ(nodes, nodes_at_abort) << fen << " node " << k;
         }
-        EXPECT_TRUE(SearchState::take() == before) << fen << " node " << k;
-        EXPECT_EQ(incremental_state_mismatch(), "") << fen << " node " << k;
+        EXPECT_TRUE(search_snapshot() == before) << fen << " node " << k;
+        EXPECT_EQ(position_mismatch(), "") << fen << " node " << k;
         abort_search = 0;
     }
     EXPECT_GT(aborted, 25) << fen;

@@ -12,6 +12,7 @@
 #include "board/fen.h"
 #include "search/search.h"
 #include "settings.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 
 namespace {
@@ -20,21 +21,21 @@ constexpr uint64_t KEY_A = 0x1111111100000005ULL;
 constexpr uint64_t KEY_B = 0x2222222200000005ULL;  // same bucket as KEY_A
 constexpr uint64_t KEY_C = 0x3333333300000005ULL;  // same bucket again
 
-class TranspositionTable : public testing::Test {
+// The sizes the tests set are given back by the fresh engine after them.
+class TranspositionTableSize : public FreshEngine {};
+
+class TranspositionTable : public FreshEngine {
 protected:
     void SetUp() override {
-        setup(START_POSITION_FEN);
-        tt_clear();
+        FreshEngine::SetUp();
         tt_generation = 7;
-        search_ply = 0;
     }
-    void TearDown() override { search_ply = 0; }
 
     static void at(uint64_t key) { current_record().hash_key = key; }
     static TTBucket& bucket() { return tt_table[KEY_A & (tt_bucket_count - 1)]; }
 };
 
-TEST(TranspositionTableSize, BucketCountsFollowTheHashSize) {
+TEST_F(TranspositionTableSize, BucketCountsFollowTheHashSize) {
     const struct {
         int64_t mb;
         uint64_t buckets;
@@ -48,8 +49,7 @@ TEST(TranspositionTableSize, BucketCountsFollowTheHashSize) {
     EXPECT_EQ(tt_buckets_for_hash_mb(24) * sizeof(TTBucket), 24u << 20);
 }
 
-TEST(TranspositionTableSize, NewTableIsZeroFilled) {
-    const int32_t saved = hash_mb;
+TEST_F(TranspositionTableSize, NewTableIsZeroFilled) {
     hash_mb = 4;
     tt_allocate();
     ASSERT_EQ(tt_bucket_count, 65536u);
@@ -57,8 +57,6 @@ TEST(TranspositionTableSize, NewTableIsZeroFilled) {
     uint64_t nonzero = 0;
     for (uint64_t i = 0; i < tt_bucket_count * sizeof(TTBucket); ++i) nonzero += bytes[i] != 0;
     EXPECT_EQ(nonzero, 0u);
-    hash_mb = saved;
-    tt_allocate();
 }
 
 // The pages of the table that are resident in memory.
@@ -76,8 +74,7 @@ uint64_t resident_table_pages() {
 // A table fresh from allocation is all zero already: clearing it must not
 // touch its memory (a first "ucinewgame" after a large Hash took seconds).
 // Once written, it is cleared in full.
-TEST(TranspositionTableSize, ClearingWritesOnlyATableThatWasWritten) {
-    const int32_t saved = hash_mb;
+TEST_F(TranspositionTableSize, ClearingWritesOnlyATableThatWasWritten) {
     hash_mb = 256;
     tt_allocate();
     const uint64_t pages = tt_bucket_count * sizeof(TTBucket) / static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
@@ -91,17 +88,12 @@ TEST(TranspositionTableSize, ClearingWritesOnlyATableThatWasWritten) {
     EXPECT_EQ(tt_probe_key(key), nullptr);
     const TTBucket& b = tt_table[static_cast<uint32_t>(key) & (tt_bucket_count - 1)];
     EXPECT_EQ(b.slot[0].lower_value, 0);
-    hash_mb = saved;
-    tt_allocate();
 }
 
-TEST(TranspositionTableSize, NegativeSettingGivesTheSmallestTable) {
-    const int32_t saved = hash_mb;
+TEST_F(TranspositionTableSize, NegativeSettingGivesTheSmallestTable) {
     hash_mb = -1;
     tt_allocate();
     EXPECT_EQ(tt_bucket_count, 16384u);
-    hash_mb = saved;
-    tt_allocate();
 }
 
 // g++ tells of the address sanitizer by a macro, clang by a feature test.
@@ -133,7 +125,7 @@ constexpr bool kAddressSanitizer = false;
     std::exit(smaller && zeroed ? 0 : 1);
 }
 
-TEST(TranspositionTableSize, FailedAllocationFallsBackToASmallerTable) {
+TEST_F(TranspositionTableSize, FailedAllocationFallsBackToASmallerTable) {
     if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
     EXPECT_EXIT(allocate_under_a_memory_cap(), testing::ExitedWithCode(0), "buckets");
 }

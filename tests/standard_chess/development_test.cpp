@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "eval/development.h"
-#include "eval/eval_support.h"
 #include "eval/pawn_hash.h"
+#include "support/eval_support.h"
 
 namespace {
 

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bitset>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "board/board.h"
-#include "board/keys.h"
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
@@ -73,46 +70,6 @@ Move move_from(int32_t from, int32_t to, int32_t promotion) {
         m.captured = m.piece == WHITE_PAWN ? BLACK_PAWN : WHITE_PAWN;
     }
     return m;
-}
-
-std::string incremental_state_mismatch() {
-    std::ostringstream out;
-    const PositionRecord& r = current_record();
-    if (r.hash_key != compute_hash_key()) out << "hash_key ";
-    if (r.pawn_key != compute_pawn_key()) out << "pawn_key ";
-    int32_t material[2] = {0, 0}, pst_sum[2] = {0, 0}, men[2] = {0, 0}, pawns[2] = {0, 0};
-    // Bit sets rather than sets: the perft checks call this at every node.
-    std::bitset<256> on_board[2];
-    for (int32_t s = A1; s <= H8; ++s) {
-        const int32_t code = board[s];
-        if (!is_man(code)) continue;
-        const int32_t i = colour_of(code) == side_to_move ? 0 : 1;
-        on_board[colour_of(code)].set(s);
-        pst_sum[i] += pst[code][s];
-        ++men[i];
-        if (kind_of(code) == WHITE_KING) continue;
-        material[i] += piece_value[code];
-        if (kind_of(code) == WHITE_PAWN) ++pawns[i];
-    }
-    for (int32_t i = 0; i < 2; ++i) {
-        if (r.material[i] != material[i]) out << "material[" << i << "] ";
-        if (r.pst_sum[i] != pst_sum[i]) out << "pst_sum[" << i << "] ";
-        if (r.men[i] != men[i]) out << "men[" << i << "] ";
-        if (r.pawns[i] != pawns[i]) out << "pawns[" << i << "] ";
-    }
-    for (int32_t side = 0; side < 2; ++side) {
-        std::bitset<256> listed;
-        int32_t previous = side;
-        int32_t steps = 0;
-        for (int32_t s = piece_list[side][1]; s != LIST_END && steps < 64; s = piece_list[s][1], ++steps) {
-            if (piece_list[s][0] != previous) out << "list link at " << s << " ";
-            listed.set(s);
-            previous = s;
-        }
-        if (listed != on_board[side]) out << "piece list of side " << side << " ";
-        if (kind_of(board[piece_list[side][1]]) != WHITE_KING) out << "king not first for side " << side << " ";
-    }
-    return out.str();
 }
 
 uint64_t perft(int32_t depth) {

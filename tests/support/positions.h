@@ -1,5 +1,5 @@
-// Helpers shared by the unit tests: setting up positions and building moves
-// from squares, and a fresh recomputation of everything a move keeps up to date.
+// Helpers shared by the unit tests: setting up positions, building moves
+// from squares and counting the leaves of the move tree.
 #pragma once
 
 #include <string>
@@ -34,10 +34,6 @@ Move legal_move(const char* coordinates);
 // further each; fails the calling test when one is not legal.
 void play(const char* coordinates);
 void play(const std::vector<const char*>& moves);
-
-// Compares the current record's incremental fields and the piece lists with
-// a fresh computation from the board; returns an empty string when all agree.
-std::string incremental_state_mismatch();
 
 // Leaves of the legal move tree at depth (at least 1), counting the legal
 // list of the last ply.

@@ -3,42 +3,17 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 #include "board/board.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "support/position_snapshot.h"
 
-// Everything a search must leave as it found it. The piece lists hold the
-// same men afterwards but not always in the same order, which
-// incremental_state_mismatch() checks.
-struct SearchState {
-    uint8_t board[256];
-    int32_t side_to_move, game_ply, search_ply;
-    std::vector<PositionRecord> records;
-
-    static SearchState take() {
-        SearchState s{};
-        std::memcpy(s.board, ::board, sizeof s.board);
-        s.side_to_move = ::side_to_move;
-        s.game_ply = ::game_ply;
-        s.search_ply = ::search_ply;
-        s.records.assign(position_stack, position_stack + ::game_ply + 1);
-        // The search writes the root's threat slots and the move it makes
-        // from there; the rest of the record is the position itself.
-        PositionRecord& root = s.records.back();
-        root.move_played = Move{};
-        std::memset(root.enemy_threat_sq, 0, 12);
-        return s;
-    }
-    bool operator==(const SearchState& o) const {
-        return std::memcmp(board, o.board, sizeof board) == 0 &&
-               side_to_move == o.side_to_move &&
-               game_ply == o.game_ply && search_ply == o.search_ply && records.size() == o.records.size() &&
-               std::memcmp(records.data(), o.records.data(), records.size() * sizeof(PositionRecord)) == 0;
-    }
-};
+// Everything a search must leave as it found it: it writes the root's
+// threat slots, and keeps the men of each piece list but not their order.
+inline PositionSnapshot search_snapshot() {
+    return PositionSnapshot::take({.list_order = true, .threat_slots = true});
+}
 
 // MTD(f) at one depth as the driver runs it, without its clock, output and
 // generation bumps, so a test sees the search alone.

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "board/keys.h"
-#include "frontend/batch_hooks.h"
 #include "frontend/init.h"
-#include "search/poll_hook.h"
+#include "support/batch_hooks.h"
+#include "support/poll_hook.h"
 
 namespace {
 

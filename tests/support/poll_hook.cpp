@@ -1,4 +1,4 @@
-#include "search/poll_hook.h"
+#include "support/poll_hook.h"
 
 #include "frontend/seams.h"
 

@@ -12,6 +12,7 @@
 #include "frontend/xboard.h"
 #include "search/search.h"
 #include "settings.h"
+#include "support/fresh_engine.h"
 
 inline std::string run(const std::string& line) {
     testing::internal::CaptureStdout();
@@ -20,13 +21,5 @@ inline std::string run(const std::string& line) {
     return testing::internal::GetCapturedStdout();
 }
 
-class XboardCommandTest : public testing::Test {
-protected:
-    void SetUp() override {
-        default_time_control = TimeControl{TC_TIME_INCREMENT, 0, 300000, 0, 0};
-        new_game();
-        command_in_search = 0;
-    }
-    // Some tests plan a move's time; the tests after them search unlimited.
-    void TearDown() override { target_time_ms = hard_limit_ms = NO_TIME_LIMIT_MS; }
-};
+// A new game under the default clock, 5 minutes a game.
+class XboardCommandTest : public FreshEngine {};

@@ -1,4 +1,4 @@
-#include "frontend/batch_hooks.h"
+#include "support/batch_hooks.h"
 
 #include "frontend/seams.h"
 

@@ -13,6 +13,7 @@
 #include "eval/eval.h"
 #include "eval/pawn_hash.h"
 #include "settings.h"
+#include "support/fresh_engine.h"
 #include "support/positions.h"
 
 // FEN of the current position; mirrored, the ranks are reversed, the colours
@@ -76,8 +77,5 @@ inline void expect_evaluations(std::initializer_list<EndgameCase> cases) {
     for (const EndgameCase& c : cases) EXPECT_EQ(cold_evaluation(c.fen), c.expected) << c.what << ": " << c.fen;
 }
 
-// Restores the playing style that a test changes.
-struct StyleGuard {
-    int32_t saved = playing_style;
-    ~StyleGuard() { playing_style = saved; }
-};
+// Some evaluation tests change the playing style.
+class Evaluate : public FreshEngine {};
