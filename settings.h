@@ -23,6 +23,7 @@ inline constexpr int32_t SELECTIVITY_MAX = 19;
 // Keeps every reduced depth within the 16 bits that the table stores.
 inline constexpr int32_t NULL_REDUCTION_MAX = 60;
 
+inline constexpr int32_t DEFAULT_HASH_MB = kRelease043 ? 16 : 24;
 inline int32_t hash_mb;
 inline int32_t fritz_hash_mb;
 inline int32_t grain_size;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/move_text.h"

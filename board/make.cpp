@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/make.h"
 #include "board/make_steps.h"
 

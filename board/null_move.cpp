@@ -1,4 +1,5 @@
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/make_steps.h"

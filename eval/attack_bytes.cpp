@@ -8,8 +8,8 @@
 #include "board/board.h"
 #include "board/exchange_table.h"
 #include "eval/attack_bytes.h"
-#include "eval/set_attacks.h"
 #include "eval/sides.h"
+#include "eval/square_set_attacks.h"
 #include "eval/tables.h"
 
 namespace {

@@ -9,21 +9,23 @@
 #include "settings.h"
 
 void set_default_settings() {
+    hash_mb = DEFAULT_HASH_MB;
     if constexpr (kRelease043) {
-        hash_mb = 16;
         grain_size = 2;  // fixed in this release
         selectivity_level = 2;
         selectivity_margin = 1;
         mtdf_enabled = 1;
     } else {
-        hash_mb = 24;
-        fritz_hash_mb = 24;
+        fritz_hash_mb = DEFAULT_HASH_MB;
         grain_size = 4;
         use_tbook = 0;
         selectivity_level = 6;
         show_curr_line = 0;
     }
     resign_enabled = 0;
+    // Only veltrun.ini sets these; a fresh start of the tests must clear them too.
+    ownbook_default = 0;
+    tb_path[0] = '\0';
     playing_style = STYLE_ACTIVE;
     qsearch_checks = 1;
     null_reduction = 3;

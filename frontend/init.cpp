@@ -71,6 +71,7 @@ void restart_engine_state(int32_t table_mb) {
     resign_counter = 0;
     command_in_search = 0;
     held_commands.clear();
+    reset_input_reader();
     batch_run = 0;
     book_miss_count = 0;
     pv_length = 0;
@@ -107,7 +108,4 @@ void restart_engine_state(int32_t table_mb) {
     new_game();
 }
 
-void restart_engine_state() {
-    set_default_settings();
-    restart_engine_state(hash_mb);
-}
+void restart_engine_state() { restart_engine_state(DEFAULT_HASH_MB); }

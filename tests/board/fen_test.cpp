@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/fen.h"
 #include "board/make.h"
 #include "support/positions.h"

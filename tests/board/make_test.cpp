@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/movegen.h"

@@ -8,6 +8,7 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/exchange_table.h"
 #include "board/make.h"
 #include "board/move_text.h"

@@ -6,6 +6,7 @@
 #include "board/attack.h"
 #include "board/board.h"
 #include "board/castling.h"
+#include "board/consistency.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/movegen.h"

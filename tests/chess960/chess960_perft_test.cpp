@@ -7,6 +7,7 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "board/move_text.h"

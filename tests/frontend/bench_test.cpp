@@ -16,7 +16,6 @@
 #include "frontend/protocol_state.h"
 #include "frontend/xboard.h"
 #include "search/search.h"
-#include "settings.h"
 #include "support/batch_hooks.h"
 #include "support/fresh_engine.h"
 #include "support/positions.h"

@@ -52,13 +52,6 @@ Settings current_settings() {
     return s;
 }
 
-// The settings as start-up leaves them before the file is read.
-void reset_settings() {
-    set_default_settings();
-    ownbook_default = 0;
-    tb_path[0] = '\0';
-}
-
 // Each test reads its veltrun.ini in a directory of its own.
 class ConfigTest : public testing::Test {
 protected:
@@ -68,26 +61,26 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         fs::current_path(dir_);
-        reset_settings();
+        set_default_settings();
     }
     void TearDown() override {
         fs::current_path(old_dir_);
         fs::remove_all(dir_);
-        reset_settings();
+        set_default_settings();
     }
     static void write_config(const std::string& text) {
         std::ofstream("veltrun.ini", std::ios::binary) << text;
     }
     // The settings that reading the text changes, against the defaults.
     static Settings changes_from(const std::string& text) {
-        reset_settings();
+        set_default_settings();
         const Settings before = current_settings();
         write_config(text);
         read_config();
         Settings changed;
         for (const auto& [name, value] : current_settings())
             if (before.at(name) != value) changed[name] = value;
-        reset_settings();
+        set_default_settings();
         return changed;
     }
     fs::path old_dir_;

@@ -9,13 +9,11 @@
 
 #include "board/board.h"
 #include "board/move_text.h"
-#include "frontend/defaults.h"
 #include "frontend/game_setup.h"
 #include "frontend/input.h"
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
 #include "frontend/uci.h"
-#include "frontend/xboard.h"
 #include "search/search.h"
 #include "search/tt.h"
 #include "settings.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/make.h"

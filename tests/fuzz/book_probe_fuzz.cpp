@@ -10,6 +10,7 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "book/book.h"
+#include "frontend/init.h"
 #include "frontend/protocol_state.h"
 #include "fuzz_support.h"
 #include "search/search.h"

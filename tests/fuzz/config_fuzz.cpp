@@ -5,6 +5,7 @@
 
 #include "board/move_text.h"
 #include "frontend/config.h"
+#include "frontend/init.h"
 #include "fuzz_support.h"
 #include "search/search.h"
 #include "search/tt.h"

@@ -6,6 +6,7 @@
 
 #include "board/exchange_table.h"
 #include "frontend/game_setup.h"
+#include "frontend/init.h"
 #include "fuzz_support.h"
 #include "release043/release043.h"
 

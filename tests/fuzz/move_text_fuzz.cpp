@@ -12,6 +12,7 @@
 #include "board/move_text.h"
 #include "board/status.h"
 #include "frontend/game_setup.h"
+#include "frontend/init.h"
 #include "frontend/move_reader.h"
 #include "fuzz_support.h"
 

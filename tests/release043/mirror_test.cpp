@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/make.h"
 #include "board/status.h"
 #include "frontend/move_reader.h"

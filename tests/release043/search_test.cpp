@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"

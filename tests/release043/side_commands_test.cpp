@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/keys.h"
 #include "board/make.h"
 #include "frontend/protocol_state.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/make.h"
 #include "search/output_text.h"
 #include "search/search.h"

@@ -7,7 +7,6 @@
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "search/search.h"
-#include "settings.h"
 #include "support/poll_hook.h"
 #include "support/positions.h"
 #include "support/search_fixtures.h"

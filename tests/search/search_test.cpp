@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/consistency.h"
 #include "board/make.h"
 #include "board/movegen.h"
 #include "search/search.h"

@@ -11,7 +11,6 @@
 #include "board/movegen.h"
 #include "frontend/protocol_state.h"
 #include "search/search.h"
-#include "settings.h"
 #include "support/batch_hooks.h"
 #include "support/poll_hook.h"
 #include "support/positions.h"

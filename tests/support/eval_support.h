@@ -9,10 +9,8 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/make.h"
 #include "eval/eval.h"
 #include "eval/pawn_hash.h"
-#include "settings.h"
 #include "support/fresh_engine.h"
 #include "support/positions.h"
 

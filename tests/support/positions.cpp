@@ -10,8 +10,6 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
-#include "board/piece_values.h"
-#include "board/square_tables.h"
 #include "frontend/game_setup.h"
 
 void setup(const char* fen) { ASSERT_EQ(set_up_game(fen), 0) << fen; }

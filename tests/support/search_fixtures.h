@@ -8,13 +8,10 @@
 #include <string>
 
 #include "board/exchange_table.h"
-#include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/protocol_state.h"
 #include "search/search.h"
-#include "search/tt.h"
 #include "settings.h"
-#include "support/batch_hooks.h"
 #include "support/fresh_engine.h"
 #include "support/poll_hook.h"
 #include "support/positions.h"

@@ -7,11 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/game_setup.h"
-#include "frontend/protocol_state.h"
 #include "frontend/xboard.h"
-#include "search/search.h"
-#include "settings.h"
 #include "support/fresh_engine.h"
 
 inline std::string run(const std::string& line) {
