@@ -1,9 +1,7 @@
-#include <algorithm>
-#include <cstdlib>
+#include <utility>
 
 #include "board/board.h"
 #include "board/square_tables.h"
-#include "eval/distance.h"
 #include "eval/tables.h"
 
 namespace {
@@ -19,10 +17,6 @@ constexpr Table8x8 KING_ENDGAME_TABLE = {
     4,  10, 16, 24, 24, 16, 10, 1,   //
     0,  4,  8,  10, 10, 8,  4,  0,
 };
-
-// Whether a square is on the playing area; release 0.4.3 keeps its
-// distances by pair and never asks.
-[[maybe_unused]] bool playing_by_mask(int32_t s) { return ((s - 64) & 0x88) == 0; }
 
 }  // namespace
 
@@ -61,16 +55,4 @@ void init_exchange_table() {
         for (int32_t w = 0; w < 256; ++w)
             for (int32_t b = 0; b < 256; ++b)
                 exchange_table[piece][w][b] = static_cast<uint8_t>(see_from_attack_masks(piece, w, b));
-}
-
-void init_distance_table() {
-    for (int32_t i = 0; i < 256; ++i)
-        for (int32_t j = 0; j < 256; ++j) {
-            const int32_t d = std::max(std::abs((i & 15) - (j & 15)), std::abs((i >> 4) - (j >> 4)));
-            if constexpr (kRelease043) {
-                distance_by_pair[i][j] = static_cast<uint8_t>(d);
-            } else if (playing_by_mask(i) && playing_by_mask(j)) {
-                distance_by_delta[i - j + DISTANCE_OFFSET] = static_cast<uint8_t>(d);
-            }
-        }
 }
