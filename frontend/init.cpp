@@ -64,7 +64,6 @@ void restart_engine_state(int32_t table_mb) {
     history_shift = 0;
     if constexpr (!kRelease043) init_search_margins();
     easy_mode = 0;
-    game_over = 0;
     predicted_move = Move{};
     last_clock_ms = 0;
     uci_debug = 0;
@@ -73,7 +72,6 @@ void restart_engine_state(int32_t table_mb) {
     held_commands.clear();
     reset_input_reader();
     batch_run = 0;
-    book_miss_count = 0;
     pv_length = 0;
     iteration_limit = MAX_ITERATIONS;
     target_time_ms = hard_limit_ms = NO_TIME_LIMIT_MS;

@@ -16,7 +16,6 @@
 #include "frontend/init.h"
 #include "fuzz_support.h"
 #include "search/search.h"
-#include "settings.h"
 #include "tablebases/egtb.h"
 #include "tablebases/tablebases.h"
 
@@ -91,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         write_shaped_table(name, id, mode & 1, data + 2, size - 2);
 
-    tb_path[0] = '\0';
     int status = 0;
     const bool ended = ends_program(egtb_init, status);
     std::remove(name.c_str());
