@@ -65,7 +65,7 @@ void read_en_passant_and_clock(const char* after_side) {
 
 // The board is read into a scratch copy and taken over only when the whole
 // text was understood, so a rejected text leaves the previous position intact.
-int32_t set_position_from_fen(const char* text) {
+FenResult set_position_from_fen(const char* text) {
     uint8_t squares[256];
     for (int32_t s = 0; s < 256; ++s) squares[s] = is_playing_square(s) ? EMPTY : OFF_BOARD;
 
@@ -76,7 +76,7 @@ int32_t set_position_from_fen(const char* text) {
         const char c = *p;
         if (c == '\0') {
             std::printf("Error in EPD line1\n");
-            return 1;
+            return FEN_UNREADABLE;
         }
         if (c >= '0' && c <= '9') {
             file += c - '0';
@@ -89,7 +89,7 @@ int32_t set_position_from_fen(const char* text) {
             ++file;
         } else {
             std::printf("Error in EPD line2\n");
-            return 1;
+            return FEN_UNREADABLE;
         }
         ++p;
     }
@@ -97,18 +97,15 @@ int32_t set_position_from_fen(const char* text) {
     const char side = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     if (side != 'w' && side != 'b') {
         std::printf("Error in EPD line3\n");
-        return 1;
+        return FEN_UNREADABLE;
     }
     const int32_t to_move = side == 'w' ? WHITE : BLACK;
-    if (!placement_is_playable(squares, to_move)) {
-        std::printf("Error in EPD line2\n");
-        return 1;
-    }
+    if (!placement_is_playable(squares, to_move)) return FEN_IMPOSSIBLE;
 
     std::memcpy(board, squares, sizeof board);
     side_to_move = to_move;
     setup_position_state();
     read_castling_field(p + 1);
     read_en_passant_and_clock(p + 1);
-    return 0;
+    return FEN_OK;
 }

@@ -97,7 +97,8 @@ void run_test_suite(const char* file_name, const char* seconds_text) {
         if (is_blank_line(line)) break;
         // Searching on after a refused line would search the previous
         // position again and count it twice.
-        if (set_up_game(line) != 0) {
+        if (const FenResult result = set_up_game(line); result != FEN_OK) {
+            if (result == FEN_IMPOSSIBLE) std::printf("Illegal position\n");
             std::printf("Skipped line %d\n", line_number);
             ++skipped;
             continue;

@@ -54,12 +54,12 @@ bool move_to_play(Move& chosen) {
 
 bool engine_to_move() {
     const int32_t plays_side = side_to_move == WHITE ? engine_white : engine_black;
-    return force_mode == 0 && game_over == 0 && analyze_mode == 0 && plays_side == 1;
+    return force_mode == 0 && game_over == 0 && analyze_mode == 0 && !position_refused && plays_side == 1;
 }
 
 bool can_ponder() {
     return predicted_move.from != 0 && force_mode == 0 && analyze_mode == 0 && easy_mode == 0 &&
-           game_over == 0 && pv_length > 1 && game_plies() > 0 && current_record().fifty_counter <= 97 &&
+           game_over == 0 && !position_refused && pv_length > 1 && game_plies() > 0 && current_record().fifty_counter <= 97 &&
            root_score >= -MATE_BAND && root_score <= MATE_BAND;
 }
 
@@ -240,7 +240,7 @@ void play_turn() {
     }
     if (engine_to_move())
         engine_move();
-    else if (analyze_mode == 1 && game_over == 0)
+    else if (analyze_mode == 1 && game_over == 0 && !position_refused)
         analyse();
     else if (can_ponder())
         ponder();

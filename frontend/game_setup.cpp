@@ -1,5 +1,6 @@
 #include "frontend/game_setup.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "board/board.h"
@@ -15,13 +16,31 @@ void start_clocks() {
     position_stack[0].clock[BLACK] = default_time_control;
 }
 
-int32_t set_up_game(const char* text) {
-    if (set_position_from_fen(text) != 0) return 1;
+namespace {
+
+// A server charges its lag to the clock, so the engine keeps a reserve that
+// it never plans to use. Only a clock that runs down can hold one, and a
+// reserve that took most of a short clock would leave too little to play.
+void keep_server_reserve() {
+    const TimeControl& tc = default_time_control;
+    if (tc.mode != TC_TIME_INCREMENT && tc.mode != TC_MOVES_PER_CONTROL) return;
+    const bool long_game = tc.time_ms >= 240000;
+    const int32_t reserve[2] = {long_game ? 10000 : 5000, long_game ? 15000 : 5000};
+    for (const int32_t side : {WHITE, BLACK})
+        position_stack[0].clock[side].time_ms = tc.time_ms - std::min(reserve[side], tc.time_ms / 4);
+}
+
+}  // namespace
+
+FenResult set_up_game(const char* text) {
+    const FenResult result = set_position_from_fen(text);
+    position_refused = result != FEN_OK;
+    if (result != FEN_OK) return result;
     start_clocks();
     game_over = 0;
     book_miss_count = 0;
     reset_search();
-    return 0;
+    return FEN_OK;
 }
 
 void new_game() {
@@ -40,17 +59,6 @@ void new_game() {
     ponder_state = PONDER_NONE;
     root_score = 0;
     reset_search();
-    // A server charges lag to the clock; keep a reserve so the engine never flags.
-    if (ics_mode) {
-        PositionRecord& r = position_stack[0];
-        const int32_t time_ms = default_time_control.time_ms;
-        if (time_ms >= 240000) {
-            r.clock[WHITE].time_ms = time_ms - 10000;
-            r.clock[BLACK].time_ms = time_ms - 15000;
-        } else {
-            r.clock[WHITE].time_ms = time_ms - 5000;
-            r.clock[BLACK].time_ms = time_ms - 5000;
-        }
-    }
+    if (ics_mode) keep_server_reserve();
     pv_san_text[0] = '\0';
 }

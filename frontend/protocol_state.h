@@ -30,6 +30,10 @@ inline int32_t result_status;
 inline char result_line[32];
 inline uint64_t result_key;
 inline Move predicted_move;
+// The last set-up was refused (a FEN that cannot be read or cannot occur, a
+// UCI move list with a move that is not legal): the board is not the GUI's,
+// so the engine plays, ponders and analyses nothing until a set-up succeeds.
+inline bool position_refused;
 inline int64_t last_clock_ms;
 inline int32_t uci_debug;
 // Engine moves in a row after which the resign test held.

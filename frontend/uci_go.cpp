@@ -127,7 +127,27 @@ void uci_print_best_move() {
     std::printf("\n");
 }
 
+namespace {
+
+// No position of the GUI's stands, so there is nothing to search: the
+// empty move answers at once, or when the GUI ends a search that only
+// "stop" or "ponderhit" ends.
+void answer_without_position(const char* line) {
+    uci_read_go_words(line);
+    abort_search = 0;
+    wait_for_stop();
+    infinite_search = 0;
+    ponder_state = PONDER_NONE;
+    std::printf("bestmove 0000\n");
+}
+
+}  // namespace
+
 void uci_go(const char* line) {
+    if (position_refused) {
+        answer_without_position(line);
+        return;
+    }
     uci_read_go_words(line);
     think_seam();
     wait_for_stop();

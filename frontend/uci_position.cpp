@@ -8,6 +8,7 @@
 #include "frontend/game_setup.h"
 #include "frontend/keywords.h"
 #include "frontend/move_reader.h"
+#include "frontend/protocol_state.h"
 #include "frontend/uci.h"
 
 namespace {
@@ -23,7 +24,12 @@ constexpr size_t FEN_OFFSET = 13;
 bool separates_moves(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 bool ends_list(char c) { return c == '\0' || c == '\n'; }
 
-void refuse_move() { std::printf("Engine received illegal move!\n"); }
+// The moves after a refused one belong to a game the engine does not have,
+// so no position of it stands: "go" answers without a move.
+void refuse_move() {
+    std::printf("Engine received illegal move!\n");
+    position_refused = true;
+}
 
 // The FEN text runs to the "m" of "moves" or the end of the line. Returns
 // where it ended, or nullptr when it could not be set up: the moves after
@@ -35,7 +41,9 @@ const char* set_fen(const char* text) {
     const size_t n = std::min(static_cast<size_t>(end - text), static_cast<size_t>(UCI_FEN_SIZE - 1));
     std::memcpy(fen, text, n);
     fen[n] = '\0';
-    return set_up_game(fen) == 0 ? end : nullptr;
+    const FenResult result = set_up_game(fen);
+    if (result == FEN_IMPOSSIBLE) std::printf("info string Illegal position\n");
+    return result == FEN_OK ? end : nullptr;
 }
 
 // Only the first characters of a token count, so a longer one is cut; the
@@ -77,6 +85,8 @@ void uci_set_position(const char* line) {
     } else if (std::strncmp(word, "fen", 3) == 0) {
         moves = set_fen(text_after(line, FEN_OFFSET));
     } else {
+        // Neither the start position nor a FEN: the GUI's position is unknown.
+        position_refused = true;
         return;
     }
     if (moves != nullptr && std::strncmp(moves, "moves", 5) == 0) play_moves(moves + 5);

@@ -35,7 +35,8 @@ namespace {
 
 // First match wins, so the order is part of the protocol: "nopost" is
 // told by its first four letters, "." by its first character. A command's
-// argument starts one blank after its keyword.
+// argument starts one blank after its keyword. No keyword may begin with a
+// file letter and a digit: such a line is a bare move.
 constexpr Keyword<CommandId> keywords[] = {
     {"uci", 3, CMD_UCI, true},
     {"xboard", 6, CMD_XBOARD, true},
@@ -59,6 +60,9 @@ constexpr Keyword<CommandId> keywords[] = {
     // on and never play again.
     {"exit", 4, CMD_EXIT, true},
     {".", 1, CMD_STATUS, true},
+    // Move now: a search ends on it; one that arrives just after the move
+    // has been sent finds nothing to stop and is no error.
+    {"?", 1, CMD_MOVE_NOW, true},
     {"bk", 2, CMD_BK, kHasBook},
     {"easy", 4, CMD_EASY, true},
     {"hard", 4, CMD_HARD, true},
@@ -226,7 +230,7 @@ void enter_uci() {
 // asks for more is ignored. Taking moves back also takes back the end of a
 // game: the game goes on from the earlier position.
 bool take_back(int32_t half_moves) {
-    if (game_ply < half_moves) return false;
+    if (position_refused || game_ply < half_moves) return false;
     for (int32_t i = 0; i < half_moves; ++i) unmake_move(position_stack[game_ply - 1].move_played);
     search_ply = 0;
     book_miss_count = 0;
@@ -234,8 +238,27 @@ bool take_back(int32_t half_moves) {
     return true;
 }
 
-void receive_move(const char* line) {
-    const char* text = text_after(line, 9);
+// The start of a move in coordinate text: from and to square, a1 to h8.
+bool is_bare_move(const char* line) {
+    const auto file = [](char c) { return c >= 'a' && c <= 'h'; };
+    const auto rank = [](char c) { return c >= '1' && c <= '8'; };
+    return file(line[0]) && rank(line[1]) && file(line[2]) && rank(line[3]);
+}
+
+bool is_blank_line(const char* line) { return line[std::strspn(line, " \t\r\n")] == '\0'; }
+
+// Without a position of the GUI's there is nothing to search or to move in.
+bool refuse_without_position(const char* line) {
+    if (!position_refused) return false;
+    print_with_argument("Error (illegal position): ", line);
+    return true;
+}
+
+void receive_move(const char* text) {
+    if (position_refused) {
+        print_with_argument("Illegal move (illegal position): ", text);
+        return;
+    }
     if (!parse_move(text)) {
         print_with_argument("Illegal move: ", text);
         return;
@@ -270,7 +293,9 @@ void receive_move(const char* line) {
 }
 
 void set_board(const char* line) {
-    set_up_game(text_after(line, 9));
+    // Text that cannot be read has had its error line; a position that no
+    // game can reach is told to the user, whom the GUI shows it.
+    if (set_up_game(text_after(line, 9)) == FEN_IMPOSSIBLE) std::printf("tellusererror Illegal position\n");
     engine_active = 0;
     force_mode = 1;
     ponder_state = PONDER_NONE;
@@ -336,7 +361,8 @@ void xboard_read_and_handle() {
 
 int32_t find_command(const char* line) {
     const Keyword<CommandId>* k = find_keyword<LetterCase::EXACT>(keywords, line);
-    return k != nullptr ? k->id : CMD_NONE;
+    if (k != nullptr) return k->id;
+    return is_bare_move(line) ? CMD_BARE_MOVE : CMD_NONE;
 }
 
 void xboard_handle_command(const char* line) {
@@ -377,6 +403,9 @@ void xboard_handle_command(const char* line) {
             book_miss_count = 0;
             break;
         case CMD_ANALYZE:
+            // Analysis waits for a position it can search; the mode stays so
+            // that the next good set-up is analysed.
+            refuse_without_position(line);
             analyze_mode = 1;
             use_own_book = 0;
             engine_active = 0;
@@ -397,6 +426,7 @@ void xboard_handle_command(const char* line) {
         case CMD_EASY: easy_mode = 1; break;
         case CMD_HARD: easy_mode = 0; break;
         case CMD_GO:
+            if (refuse_without_position(line)) break;
             force_mode = 0;
             engine_active = 1;
             set_engine_colour(side_to_move);
@@ -411,7 +441,8 @@ void xboard_handle_command(const char* line) {
         case CMD_REMOVE:
             if (take_back(2)) ponder_state = PONDER_NONE;
             break;
-        case CMD_USERMOVE: receive_move(line); break;
+        case CMD_USERMOVE: receive_move(text_after(line, 9)); break;
+        case CMD_BARE_MOVE: receive_move(line); break;
         case CMD_PING: print_with_argument("pong ", text_after(line, 5)); break;
         case CMD_COMPUTER:
             if (ics_mode == 1) ics_computer = 1;
@@ -429,6 +460,10 @@ void xboard_handle_command(const char* line) {
         case CMD_WHITE: set_side_to_move(WHITE); break;
         case CMD_BLACK: set_side_to_move(BLACK); break;
         case CMD_NONE:
+            // A person at a terminal and a GUI both learn that the line did nothing.
+            if (!is_blank_line(line)) print_with_argument("Error (unknown command): ", line);
+            break;
+        case CMD_MOVE_NOW:
         case CMD_REJECTED:
         case CMD_ACCEPTED:
         case CMD_RANDOM:

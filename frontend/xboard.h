@@ -52,9 +52,14 @@ enum CommandId : int32_t {
     CMD_MIRROR,
     CMD_WHITE,
     CMD_BLACK,
+    CMD_MOVE_NOW,
+    // A move in coordinate text without "usermove", as protocol version 1
+    // and a person at a terminal send it.
+    CMD_BARE_MOVE,
 };
 
-// The command a line names: the first keyword that the line begins with.
+// The command a line names: the first keyword that the line begins with,
+// else a bare coordinate move, else CMD_NONE.
 int32_t find_command(const char* line);
 void xboard_handle_command(const char* line);
 // Waits for one line and runs it.

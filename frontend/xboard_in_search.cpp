@@ -40,6 +40,7 @@ InSearch rule_for_xboard_command(int32_t id) {
         // about has been sent; a move received then is the next turn's.
         case CMD_PING:
         case CMD_USERMOVE:
+        case CMD_BARE_MOVE:
             return search_is_endless() ? InSearch::RUN : InSearch::HOLD;
         default:
             return InSearch::RUN;

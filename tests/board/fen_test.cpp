@@ -129,24 +129,30 @@ TEST(Fen, RightsNeedTheirMenInPlace) {
 
 struct ErrorCase {
     const char* fen;
+    FenResult result;
     const char* message;
 };
 
-// A refused text prints its message and leaves the previous position intact.
+// A refused text leaves the previous position intact. Text that cannot be
+// read prints its message; a readable position that no game can reach is
+// left to the front ends to report.
 TEST(Fen, ErrorsLeaveThePreviousPosition) {
     const ErrorCase cases[] = {
-        {"rnbqkbnr/pppppppp/8/8", "Error in EPD line1\n"},
-        {"", "Error in EPD line1\n"},
-        {"rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", "Error in EPD line2\n"},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x", "Error in EPD line3\n"},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/", "Error in EPD line3\n"},
-        // No king, two kings, a pawn on its last rank, a king that could be taken.
-        {"8/8/8/8/8/8/8/4K3 w", "Error in EPD line2\n"},
-        {"4k3/8/8/8/8/8/8/3KK3 w", "Error in EPD line2\n"},
-        {"P3k3/8/8/8/8/8/8/4K3 w", "Error in EPD line2\n"},
-        {"4k3/8/8/8/8/8/8/4K2p b", "Error in EPD line2\n"},
-        {"4k3/8/8/8/8/8/8/4R1K1 w", "Error in EPD line2\n"},
-        {"QQQQQQQQ/QQQQQQQQ/QQk5/8/8/8/8/4K3 b", "Error in EPD line2\n"},
+        {"rnbqkbnr/pppppppp/8/8", FEN_UNREADABLE, "Error in EPD line1\n"},
+        {"", FEN_UNREADABLE, "Error in EPD line1\n"},
+        {"rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", FEN_UNREADABLE, "Error in EPD line2\n"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x", FEN_UNREADABLE, "Error in EPD line3\n"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/", FEN_UNREADABLE, "Error in EPD line3\n"},
+        // No king, two kings, a pawn on its last rank, a king that could be
+        // taken, kings side by side, too many men.
+        {"8/8/8/8/8/8/8/4K3 w", FEN_IMPOSSIBLE, ""},
+        {"4k3/8/8/8/8/8/8/3KK3 w", FEN_IMPOSSIBLE, ""},
+        {"P3k3/8/8/8/8/8/8/4K3 w", FEN_IMPOSSIBLE, ""},
+        {"4k3/8/8/8/8/8/8/4K2p b", FEN_IMPOSSIBLE, ""},
+        {"4k3/8/8/8/8/8/8/4R1K1 w", FEN_IMPOSSIBLE, ""},
+        {"4k3/8/8/8/8/8/4R3/4K3 w", FEN_IMPOSSIBLE, ""},
+        {"8/8/8/8/8/8/3kK3/8 b", FEN_IMPOSSIBLE, ""},
+        {"QQQQQQQQ/QQQQQQQQ/QQk5/8/8/8/8/4K3 b", FEN_IMPOSSIBLE, ""},
     };
     for (const ErrorCase& c : cases) {
         setup("r3k2r/8/8/8/8/8/8/R3K2R b Kq");
@@ -154,7 +160,7 @@ TEST(Fen, ErrorsLeaveThePreviousPosition) {
         const uint64_t key = current_record().hash_key;
         int32_t result = 0;
         EXPECT_EQ(printed_by(c.fen, &result), c.message) << c.fen;
-        EXPECT_EQ(result, 1) << c.fen;
+        EXPECT_EQ(result, c.result) << c.fen;
         EXPECT_EQ(game_ply, 1) << c.fen;
         EXPECT_EQ(side_to_move, WHITE) << c.fen;
         EXPECT_EQ(current_record().hash_key, key) << c.fen;

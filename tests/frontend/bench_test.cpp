@@ -191,15 +191,16 @@ TEST_F(BatchTest, SuiteSearchesEveryPositionForItsTime) {
 // of blanks ends the suite, also one with a carriage return.
 TEST_F(BatchTest, SuiteSkipsRefusedLinesAndEndsAtAnEmptyLine) {
     const std::string path = suite_file(std::string(AFTER_E4) + "\njunk\n" + BACK_RANK +
-                                        "\nrnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w\n \r\n" + PAWN_ENDING +
+                                        "\nrnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w\n4k3/8/8/8/8/8/4R3/4K3 w\n \r\n" + PAWN_ENDING +
                                         "\n");
     record_searches();
     const std::string out = output_of([&] { run_test_suite(path.c_str(), "1"); });
     EXPECT_EQ(searched_keys(), (std::vector<uint64_t>{key_of(AFTER_E4), key_of(BACK_RANK)}));
     EXPECT_NE(out.find("Error in EPD line2\nSkipped line 2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Error in EPD line2\nSkipped line 4\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nIllegal position\nSkipped line 5\n"), std::string::npos) << out;
     EXPECT_EQ(out.find(PAWN_ENDING), std::string::npos) << out;
-    const std::string tail = "3000 nodes searched, 1.000000 seconds.\n3000.000000 nodes per second.\nLines skipped: 2\n";
+    const std::string tail = "3000 nodes searched, 1.000000 seconds.\n3000.000000 nodes per second.\nLines skipped: 3\n";
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 }
 

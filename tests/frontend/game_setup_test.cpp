@@ -37,18 +37,36 @@ TEST_F(NewGame, StartPositionAndProtocolState) {
     EXPECT_STREQ(pv_san_text, "");
 }
 
+// The reserve comes off clocks that run down, and never takes more than a
+// quarter of one; fixed time per move, fixed depth and infinite searches
+// keep what they were given.
 TEST_F(NewGame, IcsClockReserve) {
     struct {
+        int32_t mode;
         int32_t tc;
         int32_t white;
         int32_t black;
-    } const cases[] = {{300000, 290000, 285000}, {240000, 230000, 225000}, {239999, 234999, 234999}};
+    } const cases[] = {
+        {TC_TIME_INCREMENT, 300000, 290000, 285000},
+        {TC_TIME_INCREMENT, 240000, 230000, 225000},
+        {TC_TIME_INCREMENT, 239999, 234999, 234999},
+        {TC_MOVES_PER_CONTROL, 60000, 55000, 55000},
+        {TC_TIME_INCREMENT, 20000, 15000, 15000},
+        {TC_TIME_INCREMENT, 3000, 2250, 2250},
+        {TC_MOVES_PER_CONTROL, 1000, 750, 750},
+        {TC_TIME_INCREMENT, 0, 0, 0},
+        {TC_FIXED_TIME, 2000, 2000, 2000},
+        {TC_FIXED_TIME, 300000, 300000, 300000},
+        {TC_FIXED_DEPTH, 300000, 300000, 300000},
+        {TC_INFINITE, 300000, 300000, 300000},
+    };
     for (const auto& c : cases) {
+        default_time_control.mode = c.mode;
         default_time_control.time_ms = c.tc;
         ics_mode = 1;
         new_game();
-        EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.white);
-        EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, c.black);
+        EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.white) << c.mode << " " << c.tc;
+        EXPECT_EQ(position_stack[0].clock[BLACK].time_ms, c.black) << c.mode << " " << c.tc;
         ics_mode = 0;
         new_game();
         EXPECT_EQ(position_stack[0].clock[WHITE].time_ms, c.tc);
@@ -64,11 +82,20 @@ TEST_F(GameSetUp, ResetsTheGameStateUnlessTheTextIsRefused) {
     nodes = 99;
     int32_t result = 0;
     EXPECT_EQ(output_of([&] { result = set_up_game("4k3/8/8/8"); }), "Error in EPD line1\n");
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, FEN_UNREADABLE);
+    EXPECT_TRUE(position_refused);
     EXPECT_EQ(game_over, 1);
     EXPECT_EQ(book_miss_count, 3);
     EXPECT_EQ(nodes, 99u);
-    EXPECT_EQ(set_up_game("4k3/8/8/8/8/8/8/4K3 b"), 0);
+    EXPECT_EQ(set_up_game("4k3/8/8/8/8/8/8/4K3 b"), FEN_OK);
+    EXPECT_FALSE(position_refused);
+    EXPECT_EQ(output_of([&] { result = set_up_game("4k3/8/8/8/8/8/4R3/4K3 w"); }), "");
+    EXPECT_EQ(result, FEN_IMPOSSIBLE);
+    EXPECT_TRUE(position_refused);
+    EXPECT_EQ(side_to_move, BLACK);
+    new_game();
+    EXPECT_FALSE(position_refused);
+    EXPECT_EQ(set_up_game("4k3/8/8/8/8/8/8/4K3 b"), FEN_OK);
     EXPECT_EQ(side_to_move, BLACK);
     EXPECT_EQ(game_over, 0);
     EXPECT_EQ(book_miss_count, 0);

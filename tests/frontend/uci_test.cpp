@@ -222,6 +222,44 @@ TEST_F(UciTest, UnreadableFenPlaysNoMoves) {
     EXPECT_EQ(board[sq("e7")], BLACK_PAWN);
 }
 
+// A position command that leaves the engine without the GUI's position (a
+// FEN that cannot be read or cannot occur, a move that is not legal, neither
+// "startpos" nor "fen") makes "go" answer with the empty move and no search;
+// the next good position ends it.
+TEST_F(UciTest, GoAfterARefusedPositionAnswersWithoutAMove) {
+    int32_t searches = 0;
+    think_hook = [&searches] {
+        abort_search = 0;
+        ++searches;
+    };
+    const struct {
+        const char* line;
+        const char* printed;
+    } refusals[] = {
+        {"position fen 4k3/8/8/8/8/8/4R3/4K3 w - - 0 1\n", "info string Illegal position\n"},
+        {"position fen 8/8/8/8/8/8/8/4K3 w\n", "info string Illegal position\n"},
+        {"position fen 8/8/8/8 w - moves e7e5\n", "Error in EPD line2\n"},
+        {"position startpos moves e2e4 e7e5 g1f3 e8e6 b8c6\n", "Engine received illegal move!\n"},
+        {"position\n", ""},
+        {"position somewhere\n", ""},
+    };
+    for (const auto& r : refusals) {
+        run("position startpos\n");
+        EXPECT_FALSE(position_refused);
+        const std::string out = run(r.line);
+        ASSERT_GE(out.size(), std::strlen(r.printed)) << r.line;
+        EXPECT_EQ(out.substr(out.size() - std::strlen(r.printed)), r.printed) << r.line;
+        EXPECT_TRUE(position_refused) << r.line;
+        EXPECT_EQ(run("go movetime 1000\n"), "bestmove 0000\n") << r.line;
+        EXPECT_EQ(run("go depth 3\n"), "bestmove 0000\n") << r.line;
+    }
+    EXPECT_EQ(searches, 0);
+    run("position startpos moves e2e4\n");
+    EXPECT_FALSE(position_refused);
+    EXPECT_EQ(run("go depth 1\n").rfind("bestmove ", 0), 0u);
+    EXPECT_EQ(searches, 1);
+}
+
 // Every fixed place of the line is read within it, however short it is.
 TEST_F(UciTest, ShortPositionLinesStayWithinTheLine) {
     run("position startpos moves e2e4\n");
@@ -616,6 +654,17 @@ TEST_F(UciInputTest, QuitAndEndOfInputEndTheProgramDuringASearch) {
     EXPECT_EXIT(poll_input(), testing::ExitedWithCode(0), "");
     input.end();
     EXPECT_EXIT(poll_input(), testing::ExitedWithCode(0), "");
+}
+
+// Without a position an endless "go" still answers only when told.
+TEST_F(UciInputTest, EndlessGoWithoutAPositionWaitsToBeTold) {
+    run("position fen 4k3/8/8/8/8/8/4R3/4K3 w\n");
+    send("isready\nstop\n");
+    EXPECT_EQ(run("go infinite\n"), "readyok\nbestmove 0000\n");
+    send("ponderhit\n");
+    EXPECT_EQ(run("go ponder\n"), "bestmove 0000\n");
+    EXPECT_EQ(infinite_search, 0);
+    EXPECT_EQ(ponder_state, PONDER_NONE);
 }
 
 // A search that only "stop" or "ponderhit" can end keeps its "bestmove"

@@ -41,7 +41,11 @@ TEST(FindCommand, FirstKeywordOverItsComparedLength) {
         {"usermove e2e4\n", CMD_USERMOVE}, {"undo\n", CMD_UNDO}, {"remove\n", CMD_REMOVE},
         {"setboard 8/8\n", CMD_SETBOARD},  {"hint\n", CMD_HINT}, {"quit\n", CMD_QUIT},
         {"variant normal\n", CMD_VARIANT}, {"variant\n", CMD_VARIANT}, {"varian\n", CMD_NONE},
-        {"Xboard\n", CMD_NONE},     {"?\n", CMD_NONE},           {"exit\n", CMD_EXIT},
+        {"Xboard\n", CMD_NONE},     {"?\n", CMD_MOVE_NOW},       {"exit\n", CMD_EXIT},
+        // A file letter and a digit begin no keyword: such a line is a move.
+        {"e2e4\n", CMD_BARE_MOVE},  {"b1c3", CMD_BARE_MOVE},     {"e7e8q\n", CMD_BARE_MOVE},
+        {"g1f3\n", CMD_BARE_MOVE},  {"h7h8N\n", CMD_BARE_MOVE},  {"e4\n", CMD_NONE},
+        {"e2e9\n", CMD_NONE},       {"i2i4\n", CMD_NONE},        {"Nf3\n", CMD_NONE},
         {"", CMD_NONE},             {"ne\n", CMD_NONE},          {"p\n", CMD_NONE},
         {"create-book x.pgn\n", kHasBook ? CMD_CREATE_BOOK : CMD_NONE},
         {"create-tbook x.txt\n", kHasBook ? CMD_CREATE_TBOOK : CMD_NONE},
@@ -349,8 +353,86 @@ TEST_F(XboardCommandTest, ModeCommands) {
     EXPECT_EQ(easy_mode, 0);
     run("nopost\n");
     EXPECT_EQ(post_mode, 0);
-    for (const char* line : {"random\n", "draw\n", "result 1-0\n", "accepted ping\n", "rejected x\n", "foo\n"})
+    for (const char* line : {"random\n", "draw\n", "result 1-0\n", "accepted ping\n", "rejected x\n", "?\n", "\n",
+                             " \t\r\n", ""})
         EXPECT_EQ(run(line), "") << line;
+}
+
+// A line that no command takes gets the protocol's error, so that neither a
+// person at a terminal nor a GUI waits for an answer that never comes.
+TEST_F(XboardCommandTest, UnknownCommandsAreAnswered) {
+    const struct {
+        const char* line;
+        const char* answer;
+    } cases[] = {
+        {"foo\n", "Error (unknown command): foo\n"},
+        {"e4\n", "Error (unknown command): e4\n"},
+        {"sd 4\n", "Error (unknown command): sd 4\n"},
+        {"help\n", "Error (unknown command): help\n"},
+        {"Xboard", "Error (unknown command): Xboard\n"},
+    };
+    const uint64_t key = current_record().hash_key;
+    for (const auto& c : cases) EXPECT_EQ(run(c.line), c.answer) << c.line;
+    EXPECT_EQ(current_record().hash_key, key);
+}
+
+// A bare coordinate move is read as "usermove" reads it.
+TEST_F(XboardCommandTest, BareMovesAreReceivedMoves) {
+    force_mode = 1;
+    collect_legal_moves();
+    EXPECT_EQ(run("e2e4\n"), "made move e2e4\n\n");
+    collect_legal_moves();
+    EXPECT_EQ(run("e7e5\n"), "made move e7e5\n\n");
+    EXPECT_EQ(game_ply, 2);
+    EXPECT_EQ(board[E5], BLACK_PAWN);
+    collect_legal_moves();
+    const std::string refused = run("e2e4\n");
+    EXPECT_EQ(refused.substr(refused.rfind("Illegal")), "Illegal move: e2e4\n");
+    EXPECT_EQ(game_ply, 2);
+    setup("8/4P1k1/8/8/8/8/8/4K3 w");
+    collect_legal_moves();
+    EXPECT_EQ(run("e7e8n\n"), "made move e7e8n\n\n");
+    EXPECT_EQ(board[E8], WHITE_KNIGHT);
+}
+
+// After a set-up that was refused the board is not the GUI's: the engine
+// neither searches nor makes moves there until a set-up succeeds.
+TEST_F(XboardCommandTest, RefusedSetUpLeavesNoPositionToPlay) {
+    const struct {
+        const char* fen;
+        const char* answer;
+    } refusals[] = {
+        {"setboard 4k3/8/8/8/8/8/4R3/4K3 w - - 0 1\n", "tellusererror Illegal position\n"},
+        {"setboard 4k3/8/8/8/8/8/8/4K2P w\n", "tellusererror Illegal position\n"},
+        {"setboard 4k3/8/8/8/8/8/8/4K3 x\n", "Error in EPD line3\n"},
+    };
+    for (const auto& r : refusals) {
+        run("new\n");
+        collect_legal_moves();
+        EXPECT_EQ(run(r.fen), r.answer) << r.fen;
+        EXPECT_TRUE(position_refused);
+        EXPECT_EQ(force_mode, 1);
+        const uint64_t key = current_record().hash_key;
+        EXPECT_EQ(run("go\n"), "Error (illegal position): go\n");
+        EXPECT_EQ(force_mode, 1);
+        EXPECT_EQ(engine_active, 0);
+        EXPECT_EQ(run("usermove b1c3\n"), "Illegal move (illegal position): b1c3\n");
+        EXPECT_EQ(run("b1c3\n"), "Illegal move (illegal position): b1c3\n");
+        EXPECT_EQ(run("undo\n"), "");
+        EXPECT_EQ(current_record().hash_key, key);
+        EXPECT_EQ(run("analyze\n"), "Error (illegal position): analyze\n");
+        run("exit\n");
+    }
+    // A good set-up ends it, and so does a new game.
+    EXPECT_EQ(run("setboard 4k3/8/8/8/8/8/4P3/4K3 w\n"), "");
+    EXPECT_FALSE(position_refused);
+    collect_legal_moves();
+    EXPECT_EQ(run("usermove e2e4\n"), "made move e2e4\n\n");
+    run("setboard 4k3/8/8/8/8/8/4R3/4K3 w\n");
+    run("new\n");
+    EXPECT_FALSE(position_refused);
+    EXPECT_EQ(run("go\n"), "");
+    EXPECT_EQ(engine_white, 1);
 }
 
 // Outside a search a received move is the game's next move, whatever ponder

@@ -1,8 +1,10 @@
 """A scripted xboard session, checked line by line: the feature list and the
 variants each program plays, set-up,
-force mode, moves received, taking moves back, clocks, ping, the ICS
-announcement, silent commands, long lines and the end of the program."""
+force mode, moves received (also bare ones), taking moves back, clocks, ping,
+the ICS announcement, silent commands, the answer to lines that match no
+command, long lines and the end of the program."""
 import sys
+import time
 
 import driver
 
@@ -39,11 +41,14 @@ def session(engine, checks):
     checks.equal(f"{engine.name} protover", engine.answer("xboard", "protover 2"), features(engine))
     checks.equal(f"{engine.name} protover ignores its number", engine.answer("protover 17"), features(engine))
     silent = ["accepted ping", "rejected colors", "random", "draw", "result 1-0 {White mates}",
-              "post", "nopost", "easy", "hard", "computer", "foo", "Xboard", "?", "exit", "", "   ",
+              "post", "nopost", "easy", "hard", "computer", "?", "exit", "", "   ",
               "time 6000", "otim 6000", "level 40 5 0", "level 0 2 12", "level 40 0:30 0", "st 10",
               "time", "otim x", "level", "level 40", "st -5", "time -100", "time 99999999999"]
     checks.equal(f"{engine.name} silent commands", engine.answer(*silent), [])
     checks.equal(f"{engine.name} hint before any engine move", engine.answer("hint"), ["-"])
+    unknown = ["foo", "Xboard", "e4", "Nf3", "help", "sd 4", "frobnicate", "e2e9", "edit"]
+    checks.equal(f"{engine.name} lines that match no command", engine.answer(*unknown),
+                 [f"Error (unknown command): {line}" for line in unknown])
 
     checks.equal(f"{engine.name} force and moves", engine.answer("new", "force", "usermove e2e4", "usermove e7e5"),
                  made("e2e4") + made("e7e5"))
@@ -84,6 +89,36 @@ def session(engine, checks):
     checks.equal(f"{engine.name} quit", (status, rest), (0, []))
 
 
+def bare_moves(engine, checks):
+    """A coordinate move without "usermove", as a protocol-1 GUI or a person
+    at a terminal sends it, is the opponent's move: made in force mode, and
+    answered by the engine's move otherwise."""
+    checks.equal(f"{engine.name} bare moves in force mode",
+                 engine.answer("new", "force", "e2e4", "e7e5", "g1f3"), made("e2e4") + made("e7e5") + made("g1f3"))
+    refused = engine.answer("e1e3")
+    checks.equal(f"{engine.name} a bare move that is not legal", refused[-1:], ["Illegal move: e1e3"])
+    checks.equal(f"{engine.name} a bare promotion",
+                 engine.answer("setboard 8/4P1k1/8/8/8/8/8/4K3 w", "e7e8q"), made("e7e8q"))
+    # The ping waits for the end of the engine's search.
+    out = engine.answer("new", "easy", "st 1", "d2d4")
+    checks.true(f"{engine.name} the engine answers a bare move: {out[:2]} ... {out[-1:]}",
+                out[:2] == made("d2d4") and out[-1].startswith("move "))
+    engine.send_lines("quit")
+    checks.equal(f"{engine.name} quit after the game", engine.finish()[0], 0)
+
+
+def ics_clock(engine, checks):
+    """On a server the engine keeps a reserve off its clock, but never off a
+    fixed time per move: with "st 2" it still thinks for its two seconds.
+    The bound is a lower one, which a busy machine only makes easier."""
+    engine.answer("xboard", "ics chessclub.com", "st 2", "new", "easy")
+    start = time.monotonic()
+    engine.send_lines("go")
+    engine.read_until(lambda line: line.startswith("move "))
+    elapsed = time.monotonic() - start
+    checks.true(f"{engine.name} st 2 in ICS mode thinks over a second, took {elapsed:.2f} s", elapsed >= 1.0)
+
+
 def variant(engine, checks):
     """A variant the program plays is taken in silence, any other refused
     with the protocol's error line, which repeats the command."""
@@ -117,4 +152,4 @@ def quit_prefix(engine, checks):
 
 
 if __name__ == "__main__":
-    sys.exit(driver.run([session, variant, end_of_input, quit_prefix]))
+    sys.exit(driver.run([session, bare_moves, ics_clock, variant, end_of_input, quit_prefix]))
