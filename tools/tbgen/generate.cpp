@@ -191,6 +191,16 @@ void generate(GenTable& table) {
 // Time spent on the tables that the one being made needed first.
 double nested_seconds;
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The table of a material, when it has one, joins the tables to count.
+void wait_for_table_of(const int32_t* counters, std::vector<int32_t>& waiting) {
+    const int32_t id = tb_find_by_counters(counters);
+    if (id != 0) waiting.push_back(id < 0 ? -id : id);
+}
+
 }  // namespace
 
 uint64_t full_index(const Men& men) {
@@ -208,10 +218,6 @@ int32_t tables_to_make(const std::vector<int32_t>& ids) {
     std::vector<bool> counted(static_cast<size_t>(tb_table_count()) + 1);
     std::vector<int32_t> waiting = ids;
     int32_t count = 0;
-    const auto lead_to = [&waiting](const int32_t* counters) {
-        const int32_t id = tb_find_by_counters(counters);
-        if (id != 0) waiting.push_back(id < 0 ? -id : id);
-    };
     while (!waiting.empty()) {
         const int32_t id = waiting.back();
         waiting.pop_back();
@@ -225,11 +231,11 @@ int32_t tables_to_make(const std::vector<int32_t>& ids) {
         for (int32_t k = 0; k < 10; ++k) {
             if (counters[k] == 0) continue;
             --counters[k];
-            lead_to(counters);  // the man captured
+            wait_for_table_of(counters, waiting);  // the man captured
             if (k % TB_TYPES == 0)
                 for (int32_t t = 1; t < TB_TYPES; ++t) {  // the pawn promoted
                     ++counters[k + t];
-                    lead_to(counters);
+                    wait_for_table_of(counters, waiting);
                     --counters[k + t];
                 }
             ++counters[k];
@@ -246,14 +252,11 @@ const GenTable& generated_table(int32_t id) {
         const double outer_nested = nested_seconds;
         nested_seconds = 0;
         const auto started = std::chrono::steady_clock::now();
-        const auto seconds_since = [&started] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        };
         generate(*tables[id]);
-        tables[id]->seconds = seconds_since() - nested_seconds;
+        tables[id]->seconds = seconds_since(started) - nested_seconds;
         table_finished(*tables[id]);
         // Its writing is no part of the table that needed it either.
-        nested_seconds = outer_nested + seconds_since();
+        nested_seconds = outer_nested + seconds_since(started);
     }
     return *tables[id];
 }
