@@ -14,6 +14,7 @@
 #include "frontend/number_text.h"
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
+#include "platform/files.h"
 #include "search/search.h"
 #include "settings.h"
 
@@ -73,6 +74,7 @@ void run_benchmark() {
 }
 
 void run_test_suite(const char* file_name, const char* seconds_text) {
+    if (file_name == nullptr || seconds_text == nullptr) print_test_usage();
     const int32_t time_ms = test_suite_time_ms(seconds_text);
     if (time_ms == 0) print_test_usage();
     default_time_control.time_ms = time_ms;
@@ -81,7 +83,7 @@ void run_test_suite(const char* file_name, const char* seconds_text) {
     default_time_control.mode = TC_FIXED_TIME;
     std::printf("Time per move: %d\n", time_ms);
 
-    std::FILE* file = std::fopen(file_name, "r");
+    std::FILE* file = open_text_file(file_name);
     if (file == nullptr) {
         std::printf("Failed to open file!\n");
         std::exit(1);

@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
         run_benchmark();
         return 0;
     }
-    if (argc > 3 && std::strcmp(argv[1], "test") == 0) {
-        run_test_suite(argv[2], argv[3]);
+    if (argc > 1 && std::strcmp(argv[1], "test") == 0) {
+        // A suite named without its file or its time gets the usage: the
+        // command loop would wait for input the person never meant to give.
+        run_test_suite(argc > 2 ? argv[2] : nullptr, argc > 3 ? argv[3] : nullptr);
         return 0;
     }
     std::srand(static_cast<unsigned>(get_time_ms()));

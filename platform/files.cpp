@@ -35,6 +35,18 @@ FileOpening open_regular_file(const char* path, std::FILE** file, LinkRule links
     return FILE_OPENED;
 }
 
+std::FILE* open_text_file(const char* path) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) return nullptr;
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
 std::FILE* create_file_afresh(const char* path) {
     if (unlink(path) != 0 && errno != ENOENT) return nullptr;
     const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

@@ -23,6 +23,11 @@ enum LinkRule : int32_t {
 // link reads as FILE_FAILED (errno ELOOP).
 FileOpening open_regular_file(const char* path, std::FILE** file, LinkRule links = LINKS_FOLLOWED);
 
+// Opens a text file for reading as fopen does, a FIFO included, but never a
+// directory: one opens here for reading and then reads as an empty file.
+// Null when it cannot be opened (errno EISDIR for a directory).
+std::FILE* open_text_file(const char* path);
+
 // Creates a file for writing afresh: whatever stands under the name is
 // removed first, and a link put there meanwhile is never followed. Null
 // when it cannot be created.

@@ -229,7 +229,17 @@ TEST_F(BatchTest, SuiteEndsWithStatus1ForABadTimeOrAMissingFile) {
     record_searches();
     for (const char* seconds : {"0", "-1", "abc", "", "1e3", "0.0001", "3000000"})
         EXPECT_EXIT(run_test_suite(path.c_str(), seconds), testing::ExitedWithCode(1), "") << seconds;
+    // The command line gives no time, or neither file nor time.
+    EXPECT_EXIT(run_test_suite(path.c_str(), nullptr), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(run_test_suite(nullptr, nullptr), testing::ExitedWithCode(1), "");
     EXPECT_EXIT(run_test_suite((dir_ / "missing.epd").c_str(), "1"), testing::ExitedWithCode(1), "");
+    // A directory opens for reading and reads as an empty file: it is no suite.
+    const auto directory_suite = [&] {
+        const std::string out = output_of([&] { run_test_suite(dir_.c_str(), "1"); });
+        std::exit(out.find("nodes searched") == std::string::npos ? 3 : 4);
+    };
+    EXPECT_EXIT(directory_suite(), testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(seen_.empty());
 }
 
 TEST(TestSuiteTime, DecimalSecondsToMilliseconds) {

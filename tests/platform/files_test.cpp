@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,6 +69,34 @@ TEST_F(FilesTest, OpensOnlyRegularFiles) {
     std::FILE* file = nullptr;
     open_regular_file(path("link").c_str(), &file, LINKS_REFUSED);
     EXPECT_EQ(errno, ELOOP);
+}
+
+// A text file opens as fopen opens it, a FIFO with a writer included; a
+// directory, which fopen opens and which then reads as an empty file, does not.
+TEST_F(FilesTest, OpensTextFilesButNoDirectory) {
+    std::ofstream(path("file")) << "text";
+    fs::create_directory(path("directory"));
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0644), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        std::ofstream(path("fifo")) << "text";
+        _exit(0);
+    }
+    for (const char* name : {"file", "fifo"}) {
+        SCOPED_TRACE(name);
+        std::FILE* file = open_text_file(path(name).c_str());
+        ASSERT_NE(file, nullptr);
+        char text[8] = {};
+        EXPECT_EQ(std::fread(text, 1, sizeof text, file), 4u);
+        EXPECT_STREQ(text, "text");
+        std::fclose(file);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_EQ(open_text_file(path("directory").c_str()), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(open_text_file(path("missing").c_str()), nullptr);
 }
 
 // Whatever stood under the name goes, and what a link led to stays as it was.

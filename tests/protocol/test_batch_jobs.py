@@ -1,7 +1,8 @@
 """The batch jobs of the command line: "bench" (and anything beginning with
-it) runs the benchmark, "test FILE SECONDS" a test suite; other command lines
-start the command loop. Every job runs with its standard input at an end,
-which must not cut it short.
+it) runs the benchmark, "test FILE SECONDS" a test suite, and "test" without
+its file or time prints the usage; other command lines start the command
+loop. Every job runs with its standard input at an end, which must not cut it
+short.
 
 The benchmark searches for five minutes, so only its first line is waited
 for: a program that has already ended by then must have ended with its
@@ -95,16 +96,20 @@ def suites(path, name, cwd, checks):
         checks.true(f"{name} CR-LF: {out[begin]!r} searched the en-passant capture: {out[begin + 1:end][:3]!r}",
                     any("hxg3" in line for line in out[begin + 1:end]))
 
-    status, out = run_job(path, name, ["test", "missing.epd", "1"], cwd)
-    checks.equal(f"{name} missing file", (status, out), (1, ["Time per move: 1000", "Failed to open file!"]))
-    for seconds in ("0", "-2", "ten"):
-        status, out = run_job(path, name, ["test", "three.epd", seconds], cwd)
-        checks.equal(f"{name} time {seconds!r}", (status, out), (1, [USAGE]))
+    # A directory is no more a suite than a missing file.
+    os.mkdir(os.path.join(cwd, "folder"))
+    for suite in ("missing.epd", "folder"):
+        status, out = run_job(path, name, ["test", suite, "1"], cwd)
+        checks.equal(f"{name} {suite}", (status, out), (1, ["Time per move: 1000", "Failed to open file!"]))
+    # A suite without its time, or without its file, gets the usage.
+    for args in (["three.epd", "0"], ["three.epd", "-2"], ["three.epd", "ten"], ["three.epd"], []):
+        status, out = run_job(path, name, ["test", *args], cwd)
+        checks.equal(f"{name} test {args!r}", (status, out), (1, [USAGE]))
 
 
 def command_loop(path, name, cwd, checks):
     """Command lines that name no job start the loop, which ends at the end of input."""
-    for args in (["BENCH"], ["Test", "three.epd", "1"], ["test", "three.epd"], ["other"]):
+    for args in (["BENCH"], ["Test", "three.epd", "1"], ["tests", "three.epd", "1"], ["other"]):
         status, out = run_job(path, name, args, cwd, timeout=20)
         checks.equal(f"{name} {args}: loop", (status, out), (0, []))
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "board/attack.h"
 #include "board/movegen.h"
@@ -21,7 +20,6 @@ constexpr int16_t NO_CONVERSION = INT16_MIN;
 constexpr int32_t MAX_LEVEL = 2 * TB_MAX_DISTANCE;
 
 std::unique_ptr<GenTable> tables[64];
-std::vector<int32_t> order;
 
 // The value of a position for the side to move, from a successor's value.
 int32_t value_before(int32_t successor) {
@@ -33,12 +31,6 @@ int32_t value_before(int32_t successor) {
 // Plies to mate of a win or loss value.
 int32_t level_of(int32_t value) {
     return value > 0 ? 2 * (TB_MATE_VALUE + 1 - value) - 1 : 2 * (value + TB_MATE_VALUE);
-}
-
-uint64_t full_index(const Men& men) {
-    uint64_t index = 0;
-    for (int32_t i = men.count - 1; i >= 0; --i) index = index << 6 | static_cast<uint64_t>(men.square[i]);
-    return index;
 }
 
 void place(Men& men, uint64_t index) {
@@ -199,19 +191,60 @@ void generate(GenTable& table) {
 // Time spent on the tables that the one being made needed first.
 double nested_seconds;
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The table of a material, when it has one, joins the tables to count.
+void wait_for_table_of(const int32_t* counters, std::vector<int32_t>& waiting) {
+    const int32_t id = tb_find_by_counters(counters);
+    if (id != 0) waiting.push_back(id < 0 ? -id : id);
+}
+
 }  // namespace
+
+uint64_t full_index(const Men& men) {
+    uint64_t index = 0;
+    for (int32_t i = men.count - 1; i >= 0; --i) index = index << 6 | static_cast<uint64_t>(men.square[i]);
+    return index;
+}
 
 bool table_supported(int32_t id) {
     const TbMaterial& m = tb_material(id);
     return id >= 1 && id <= tb_table_count() && (m.count[0][0] == 0 || m.count[1][0] == 0);
 }
 
-const GenTable& generated_table(int32_t id) {
-    if (!table_supported(id)) {
-        char name[TB_NAME_SIZE];
-        std::fprintf(stderr, "tbgen: no table %s: pawns of both colours need en passant\n", tb_table_name(id, name));
-        std::exit(1);
+int32_t tables_to_make(const std::vector<int32_t>& ids) {
+    std::vector<bool> counted(static_cast<size_t>(tb_table_count()) + 1);
+    std::vector<int32_t> waiting = ids;
+    int32_t count = 0;
+    while (!waiting.empty()) {
+        const int32_t id = waiting.back();
+        waiting.pop_back();
+        if (counted[id]) continue;
+        counted[id] = true;
+        ++count;
+        const TbMaterial& m = tb_material(id);
+        int32_t counters[10];
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t t = 0; t < TB_TYPES; ++t) counters[TB_TYPES * side + t] = m.count[side][t];
+        for (int32_t k = 0; k < 10; ++k) {
+            if (counters[k] == 0) continue;
+            --counters[k];
+            wait_for_table_of(counters, waiting);  // the man captured
+            if (k % TB_TYPES == 0)
+                for (int32_t t = 1; t < TB_TYPES; ++t) {  // the pawn promoted
+                    ++counters[k + t];
+                    wait_for_table_of(counters, waiting);
+                    --counters[k + t];
+                }
+            ++counters[k];
+        }
     }
+    return count;
+}
+
+const GenTable& generated_table(int32_t id) {
     if (tables[id] == nullptr) {
         tables[id] = std::make_unique<GenTable>();
         tables[id]->id = id;
@@ -220,15 +253,13 @@ const GenTable& generated_table(int32_t id) {
         nested_seconds = 0;
         const auto started = std::chrono::steady_clock::now();
         generate(*tables[id]);
-        const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        tables[id]->seconds = total - nested_seconds;
-        nested_seconds = outer_nested + total;
-        order.push_back(id);
+        tables[id]->seconds = seconds_since(started) - nested_seconds;
+        table_finished(*tables[id]);
+        // Its writing is no part of the table that needed it either.
+        nested_seconds = outer_nested + seconds_since(started);
     }
     return *tables[id];
 }
-
-const std::vector<int32_t>& generated_ids() { return order; }
 
 int32_t lookup_value(const Men& men, int32_t side) {
     int32_t counters[10] = {};
@@ -261,37 +292,4 @@ int32_t lookup_value(const Men& men, int32_t side) {
         std::exit(1);
     }
     return v;
-}
-
-bool write_table(const GenTable& table, const char* directory) {
-    static constexpr const char* suffix[2] = {".nbw", ".nbb"};
-    char name[TB_NAME_SIZE];
-    tb_table_name(table.id, name);
-    const uint64_t entries = tb_index_count(table.id);
-    std::vector<uint8_t> bytes(TB_HEADER_SIZE + 2 * entries);
-    Men men = table.layout;
-    int32_t squares[TB_MAX_MEN];
-    for (int32_t side = 0; side < 2; ++side) {
-        tb_file_header(table.id, side, bytes.data());
-        for (uint64_t i = 0; i < entries; ++i) {
-            tb_squares_of_index(table.id, i, squares);
-            for (int32_t k = 0; k < men.count; ++k) men.square[k] = static_cast<int8_t>(squares[k]);
-            const uint16_t v = static_cast<uint16_t>(table.value[side][full_index(men)]);
-            bytes[TB_HEADER_SIZE + 2 * i] = static_cast<uint8_t>(v);
-            bytes[TB_HEADER_SIZE + 2 * i + 1] = static_cast<uint8_t>(v >> 8);
-        }
-        char path[1024];
-        std::snprintf(path, sizeof path, "%s/%s%s", directory, name, suffix[side]);
-        std::FILE* out = std::fopen(path, "wb");
-        if (out == nullptr) {
-            std::perror(path);
-            return false;
-        }
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        if (std::fclose(out) != 0 || !written) {
-            std::perror(path);
-            return false;
-        }
-    }
-    return true;
 }

@@ -57,12 +57,33 @@ int32_t origins_of(const Men& men, uint64_t occupied, int32_t man, int8_t* squar
 // ---------------------------------------------------------------------------
 // Generation (generate.cpp)
 
+// A placement's index in a generated table.
+uint64_t full_index(const Men& men);
 bool table_supported(int32_t id);
-// Generates the table and every table it depends on, once each.
+// How many tables generating these makes: they and every table their
+// captures and promotions lead to, each once.
+int32_t tables_to_make(const std::vector<int32_t>& ids);
+// Generates the table and every table it depends on, once each, handing each
+// to table_finished as soon as it is made.
 const GenTable& generated_table(int32_t id);
 // The value of any position of at most TB_MAX_MEN men, side to move given.
 int32_t lookup_value(const Men& men, int32_t side);
-// Writes the two files of a generated table; false on an output error.
+
+// ---------------------------------------------------------------------------
+// The run (main.cpp)
+
+// Takes each table as it is finished, those it needed before it: written at
+// once, a late failure of a long run loses only the table in hand.
+void table_finished(const GenTable& table);
+
+// ---------------------------------------------------------------------------
+// Output (output.cpp)
+
+// Whether tables can be written into the directory, found out by writing a
+// file there; says why not on standard error.
+bool directory_writable(const char* directory);
+// Writes the two files of a generated table; false, said on standard error,
+// on an output error.
 bool write_table(const GenTable& table, const char* directory);
-// Ids of the tables generated so far, in the order they were made.
-const std::vector<int32_t>& generated_ids();
+// Prints its time, its won, drawn and lost positions and its longest mate.
+void print_summary(const GenTable& table);
