@@ -451,7 +451,7 @@ TEST_F(BookBuildTest, LeavesOutGamesFromASetUpPosition) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(read, expected);
     }
-    // The game from the report: 1.f4 from its set-up position is no book move
+    // 1.f4 from its set-up position is no book move
     // of the initial position, and the build says what it left out.
     const std::string two = "[Result \"1-0\"]\n[SetUp \"1\"]\n" + fen + moves;
     EXPECT_EQ(build(two + next + two, false), "2 games left out for starting from a set-up position\n2 positions\n"
