@@ -24,11 +24,13 @@ inline constexpr const char* TBOOK_FILE_NAME = "tbook.bin";
 
 // A BookMoveCode: from (0-63) in bits 0-6, to in bits 7-13, the moving man's
 // code shifted left by 14 and the promotion code shifted left by 17 (the two
-// overlap in bit 17). Readers decode only from and to.
+// overlap in bit 17, which a pawn's code leaves clear). Readers decode the
+// squares, and the promotion where the move is one.
 inline constexpr int32_t BOOK_TO_SHIFT = 7;
 inline constexpr int32_t BOOK_PIECE_SHIFT = 14;
 inline constexpr int32_t BOOK_PROMOTION_SHIFT = 17;
 inline constexpr uint32_t BOOK_SQUARE_MASK = 127;
+inline constexpr uint32_t BOOK_PROMOTION_MASK = 15;
 
 // The book key of a position: the high word of its 64-bit key.
 constexpr uint32_t book_key(uint64_t hash_key) { return static_cast<uint32_t>(hash_key >> 32); }
@@ -37,6 +39,8 @@ uint32_t pack_book_move(const Move& move);
 // The board square named by the from (shift 0) or to (shift BOOK_TO_SHIFT)
 // field of a move code; 0 when the field names no square.
 int32_t book_code_square(uint32_t code, int32_t shift);
+// The promotion piece a move code names, or EMPTY where it names none.
+int32_t book_code_promotion(uint32_t code);
 
 // Little-endian fields of book records, one byte at a time.
 void write_record_bytes(std::FILE* file, uint32_t value, int32_t byte_count);
@@ -72,6 +76,9 @@ int32_t probe_book(uint32_t* moves, int32_t* weights, int32_t capacity = BOOK_SE
 
 // Turns one of the probed records into a copy of a legal move of the current
 // position; returns 1, or 0 (move untouched) when no record names a legal move.
+// A record names a move by its squares and, for a promotion, by the piece
+// it stores; a promotion record that stores none means the queen.
+bool book_record_matches(const Move& move, uint32_t code);
 int32_t choose_book_move(Move* move, const uint32_t* moves, const int32_t* weights, int32_t count);
 void print_book_move(uint32_t code);
 void print_book_moves();
@@ -106,6 +113,11 @@ inline int64_t book_position_count;
 inline int32_t book_tournament;
 inline int32_t white_result_weight;
 inline int32_t black_result_weight;
+// Set by read_pgn_result when the game's tags set up a position of their own
+// (a FEN tag, or SetUp "1"); read_pgn_game leaves such a game out and counts
+// it in book_set_up_games.
+inline int32_t pgn_set_up_game;
+inline int64_t book_set_up_games;
 // Set when a temporary file could not be written: the build stops, and no
 // book is written from incomplete entries.
 inline int32_t book_build_failed;
@@ -143,6 +155,8 @@ FileOpening open_book_temporary(std::FILE** file);
 bool read_book_entry(std::FILE* file, BookEntry* entry);
 
 int32_t read_pgn_result(std::FILE* input);
+// Reads a game's moves, skipping move numbers, comments in braces and after
+// ";", variations and glyphs; the game ends at a token that is no legal move.
 void read_pgn_game(std::FILE* input);
 int32_t skip_to_move_number(std::FILE* input);
 // Reads one annotated line, and the ones that follow when a broken line ran

@@ -81,6 +81,7 @@ void read_input(std::FILE* input) {
 bool collect_entries(const std::string& input_name) {
     book_entry_count = 0;
     book_position_count = 0;
+    book_set_up_games = 0;
     std::FILE* input = std::fopen(input_name.c_str(), "r");
     if (input == nullptr) {
         std::printf("Unable to open %s\n", input_name.c_str());
@@ -102,6 +103,9 @@ bool collect_entries(const std::string& input_name) {
         std::remove(book_temporary_name());
         return false;
     }
+    if (book_set_up_games > 0)
+        std::printf("%" PRId64 " game%s left out for starting from a set-up position\n", book_set_up_games,
+                    book_set_up_games == 1 ? "" : "s");
     std::printf("%" PRId64 " positions\n", book_position_count);
     flush_book_entries();
     if (book_build_failed) {
@@ -118,7 +122,8 @@ bool collect_entries(const std::string& input_name) {
 // The book is written beside the old one under the merge partner's name,
 // made afresh since no merge needs it any more, and takes the old one's
 // place by a rename, which follows no link there, only when it is whole and
-// holds a move; an empty book is kept only where there was none.
+// holds a move. An empty book is left nowhere: at the next start it would be
+// no book anyway, and it would stand for a build that made one.
 bool write_book_from_temporary() {
     std::printf("Writing book file ...\n");
     std::FILE* saved = nullptr;
@@ -142,16 +147,15 @@ bool write_book_from_temporary() {
     } else if (!read_whole) {
         std::printf("Unable to read %s\n", book_temporary_name());
         report_book_kept();
-    } else if (records == 0 && file_exists(result_name())) {
+    } else if (records == 0) {
         std::printf("The new book is empty\n");
         report_book_kept();
     } else if (std::rename(book_merge_partner_name(), result_name()) != 0) {
         std::printf("Unable to write %s\n", result_name());
         report_book_kept();
     } else {
-        if (records == 0) std::printf("The new book is empty\n");
         std::printf("%s created!\n", result_name());
-        made = records > 0;
+        made = true;
     }
     std::remove(book_merge_partner_name());
     return made;

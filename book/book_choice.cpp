@@ -17,18 +17,12 @@ uint32_t book_random() {
         return random32();
 }
 
-// A record names a move by its squares alone, so a promotion record matches
-// all four promotions on those squares.
-bool matches(const Move& move, uint32_t code) {
-    return move.from == book_code_square(code, 0) && move.to == book_code_square(code, BOOK_TO_SHIFT);
-}
-
 const Move* legal_begin() { return move_list_start[search_ply]; }
 const Move* legal_end() { return move_list_start[search_ply + 1]; }
 
 const Move* first_match(uint32_t code) {
     for (const Move* m = legal_begin(); m != legal_end(); ++m)
-        if (matches(*m, code)) return m;
+        if (book_record_matches(*m, code)) return m;
     return nullptr;
 }
 
@@ -37,7 +31,7 @@ const Move* first_match(uint32_t code) {
 int32_t choose_by_coin_flips(Move* move, const uint32_t* moves, int32_t n) {
     for (int32_t i = 0; i < n; ++i)
         for (const Move* m = legal_begin(); m != legal_end(); ++m)
-            if (matches(*m, moves[i]) && (book_random() & 1) != 0) {
+            if (book_record_matches(*m, moves[i]) && (book_random() & 1) != 0) {
                 *move = *m;
                 return 1;
             }
@@ -75,6 +69,16 @@ void print_book_square(uint32_t code, int32_t shift) {
 }
 
 }  // namespace
+
+// A promotion record written before the piece was stored holds none; such a
+// record came from a queen's promotion far more often than not.
+bool book_record_matches(const Move& move, uint32_t code) {
+    if (move.from != book_code_square(code, 0) || move.to != book_code_square(code, BOOK_TO_SHIFT)) return false;
+    if (move.promotion == EMPTY) return true;
+    const int32_t named = book_code_promotion(code);
+    if (named != EMPTY) return move.promotion == named;
+    return kind_of(move.promotion) == WHITE_QUEEN;
+}
 
 int32_t choose_book_move(Move* move, const uint32_t* moves, const int32_t* weights, int32_t count) {
     generate_legal_moves();

@@ -37,14 +37,15 @@ int skip_to_token(std::FILE* input) {
 
 enum TokenEnd { TOKEN_AT_SPACE, TOKEN_AT_END };
 
-// Reads a token that starts with `first` up to the next white space, which
-// is left unread: a line end there may matter to what follows. A token too
-// long for the buffer is read to its end and left empty: it is no move.
-TokenEnd read_token(std::FILE* input, int first, char* token) {
+// Reads a token that starts with `first` up to the next white space or one
+// of `stops`, which is left unread: a line end there may matter to what
+// follows. A token too long for the buffer is read to its end and left
+// empty: it is no move.
+TokenEnd read_token(std::FILE* input, int first, char* token, const char* stops = "") {
     int32_t length = 0;
     bool too_long = false;
     int c = first;
-    while (c != EOF && !is_space(c)) {
+    while (c != EOF && !is_space(c) && (c == '\0' || std::strchr(stops, c) == nullptr)) {
         if (length < BOOK_TOKEN_SIZE - 1)
             token[length++] = static_cast<char>(c);
         else
@@ -124,23 +125,124 @@ LineEnd read_line_moves(std::FILE* input) {
     return LINE_BROKEN;
 }
 
+// A tag that gives a game a start of its own: a FEN tag, or SetUp "1". Its
+// "[" has been read; any other tag, and a line end, are left to the caller.
+void read_set_up_tag(std::FILE* input) {
+    constexpr int32_t NAME_SIZE = 8;
+    int c = std::fgetc(input);
+    if (c != 'S' && c != 'F') {
+        if (c != EOF) std::ungetc(c, input);
+        return;
+    }
+    char name[NAME_SIZE];
+    int32_t length = 0;
+    while (c != EOF && std::isalpha(c) != 0 && length < NAME_SIZE - 1) {
+        name[length++] = static_cast<char>(c);
+        c = std::fgetc(input);
+    }
+    name[length] = '\0';
+    while (c == ' ' || c == '\t') c = std::fgetc(input);
+    if (c == '"') {
+        c = std::fgetc(input);
+        if (std::strcmp(name, "FEN") == 0 || (std::strcmp(name, "SetUp") == 0 && c == '1')) pgn_set_up_game = 1;
+    }
+    if (c != EOF) std::ungetc(c, input);
+}
+
+// Characters that end a move written without a blank before them.
+constexpr const char* PGN_TOKEN_STOPS = "{();$";
+
+// Skips a variation and those inside it. No variation holds a "[", which
+// begins the next game's tags: an unclosed one ends its game there.
+bool skip_variation(std::FILE* input) {
+    for (int32_t depth = 1; depth > 0;) {
+        const int c = std::fgetc(input);
+        if (c == EOF) return false;
+        if (c == '[') {
+            std::ungetc(c, input);
+            return false;
+        }
+        if (c == '{' && !skip_past(input, '}')) return false;
+        if (c == ';' && !skip_past(input, '\n')) return false;
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+    }
+    return true;
+}
+
+// The move after a move number glued to it ("1.e4", "1...e5"); a token of
+// a number or dots alone gives the empty text. Castling written with zeros
+// and the results begin with digits too, but no dot follows them.
+const char* past_move_number(const char* token) {
+    const char* p = token;
+    while (is_digit(static_cast<unsigned char>(*p))) ++p;
+    if (*p != '.' && (p == token || *p != '\0')) return token;
+    while (*p == '.') ++p;
+    return p;
+}
+
+// The next move of a game, past move numbers, comments, variations, glyphs
+// and the "e.p." after an en-passant capture; nullptr where the game's
+// moves end, at the next game's tags or the end of the input.
+const char* next_pgn_move(std::FILE* input, char* token) {
+    for (;;) {
+        int c = skip_space(input);
+        if (c == EOF) return nullptr;
+        if (c == '[') {
+            std::ungetc(c, input);
+            return nullptr;
+        }
+        if (c == '{' || c == ';') {
+            if (!skip_past(input, c == '{' ? '}' : '\n')) return nullptr;
+            continue;
+        }
+        if (c == '(') {
+            if (!skip_variation(input)) return nullptr;
+            continue;
+        }
+        if (c == '$') {
+            do c = std::fgetc(input);
+            while (is_digit(c));
+            if (c != EOF) std::ungetc(c, input);
+            continue;
+        }
+        read_token(input, c, token, PGN_TOKEN_STOPS);
+        const char* move = past_move_number(token);
+        if ((move != token && *move == '\0') || std::strcmp(move, "e.p.") == 0) continue;
+        return move;
+    }
+}
+
 }  // namespace
 
+// Tags that set up a position count while no blank line comes between
+// them and the result: a blank line ends a game's tags, or its moves.
 int32_t read_pgn_result(std::FILE* input) {
     white_result_weight = 0;
     black_result_weight = 0;
+    pgn_set_up_game = 0;
+    bool blank = true;
     int c;
     for (;;) {
-        do {
-            c = std::fgetc(input);
-            if (c == EOF) return 0;
-        } while (c != 'R');
+        c = std::fgetc(input);
+        if (c == EOF) return 0;
+        if (c == '\n') {
+            if (blank) pgn_set_up_game = 0;
+            blank = true;
+            continue;
+        }
+        if (!is_space(c)) blank = false;
+        if (c == '[') read_set_up_tag(input);
+        if (c != 'R') continue;
         char tag[5];
         int32_t length = 0;
         while (length < 5) {
             c = std::fgetc(input);
             if (c == EOF) return 0;
-            if (c == '\n') break;
+            if (c == '\n') {
+                blank = true;
+                break;
+            }
             tag[length++] = static_cast<char>(c);
         }
         if (length == 5 && std::memcmp(tag, "esult", 5) == 0) break;
@@ -173,43 +275,31 @@ int32_t read_pgn_result(std::FILE* input) {
     }
 
     // The tag section ends with the first line that holds only white space.
-    if (!line_ended && !skip_past(input, '\n')) return 0;
-    bool blank = true;
+    blank = line_ended;
     for (c = std::fgetc(input); c != EOF; c = std::fgetc(input)) {
         if (c == '\n') {
             if (blank) return 1;
             blank = true;
         } else if (!is_space(c)) {
             blank = false;
+            if (c == '[') read_set_up_tag(input);
         }
     }
     return 0;
 }
 
+// A game from a set-up position is left out: its moves were never played
+// in the positions that reading them from the initial one would give.
 void read_pgn_game(std::FILE* input) {
+    if (pgn_set_up_game) {
+        ++book_set_up_games;
+        return;
+    }
     char token[BOOK_TOKEN_SIZE];
     set_position_from_fen(START_POSITION_FEN);
     while (game_ply < BOOK_MAX_PLIES) {
-        // Up to the dot of the next move number. A "[" is the next game's
-        // tags: a game without further moves ends there instead of taking
-        // the next game's moves as its own.
-        int c;
-        do {
-            c = std::fgetc(input);
-            if (c == '{' && !skip_past(input, '}')) return;
-            if (c == '[') return;
-        } while (c != EOF && c != '.');
-        if (c == EOF) return;
-
-        c = skip_space(input);
-        if (c == EOF) return;
-        read_token(input, c, token);
-        if (!add_book_move(token)) return;
-
-        c = skip_to_token(input);
-        if (c == '[' || c == EOF) return;
-        const TokenEnd end = read_token(input, c, token);
-        if (!add_book_move(token) || end == TOKEN_AT_END) return;
+        const char* move = next_pgn_move(input, token);
+        if (move == nullptr || !add_book_move(move)) return;
     }
 }
 

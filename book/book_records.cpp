@@ -15,6 +15,15 @@ int32_t book_code_square(uint32_t code, int32_t shift) {
     return field < 64 ? sq64_to_board[field] : 0;
 }
 
+// Only a pawn's code leaves bit 17 to the promotion, so a lone bit 17 is a
+// black man's, and names no promotion; nor does anything a damaged file holds
+// there that is no piece a pawn becomes.
+int32_t book_code_promotion(uint32_t code) {
+    const int32_t field = static_cast<int32_t>((code >> BOOK_PROMOTION_SHIFT) & BOOK_PROMOTION_MASK);
+    const int32_t kind = kind_of(field);
+    return field != EMPTY && kind >= WHITE_KNIGHT && kind <= WHITE_QUEEN ? field : EMPTY;
+}
+
 // Byte by byte, so the files are the same on every host.
 void write_record_bytes(std::FILE* file, uint32_t value, int32_t byte_count) {
     for (int32_t i = 0; i < byte_count; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);

@@ -332,9 +332,15 @@ TEST_F(BookBuildTest, ReadsAwkwardGames) {
         bool next_game_read;
     };
     const Case cases[] = {
-        {pgn_game("1-0", "1. e4 {best by test} e5 {a {nested} comment} 2. Nf3 1-0"), 3, true},
-        {pgn_game("1-0", "1. e4 e5 (1... c5 2. Nf3) 2. Nf3 1-0"), 2, true},
-        {pgn_game("1-0", "1. e4 $1 e5 2. Nf3 1-0"), 1, true},
+        // Braces do not nest: what follows the first "}" is no move.
+        {pgn_game("1-0", "1. e4 {best by test} e5 {a {nested} comment} 2. Nf3 1-0"), 2, true},
+        {pgn_game("1-0", "1. e4 e5 (1... c5 2. Nf3) 2. Nf3 1-0"), 3, true},
+        {pgn_game("1-0", "1. e4 $1 e5 2. Nf3 1-0"), 3, true},
+        // No variation holds a "[": an unclosed one ends at the next game's tags.
+        {pgn_game("1-0", "1. e4 e5 (1... c5 2. Nf3 {a comment"), 2, false},
+        {pgn_game("1-0", "1. e4 e5 (1... c5 2. Nf3"), 2, true},
+        {pgn_game("1-0", "1. e4 e5 (1... c5 (1... e6 2. d4) 2. Nf3"), 2, true},
+        {pgn_game("1-0", "1. e4 e5 2. Nf3 ; a comment that ends the input"), 3, true},
         {pgn_game("1-0", "1.e4 e5 2.Nf3 Nc6 1-0"), 4, true},
         {pgn_game("1-0", "1. e4 e5 2. Nf3 Nc6 3. Bx9 a6 1-0"), 4, true},
         {pgn_game("1-0", "1. e4 " + long_token + " 2. Nf3 1-0"), 1, true},
@@ -360,6 +366,103 @@ TEST_F(BookBuildTest, ReadsAwkwardGames) {
     }
 }
 
+// The entries that the moves give, played from the initial position, in
+// the temporary file's order.
+std::vector<std::pair<uint64_t, uint32_t>> entries_of_moves(const std::vector<const char*>& moves) {
+    std::vector<std::pair<uint64_t, uint32_t>> expected;
+    std::vector<const char*> before;
+    for (const char* m : moves) {
+        expected.emplace_back(key_after(before), code_after(before, m));
+        before.push_back(m);
+    }
+    std::sort(expected.begin(), expected.end());
+    return expected;
+}
+
+std::vector<std::pair<uint64_t, uint32_t>> entries_read(const std::string& games) {
+    collect(games, false, 1000);
+    std::vector<std::pair<uint64_t, uint32_t>> read;
+    for (const BookEntry& e : read_temporary_entries("book.tmp"))
+        read.emplace_back(uint64_t{e.key_hi} << 32 | e.key_lo, e.move);
+    std::sort(read.begin(), read.end());
+    return read;
+}
+
+// What game collections hold besides the moves: glyphs, variations nested
+// or not, comments to the line end, "e.p." after a capture, castling with
+// zeros for both sides, move numbers of Black's moves and numbers, comments
+// and glyphs without a blank before or after them.
+TEST_F(BookBuildTest, ReadsMovetextAsCollectionsWriteIt) {
+    const struct {
+        const char* movetext;
+        std::vector<const char*> moves;
+    } cases[] = {
+        {"1. e4 $1 e5 $2 2. Nf3 $14 Nc6 $146 1-0", {"e4", "e5", "Nf3", "Nc6"}},
+        {"1. e4 e5 (1... c5 2. Nf3 (2. c3 d5) d6) 2. Nf3 (2. f4 exf4 (2... d5 3. exd5)) Nc6 1-0",
+         {"e4", "e5", "Nf3", "Nc6"}},
+        {"1. e4 ; best by test (so they say\ne5 ; 2. d4 {\n2. Nf3 Nc6 1-0", {"e4", "e5", "Nf3", "Nc6"}},
+        {"1. e4 (1. d4 {a (comment) in a variation} ; and ) one more\n d5) e5 2. Nf3 1-0", {"e4", "e5", "Nf3"}},
+        {"1. e4 Nf6 2. e5 d5 3. exd6 e.p. exd6 4. d4 1-0", {"e4", "Nf6", "e5", "d5", "exd6", "exd6", "d4"}},
+        {"1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. 0-0 Nf6 5. d3 0-0 6. c3 1-0",
+         {"e4", "e5", "Nf3", "Nc6", "Bc4", "Bc5", "O-O", "Nf6", "d3", "O-O", "c3"}},
+        {"1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. 0-0-0 0-0-0 6. e3 1-0",
+         {"d4", "d5", "Nc3", "Nc6", "Bf4", "Bf5", "Qd2", "Qd7", "O-O-O", "O-O-O", "e3"}},
+        {"1.e4 {c} 1...e5 2.Nf3 2... Nc6 3 . Bb5 3 ... a6 1-0", {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6"}},
+        {"1. e4{c}e5(1... c5)2. Nf3$1 Nc6;x\n3. Bb5 1-0", {"e4", "e5", "Nf3", "Nc6", "Bb5"}},
+        {"1. e4 e5 2. Nf3 Nc6 *", {"e4", "e5", "Nf3", "Nc6"}},
+        {"1. e4 e5 2. Nf3 Nc6 1/2-1/2", {"e4", "e5", "Nf3", "Nc6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.movetext);
+        EXPECT_EQ(entries_read(pgn_game("1-0", c.movetext)), entries_of_moves(c.moves));
+    }
+}
+
+// A game whose tags set up a position of its own is left out, wherever the
+// tags stand, and counted; the games around it are read as usual.
+TEST_F(BookBuildTest, LeavesOutGamesFromASetUpPosition) {
+    const std::string fen = "[FEN \"4k3/8/8/8/8/8/5P2/4K3 w - - 0 1\"]\n";
+    const std::string moves = "\n1. f4 Kd7 1-0\n\n";
+    const std::string next = pgn_game("0-1", "1. d4 d5 0-1");
+    const struct {
+        std::string game;
+        int64_t left_out;
+        std::vector<const char*> moves;  // read from the initial position
+    } cases[] = {
+        {"[Event \"e\"]\n[Result \"1-0\"]\n[SetUp \"1\"]\n" + fen + moves, 1, {}},
+        {"[Event \"e\"]\n[SetUp \"1\"]\n" + fen + "[Result \"1-0\"]\n" + moves, 1, {}},
+        {"[Result \"1-0\"] [SetUp \"1\"] " + fen + moves, 1, {}},
+        {"[Result \"1-0\"]\n" + fen + moves, 1, {}},
+        {"[Result \"1-0\"]\n[SetUp  \"1\"]\n" + moves, 1, {}},
+        // SetUp "0" sets up nothing: f4 is a move of the initial position, Kd7 is not.
+        {"[Result \"1-0\"]\n[SetUp \"0\"]\n" + moves, 0, {"f4"}},
+        // The set-up tags of a game without a result are not the next game's.
+        {"[Event \"e\"]\n[SetUp \"1\"]\n" + fen + "\n1. f4 Kd7\n\n", 0, {}},
+        // Tags in a comment are no tags of the game.
+        {"[Result \"1-0\"]\n\n1. f4 {[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]} e5 1-0\n\n", 0, {"f4", "e5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        book_set_up_games = 0;
+        const std::vector<std::pair<uint64_t, uint32_t>> read = entries_read(c.game + next);
+        EXPECT_EQ(book_set_up_games, c.left_out);
+        std::vector<std::pair<uint64_t, uint32_t>> expected = entries_of_moves(c.moves);
+        for (const auto& entry : entries_of_moves({"d4", "d5"})) expected.push_back(entry);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(read, expected);
+    }
+    // 1.f4 from its set-up position is no book move
+    // of the initial position, and the build says what it left out.
+    const std::string two = "[Result \"1-0\"]\n[SetUp \"1\"]\n" + fen + moves;
+    EXPECT_EQ(build(two + next + two, false), "2 games left out for starting from a set-up position\n2 positions\n"
+                                              "Writing to disk ...\nWriting book file ...\nbook.bin created!\n");
+    const std::vector<TestRecord> records = read_book_records(BOOK_FILE_NAME, false);
+    ASSERT_EQ(records.size(), 2u);
+    const std::vector<TestRecord> start = records_of(records, key_after({}));
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0].code, code_after({}, "d4"));
+}
+
 TEST_F(BookBuildTest, SurvivesGarbageInput) {
     std::mt19937 generator(99);
     for (int32_t round = 0; round < 6; ++round) {
@@ -375,19 +478,26 @@ TEST_F(BookBuildTest, SurvivesGarbageInput) {
     }
 }
 
-// The empty file is written where there was no book, but no book is made.
-TEST_F(BookBuildTest, EmptyInputGivesAnEmptyBook) {
+// An empty book is left nowhere, and no build says it created one.
+TEST_F(BookBuildTest, EmptyInputLeavesNoBook) {
     bool made = true;
-    EXPECT_EQ(build("", false, &made),
-              "0 positions\nWriting to disk ...\nWriting book file ...\nThe new book is empty\nbook.bin created!\n");
+    EXPECT_EQ(build("", false, &made), "0 positions\nWriting to disk ...\nWriting book file ...\nThe new book is empty\n");
     EXPECT_FALSE(made);
-    ASSERT_TRUE(file_present(BOOK_FILE_NAME));
-    EXPECT_EQ(read_file(BOOK_FILE_NAME).size(), 0u);
+    EXPECT_FALSE(file_present(BOOK_FILE_NAME));
     made = true;
     EXPECT_EQ(build("no games here\n", true, &made), "Creating tournament book.\n0 positions\nWriting to disk ...\n"
-                                                     "Writing book file ...\nThe new book is empty\ntbook.bin created!\n");
+                                                     "Writing book file ...\nThe new book is empty\n");
     EXPECT_FALSE(made);
-    EXPECT_EQ(read_file(TBOOK_FILE_NAME).size(), 0u);
+    EXPECT_FALSE(file_present(TBOOK_FILE_NAME));
+    // Games that all start from a set-up position give no book either.
+    made = true;
+    EXPECT_EQ(build("[Result \"1-0\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/5P2/4K3 w - - 0 1\"]\n\n1. f4 Kd7 1-0\n",
+                    false, &made),
+              "1 game left out for starting from a set-up position\n0 positions\nWriting to disk ...\n"
+              "Writing book file ...\nThe new book is empty\n");
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(file_present(BOOK_FILE_NAME));
+    for (const char* name : {"book.tmp", "book.tmp.tmp", "tbook.tmp", "tbook.tmp.tmp"}) EXPECT_FALSE(file_present(name));
 }
 
 TEST_F(BookBuildTest, ReportsAnInputThatCannotBeOpenedOrRead) {

@@ -147,27 +147,69 @@ TEST_F(BookChoiceTest, DamagedWeightsStillChooseALegalMove) {
         }
 }
 
-// A record names its squares only: the four promotions on them all match.
-TEST_F(BookChoiceTest, PromotionRecordMatchesEveryPromotion) {
-    setup("8/4P3/8/8/8/8/k7/4K3 w");
-    std::vector<Move> promotions;
-    for (const Move& m : generated(generate_legal_moves))
-        if (m.from == E7 && m.to == E8) promotions.push_back(m);
-    ASSERT_EQ(promotions.size(), 4u);
-    const std::vector<uint32_t> codes = {code_of(E7, E8, WHITE_QUEEN)};
-    for (uint32_t seed = 0; seed < 100; ++seed) {
-        const std::vector<uint32_t> d = fix_generator(seed, 4);
-        size_t expected = 0;
-        while (expected < 4 && (d[expected] & 1) == 0) ++expected;
-        if (expected == 4) expected = 0;
-        Move chosen{};
-        ASSERT_EQ(choose_book_move(&chosen, codes.data(), nullptr, 1), 1);
-        EXPECT_TRUE(same(chosen, promotions[expected])) << "seed " << seed;
-        const int32_t weight = 1;
-        fix_generator(seed, 0);
-        ASSERT_EQ(choose_book_move(&chosen, codes.data(), &weight, -1), 1);
-        EXPECT_TRUE(same(chosen, promotions[0]));
+// A promotion record names its piece: every draw, by coin flips or by
+// weights, takes that promotion. A record that names none (one written
+// before the piece was stored) takes the queen, as does a black man's code,
+// whose bit 17 is its own and no promotion.
+TEST_F(BookChoiceTest, PromotionRecordTakesItsOwnPiece) {
+    struct Case {
+        const char* fen;
+        int32_t from;
+        int32_t to;
+        uint32_t code;
+        int32_t expected;
+    };
+    const auto pawn_code = [](int32_t from, int32_t to, int32_t piece, int32_t promotion) {
+        return static_cast<uint32_t>(board_to_64[from]) | static_cast<uint32_t>(board_to_64[to]) << BOOK_TO_SHIFT |
+               static_cast<uint32_t>(piece) << BOOK_PIECE_SHIFT |
+               static_cast<uint32_t>(promotion) << BOOK_PROMOTION_SHIFT;
+    };
+    const char* white = "r3k3/1P6/8/8/8/8/8/4K3 w";
+    const char* black = "4k3/8/8/8/8/8/6p1/4K2R b";
+    const Case cases[] = {
+        {white, B7, A8, pawn_code(B7, A8, WHITE_PAWN, WHITE_QUEEN), WHITE_QUEEN},
+        {white, B7, A8, pawn_code(B7, A8, WHITE_PAWN, WHITE_ROOK), WHITE_ROOK},
+        {white, B7, A8, pawn_code(B7, A8, WHITE_PAWN, WHITE_BISHOP), WHITE_BISHOP},
+        {white, B7, A8, pawn_code(B7, A8, WHITE_PAWN, WHITE_KNIGHT), WHITE_KNIGHT},
+        {white, B7, A8, pawn_code(B7, A8, WHITE_PAWN, EMPTY), WHITE_QUEEN},
+        {white, B7, B8, pawn_code(B7, B8, WHITE_PAWN, WHITE_KNIGHT), WHITE_KNIGHT},
+        {white, B7, B8, pawn_code(B7, B8, EMPTY, EMPTY), WHITE_QUEEN},
+        {black, G2, H1, pawn_code(G2, H1, BLACK_PAWN, BLACK_KNIGHT), BLACK_KNIGHT},
+        {black, G2, H1, pawn_code(G2, H1, BLACK_PAWN, BLACK_BISHOP), BLACK_BISHOP},
+        {black, G2, G1, pawn_code(G2, G1, BLACK_PAWN, BLACK_ROOK), BLACK_ROOK},
+        {black, G2, G1, pawn_code(G2, G1, BLACK_PAWN, EMPTY), BLACK_QUEEN},
+        {black, G2, G1, pawn_code(G2, G1, BLACK_BISHOP, EMPTY), BLACK_QUEEN},
+    };
+    for (const Case& c : cases) {
+        setup(c.fen);
+        char from[3];
+        char to[3];
+        SCOPED_TRACE(std::string(square_name(c.from, from)) + square_name(c.to, to) + " code " +
+                     std::to_string(c.code));
+        for (uint32_t seed = 0; seed < 30; ++seed) {
+            Move chosen{};
+            fix_generator(seed, 0);
+            ASSERT_EQ(choose_book_move(&chosen, &c.code, nullptr, 1), 1);
+            EXPECT_EQ(chosen.from, c.from);
+            EXPECT_EQ(chosen.to, c.to);
+            EXPECT_EQ(chosen.promotion, c.expected);
+            const int32_t weight = 1;
+            fix_generator(seed, 0);
+            ASSERT_EQ(choose_book_move(&chosen, &c.code, &weight, -1), 1);
+            EXPECT_EQ(chosen.promotion, c.expected);
+        }
     }
+    // A promotion to a piece of the other side's colour, as only a damaged
+    // file holds, names no legal move.
+    setup(white);
+    const uint32_t wrong = pawn_code(B7, A8, WHITE_PAWN, BLACK_QUEEN);
+    Move chosen{};
+    EXPECT_EQ(choose_book_move(&chosen, &wrong, nullptr, 1), 0);
+    // Moves that are no promotions keep matching by their squares alone.
+    setup(START);
+    const uint32_t knight = code_of(G1, F3) | static_cast<uint32_t>(WHITE_ROOK) << BOOK_PROMOTION_SHIFT;
+    ASSERT_EQ(choose_book_move(&chosen, &knight, nullptr, 1), 1);
+    EXPECT_EQ(name_of(chosen), "g1f3");
 }
 
 TEST_F(BookChoiceTest, ChosenMoveIsTheGeneratedMove) {

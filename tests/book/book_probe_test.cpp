@@ -62,6 +62,8 @@ TEST_F(BookProbeTest, PacksSquaresPieceAndPromotion) {
         const uint32_t code = code_of(sq(c.from), sq(c.to), c.promotion);
         EXPECT_EQ(book_code_square(code, 0), sq(c.from));
         EXPECT_EQ(book_code_square(code, BOOK_TO_SHIFT), sq(c.to));
+        // A black king's code sets bit 17, which names no promotion.
+        EXPECT_EQ(book_code_promotion(code), c.promotion);
     }
     // Fields 64-127 name no square.
     EXPECT_EQ(book_code_square(127u | 64u << 7, 0), 0);

@@ -54,7 +54,7 @@ void check_file_order(const char* name, int32_t record_size) {
 
 bool names_legal_move(uint32_t code) {
     for (const Move* m = move_list_start[0]; m != move_list_start[1]; ++m)
-        if (m->from == book_code_square(code, 0) && m->to == book_code_square(code, BOOK_TO_SHIFT)) return true;
+        if (book_record_matches(*m, code)) return true;
     return false;
 }
 

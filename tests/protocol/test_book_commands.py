@@ -1,10 +1,11 @@
 """The book commands of the xboard loop: "create-book" and "create-tbook"
 build the files in the working directory and end the program, "bk" lists
 the book moves of the position; the Chess960 build knows none of them. A
-build replaces a book only with a whole one that holds a move, and ends with
-status 1 when it makes none. Its temporary files are started afresh whatever
-stands under their names, a link into a device included; book files that are
-not regular files (a FIFO would keep the start-up waiting) are no books."""
+build replaces a book only with a whole one that holds a move, leaves no
+empty book where there was none, and ends with status 1 when it makes none.
+Its temporary files are started afresh whatever stands under their names, a
+link into a device included; book files that are not regular files (a FIFO
+would keep the start-up waiting) are no books."""
 import os
 import stat
 import sys
@@ -81,12 +82,18 @@ def check_book_replacement(label, program, parent, failures):
                    f"{book} left as it was\n"))
         expect(failures, f"{label}: {book} after an empty build", file_bytes(directory, book), before)
 
-    # Where there is no book yet, an empty one is written, but it is no book made.
-    os.remove(os.path.join(directory, "book.bin"))
-    built = run(program, directory, "create-book empty.pgn\n")
-    expect(failures, f"{label}: empty build without a book", (built.returncode, built.stdout.splitlines()[-2:],
-                                                               file_bytes(directory, "book.bin")),
-           (1, ["The new book is empty", "book.bin created!"], b""))
+    # Where there is no book yet, an empty book is left nowhere, and no
+    # build says it created one.
+    for command, book, first_line in (("create-book empty.pgn", "book.bin", ""),
+                                      ("create-tbook empty.pgn", "tbook.bin", "Creating tournament book.\n")):
+        os.remove(os.path.join(directory, book))
+        built = run(program, directory, command + "\n")
+        expect(failures, f"{label}: {command} without a book",
+               (built.returncode, built.stdout, os.path.exists(os.path.join(directory, book))),
+               (1, f"{first_line}0 positions\nWriting to disk ...\nWriting book file ...\nThe new book is empty\n", False))
+        left = [n for n in ("book.tmp", "tbook.tmp", "book.tmp.tmp", "tbook.tmp.tmp")
+                if os.path.exists(os.path.join(directory, n))]
+        expect(failures, f"{label}: temporary files left after {command} without a book", left, [])
 
 
 def check_build_failures(label, program, parent, failures):
