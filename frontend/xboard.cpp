@@ -245,8 +245,10 @@ void receive_move(const char* line) {
             user_move.promotion == predicted_move.promotion) {
             std::printf("Correct move predicted!\n");
             ponder_state = PONDER_HIT;
+            // The move is the opponent's, and so is its increment: the
+            // engine's clock stays as the GUI last set it.
             const int64_t now = get_time_ms();
-            charge_clock_for_side(root_side(), engine_active == 0 && game_plies() > 1 ? now - last_clock_ms : 0);
+            charge_clock_for_side(1 - root_side(), engine_active == 0 && game_plies() > 1 ? now - last_clock_ms : 0);
             last_clock_ms = now;
             // From now on the search is the engine's own, on the clock the
             // move came with: the one it began with may be long out of date.

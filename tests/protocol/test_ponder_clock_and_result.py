@@ -47,23 +47,40 @@ def start_pondering(engine, *setting):
     return line[len("Pondering ("):-1]
 
 
+# The clock before the engine's first move, the lines the GUI sends during
+# the ponder search before the expected move, and the engine's own count of
+# the ponder's time, in centiseconds, by which the new budget has run out.
+HIT_CASES = [
+    # A minute when the ponder began: its budget was 1.2 s.
+    ("a minute, then 0.4 s", ("level 0 1 0", "time 6000", "otim 6000"), (f"time {HIT_CLOCK_CS}", "otim 6000"), 5),
+    # A second a move when it began, then 0.4 s and 10 s a move: the
+    # increment comes after the engine's move, so its budget is 0.3 s, not
+    # the 2.8 s of the increment counted in.
+    ("a second a move, then 0.4 s + 10 s", ("st 1",), ("level 0 1 10", f"time {HIT_CLOCK_CS}", "otim 6000"), 35),
+]
+
+
 def hit_on_a_short_clock(engine, checks):
-    """The ponder search started with a minute on the clock; the GUI's clock
-    then says 0.4 s, and the opponent plays the expected move. The engine
-    must move at once: its budget is a few milliseconds, long gone since the
-    ponder search began. Its CPU time from the hit to the move stays far below
-    the 0.4 s; with the minute's budget it searched on past a second."""
-    expected = start_pondering(engine, "level 0 1 0", "time 6000", "otim 6000")
-    # Past the first iteration and past that budget by the engine's own count.
-    engine.read_until(lambda line: bool(THINKING.match(line)) and int(THINKING.match(line)[1]) > 1
-                      and int(THINKING.match(line)[2]) >= 5)
-    before = cpu_seconds(engine)
-    engine.send_lines(f"time {HIT_CLOCK_CS}", "otim 6000", f"usermove {expected}")
-    move, lines = read_move(engine)
-    used = cpu_seconds(engine) - before
-    checks.equal(f"{engine.name}: the hit", not_thinking(lines), ["Correct move predicted!"])
-    checks.true(f"{engine.name}: {move} took {used:.2f} s of CPU after the hit, on a clock of "
-                f"{HIT_CLOCK_CS / 100} s", used < HIT_CLOCK_CS / 100)
+    """The GUI's clock says 0.4 s when the opponent plays the expected move,
+    long after the ponder search has used up a budget for it. The engine must
+    move at once: its CPU time from the hit to the move stays far below the
+    0.4 s; on the budget the ponder began with it searched on past a second."""
+    for what, before, during, ponder_cs in HIT_CASES:
+        expected = start_pondering(engine, *before)
+        # Past the first iteration and past that budget by the engine's own count.
+        engine.read_until(lambda line: bool(THINKING.match(line)) and int(THINKING.match(line)[1]) > 1
+                          and int(THINKING.match(line)[2]) >= ponder_cs)
+        # The clocks first: the poll reads one line at a time, and its
+        # searching in between is no part of the move.
+        engine.answer(*during)
+        cpu = cpu_seconds(engine)
+        engine.send_lines(f"usermove {expected}")
+        move, lines = read_move(engine)
+        used = cpu_seconds(engine) - cpu
+        checks.equal(f"{engine.name} {what}: the hit", not_thinking(lines), ["Correct move predicted!"])
+        checks.true(f"{engine.name} {what}: {move} took {used:.2f} s of CPU after the hit, on a clock of "
+                    f"{HIT_CLOCK_CS / 100} s", used < HIT_CLOCK_CS / 100)
+        engine.answer("force")
 
 
 def result_while_thinking(engine, checks):
