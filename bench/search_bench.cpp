@@ -26,8 +26,11 @@
 #include "eval/pawn_hash.h"
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
-#include "frontend/protocol_state.h"
+#include "search/control.h"
+#include "search/order.h"
 #include "search/search.h"
+#include "search/think.h"
+#include "search/tt.h"
 
 namespace {
 

@@ -60,6 +60,10 @@ inline uint32_t book_last_key;
 inline uint32_t tbook_first_key;
 inline uint32_t tbook_last_key;
 
+// Searches in a row since the last set-up, "force", "analyze", "undo" or
+// "remove" that found no book move; past four the search asks no more.
+inline int32_t book_miss_count;
+
 // Room of the search's arrays, and of the "bk" listing's.
 inline constexpr int32_t BOOK_SEARCH_MOVES = 64;
 inline constexpr int32_t BOOK_LIST_MOVES = 100;

@@ -7,14 +7,13 @@
 #include <cstdlib>
 
 #include "board/board.h"
-#include "frontend/clock.h"
 #include "frontend/file_lines.h"
 #include "frontend/game_setup.h"
-#include "frontend/input.h"
 #include "frontend/number_text.h"
-#include "frontend/protocol_state.h"
 #include "frontend/seams.h"
 #include "platform/files.h"
+#include "platform/wall_clock.h"
+#include "search/control.h"
 #include "search/search.h"
 #include "settings.h"
 

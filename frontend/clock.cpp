@@ -1,13 +1,12 @@
 #include "frontend/clock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <limits>
 
 #include "board/board.h"
 #include "frontend/protocol_state.h"
-#include "frontend/seams.h"
+#include "platform/wall_clock.h"
 
 namespace {
 
@@ -20,13 +19,6 @@ int32_t charged_time(const TimeControl& clock, int64_t elapsed_ms) {
 }
 
 }  // namespace
-
-int64_t steady_clock_ms() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-int64_t get_time_ms() { return clock_seam(); }
 
 void charge_clock(int64_t elapsed_ms) {
     const int32_t g = game_ply;

@@ -1,13 +1,8 @@
-// Clocks: the time the engine reads, and the game clocks that moves charge.
+// The game clocks that moves charge; the time the engine reads is
+// platform/wall_clock.h's.
 #pragma once
 
 #include <cstdint>
-
-// Milliseconds of a monotonic clock; 64-bit so that no difference can wrap.
-int64_t steady_clock_ms();
-// The clock that the engine reads: steady_clock_ms unless a test has set
-// its own (frontend/seams.h).
-int64_t get_time_ms();
 
 // Carries both clocks into the record of the move just made and charges the
 // side that made it.

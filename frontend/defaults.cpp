@@ -6,6 +6,8 @@
 #include "board/move_text.h"
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
+#include "frontend/xboard.h"
+#include "search/control.h"
 #include "settings.h"
 
 void set_default_settings() {

@@ -17,8 +17,11 @@
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
 #include "frontend/xboard.h"
+#include "platform/wall_clock.h"
+#include "search/control.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "search/think.h"
 #include "settings.h"
 
 namespace {

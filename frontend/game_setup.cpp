@@ -5,10 +5,13 @@
 
 #include "board/board.h"
 #include "board/fen.h"
-#include "frontend/clock.h"
+#include "book/book.h"
 #include "frontend/protocol_state.h"
+#include "platform/wall_clock.h"
+#include "search/control.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "search/think.h"
 #include "settings.h"
 
 void start_clocks() {

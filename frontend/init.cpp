@@ -13,14 +13,18 @@
 #include "eval/eval.h"
 #include "eval/pawn_hash.h"
 #include "eval/tables.h"
-#include "frontend/clock.h"
 #include "frontend/config.h"
 #include "frontend/defaults.h"
 #include "frontend/game_setup.h"
 #include "frontend/input.h"
 #include "frontend/protocol_state.h"
+#include "platform/wall_clock.h"
 #include "release043/release043.h"
+#include "search/control.h"
+#include "search/order.h"
 #include "search/search.h"
+#include "search/think.h"
+#include "search/time.h"
 #include "search/tt.h"
 #include "settings.h"
 #include "tablebases/egtb.h"
@@ -54,6 +58,8 @@ void init_engine() {
     if constexpr (kHasTablebases) egtb_init();
     tt_allocate();
     if constexpr (!kRelease043) skip_random_numbers();
+    // From here on the searches read standard input.
+    poll_seam = poll_input;
 }
 
 void restart_engine_state(int32_t table_mb) {

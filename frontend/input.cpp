@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <string>
 
-#include "frontend/protocol_state.h"
 #include "frontend/seams.h"
-#include "search/search.h"
+#include "search/control.h"
 
 namespace {
 

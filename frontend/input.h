@@ -21,11 +21,6 @@ inline constexpr size_t STDIN_LINE_MAX = size_t{1} << 26;
 inline std::deque<std::string> held_commands;
 inline size_t held_count() { return held_commands.size(); }
 
-// 1 while the benchmark of the command line or a test suite runs: their
-// searches leave standard input alone, so its end cannot cut them short and
-// lines typed meanwhile wait for the command loop.
-inline int32_t batch_run;
-
 // Takes the next whole line of standard input into line, with its line end
 // when it had one; at the end of input the line is "quit". Waits for the line
 // when wait is 1; otherwise returns 0 at once when no whole line has arrived
@@ -37,7 +32,8 @@ int32_t read_input_line(std::string& line, int32_t wait);
 void reset_input_reader();
 
 // Looks for input without blocking while a search runs, and hands a line
-// that has arrived to the protocol in use.
+// that has arrived to the protocol in use: the front end's poll of a
+// search (search/control.h).
 void poll_input();
 
 // What a line that arrives during a search does, by the rules of its

@@ -4,11 +4,10 @@
 
 #include "board/keys.h"
 #include "frontend/bench.h"
-#include "frontend/clock.h"
 #include "frontend/game_loop.h"
 #include "frontend/init.h"
-#include "frontend/input.h"
-#include "frontend/protocol_state.h"
+#include "platform/wall_clock.h"
+#include "search/control.h"
 
 int main(int argc, char** argv) {
     // Everything printed shows at once also when the output goes to a file

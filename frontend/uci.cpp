@@ -11,7 +11,7 @@
 #include "frontend/protocol_state.h"
 #include "frontend/reply.h"
 #include "frontend/seams.h"
-#include "search/search.h"
+#include "search/control.h"
 #include "search/tt.h"
 
 namespace {

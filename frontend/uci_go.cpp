@@ -14,7 +14,8 @@
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
 #include "frontend/uci.h"
-#include "search/search.h"
+#include "search/control.h"
+#include "search/think.h"
 #include "settings.h"
 
 namespace {

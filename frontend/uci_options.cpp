@@ -9,8 +9,8 @@
 #include "frontend/identity.h"
 #include "frontend/keywords.h"
 #include "frontend/number_text.h"
-#include "frontend/protocol_state.h"
 #include "frontend/uci.h"
+#include "search/control.h"
 #include "search/tt.h"
 #include "settings.h"
 

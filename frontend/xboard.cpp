@@ -26,8 +26,11 @@
 #include "frontend/protocol_state.h"
 #include "frontend/reply.h"
 #include "frontend/uci.h"
+#include "platform/wall_clock.h"
 #include "release043/release043.h"
-#include "search/search.h"
+#include "search/control.h"
+#include "search/output.h"
+#include "search/time.h"
 #include "search/tt.h"
 #include "settings.h"
 

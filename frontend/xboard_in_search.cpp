@@ -4,7 +4,7 @@
 #include "frontend/input.h"
 #include "frontend/protocol_state.h"
 #include "frontend/xboard.h"
-#include "search/search.h"
+#include "search/control.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "search/search.h"
 
 int32_t move_extension(const Move* move, int32_t best, int32_t in_check, int32_t evasion_count,
                        int32_t threat) {

@@ -15,7 +15,7 @@
 #include "board/piece_values.h"
 #include "eval/eval.h"
 #include "search/node_steps.h"
-#include "search/search.h"
+#include "search/rules.h"
 
 namespace extension_rules {
 
@@ -159,3 +159,7 @@ inline NodeExtension node_extension(int32_t in_check, int32_t evasion_count, int
         return std::min(e, 60);
     }
 }
+
+// The extension of one move at the current node, as the move loop reckons it.
+int32_t move_extension(const Move* move, int32_t best, int32_t in_check, int32_t evasion_count,
+                       int32_t threat);

@@ -11,6 +11,7 @@
 #include "board/packed_move.h"
 #include "eval/eval.h"
 #include "eval/pawn_hash.h"
+#include "search/order.h"
 #include "search/search.h"
 #include "search/tt.h"
 

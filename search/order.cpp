@@ -1,3 +1,5 @@
+#include "search/order.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include "board/piece_values.h"
 #include "eval/eval.h"
 #include "search/search.h"
+#include "search/tt.h"
 
 namespace {
 

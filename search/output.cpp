@@ -1,3 +1,5 @@
+#include "search/output.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -7,10 +9,13 @@
 #include "board/move_text.h"
 #include "board/score.h"
 #include "book/book.h"
-#include "frontend/clock.h"
-#include "frontend/protocol_state.h"
+#include "platform/wall_clock.h"
+#include "search/control.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "search/think.h"
+#include "search/time.h"
+#include "search/tt.h"
 #include "settings.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "board/move_text.h"
 #include "board/movegen.h"
 #include "board/status.h"
-#include "search/search.h"
+#include "search/think.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "search/qsearch.h"
+
 #include <algorithm>
 #include <array>
 
@@ -8,7 +10,11 @@
 #include "board/score.h"
 #include "eval/eval.h"
 #include "search/node_steps.h"
+#include "search/order.h"
+#include "search/rules.h"
 #include "search/search.h"
+#include "search/think.h"
+#include "search/tt.h"
 #include "settings.h"
 
 // One node of the quiescence search, for both releases: where release 0.4.3

@@ -1,6 +1,9 @@
+#include "search/rules.h"
+
 #include <algorithm>
 
 #include "board/board.h"
+#include "search/order.h"
 #include "search/search.h"
 #include "settings.h"
 

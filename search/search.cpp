@@ -1,3 +1,5 @@
+#include "search/search.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,12 +11,17 @@
 #include "board/score.h"
 #include "eval/distance.h"
 #include "eval/eval.h"
-#include "frontend/clock.h"
-#include "frontend/protocol_state.h"
-#include "frontend/seams.h"
+#include "platform/wall_clock.h"
+#include "search/control.h"
 #include "search/extension.h"
 #include "search/node_steps.h"
-#include "search/search.h"
+#include "search/order.h"
+#include "search/output.h"
+#include "search/qsearch.h"
+#include "search/rules.h"
+#include "search/think.h"
+#include "search/time.h"
+#include "search/tt.h"
 #include "settings.h"
 #include "tablebases/egtb.h"
 

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "search/control.h"
+#include "search/order.h"
 #include "search/search.h"
+#include "search/tt.h"
 #include "settings.h"
 
 void reset_search() {

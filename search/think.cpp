@@ -1,3 +1,5 @@
+#include "search/think.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,12 +10,13 @@
 #include "board/movegen.h"
 #include "board/score.h"
 #include "book/book.h"
-#include "frontend/clock.h"
-#include "frontend/input.h"
-#include "frontend/protocol_state.h"
-#include "frontend/seams.h"
+#include "platform/wall_clock.h"
+#include "search/control.h"
+#include "search/output.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "search/time.h"
+#include "search/tt.h"
 #include "settings.h"
 
 namespace {

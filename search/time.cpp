@@ -1,10 +1,13 @@
+#include "search/time.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "board/board.h"
-#include "frontend/clock.h"
-#include "frontend/protocol_state.h"
-#include "search/search.h"
+#include "platform/wall_clock.h"
+#include "search/control.h"
+#include "search/output.h"
+#include "search/think.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "search/search.h"
 #include "settings.h"
 
 uint64_t tt_buckets_for_hash_mb(int64_t megabytes) {

@@ -39,6 +39,9 @@ inline constexpr uint64_t TT_MIN_BUCKETS = 16384;
 
 inline TTBucket* tt_table;
 inline uint64_t tt_bucket_count;
+// Advanced before every search and when the root score jumps: only bounds
+// of the current generation give cut-offs.
+inline uint8_t tt_generation;
 // 0 while the table is all zero bytes, as allocated or cleared: clearing it
 // then costs nothing, not even the first touch of its pages.
 inline int32_t tt_written;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
-#include "frontend/protocol_state.h"
-#include "search/search.h"
+#include "book/book.h"
+#include "search/control.h"
+#include "search/output.h"
+#include "search/think.h"
 #include "support/fresh_engine.h"
 #include "support/poll_hook.h"
 #include "support/positions.h"

@@ -15,6 +15,7 @@
 #include "frontend/input.h"
 #include "frontend/protocol_state.h"
 #include "frontend/xboard.h"
+#include "search/control.h"
 #include "search/search.h"
 #include "support/batch_hooks.h"
 #include "support/fresh_engine.h"

@@ -13,6 +13,7 @@
 #include "frontend/protocol_state.h"
 #include "search/output_text.h"
 #include "search/search.h"
+#include "search/think.h"
 #include "settings.h"
 #include "support/batch_hooks.h"
 #include "support/fresh_engine.h"

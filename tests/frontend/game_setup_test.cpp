@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "book/book.h"
 #include "frontend/game_setup.h"
 #include "frontend/protocol_state.h"
+#include "search/control.h"
 #include "search/output_text.h"
 #include "search/search.h"
 #include "settings.h"

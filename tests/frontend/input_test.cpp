@@ -8,7 +8,7 @@
 #include "frontend/game_setup.h"
 #include "frontend/input.h"
 #include "frontend/protocol_state.h"
-#include "search/search.h"
+#include "search/control.h"
 #include "support/fresh_engine.h"
 #include "support/positions.h"
 #include "support/stdin_pipe.h"

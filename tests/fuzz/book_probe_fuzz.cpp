@@ -11,9 +11,9 @@
 #include "board/movegen.h"
 #include "book/book.h"
 #include "frontend/init.h"
-#include "frontend/protocol_state.h"
 #include "fuzz_support.h"
-#include "search/search.h"
+#include "search/control.h"
+#include "search/think.h"
 #include "settings.h"
 
 namespace {

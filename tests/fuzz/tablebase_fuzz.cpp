@@ -15,7 +15,6 @@
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
 #include "fuzz_support.h"
-#include "search/search.h"
 #include "tablebases/egtb.h"
 #include "tablebases/tablebases.h"
 

@@ -4,7 +4,8 @@
 
 #include "board/board.h"
 #include "eval/eval.h"
-#include "search/search.h"
+#include "search/extension.h"
+#include "search/tt.h"
 #include "support/positions.h"
 
 namespace {

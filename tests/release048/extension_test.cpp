@@ -2,7 +2,8 @@
 
 #include "board/exchange_table.h"
 #include "eval/eval.h"
-#include "search/search.h"
+#include "search/extension.h"
+#include "search/tt.h"
 #include "support/positions.h"
 #include "support/search_fixtures.h"
 

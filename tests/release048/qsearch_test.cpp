@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "board/make.h"
+#include "search/qsearch.h"
 #include "search/search.h"
+#include "search/think.h"
+#include "search/tt.h"
 #include "support/positions.h"
 #include "support/search_fixtures.h"
 

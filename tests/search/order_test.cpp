@@ -7,7 +7,9 @@
 #include "board/make.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
+#include "search/order.h"
 #include "search/search.h"
+#include "search/tt.h"
 #include "support/fresh_engine.h"
 #include "support/positions.h"
 

@@ -8,7 +8,7 @@
 #include "board/consistency.h"
 #include "board/make.h"
 #include "search/output_text.h"
-#include "search/search.h"
+#include "search/think.h"
 #include "support/positions.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/make.h"
+#include "search/order.h"
+#include "search/rules.h"
 #include "search/search.h"
 #include "settings.h"
 #include "support/positions.h"

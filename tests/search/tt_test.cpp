@@ -10,7 +10,7 @@
 
 #include "board/board.h"
 #include "board/fen.h"
-#include "search/search.h"
+#include "search/tt.h"
 #include "settings.h"
 #include "support/fresh_engine.h"
 #include "support/positions.h"

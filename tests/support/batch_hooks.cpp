@@ -1,6 +1,8 @@
 #include "support/batch_hooks.h"
 
 #include "frontend/seams.h"
+#include "platform/wall_clock.h"
+#include "search/think.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "support/poll_hook.h"
 
-#include "frontend/seams.h"
+#include "frontend/input.h"
+#include "search/control.h"
+#include "search/search.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/control.h"
 #include "search/search.h"
+#include "search/think.h"
 #include "search/tt.h"
 #include "support/position_snapshot.h"
 

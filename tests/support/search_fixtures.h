@@ -9,8 +9,10 @@
 
 #include "board/exchange_table.h"
 #include "eval/eval.h"
-#include "frontend/protocol_state.h"
+#include "search/control.h"
+#include "search/order.h"
 #include "search/search.h"
+#include "search/think.h"
 #include "settings.h"
 #include "support/fresh_engine.h"
 #include "support/poll_hook.h"

@@ -16,7 +16,7 @@
 #include "board/board.h"
 #include "board/make.h"
 #include "board/movegen.h"
-#include "search/search.h"
+#include "board/score.h"
 #include "settings.h"
 #include "support/positions.h"
 #include "tablebases/egtb.h"
