@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/score.h"
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
 #include "fuzz_support.h"
