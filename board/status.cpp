@@ -60,7 +60,8 @@ bool insufficient_material() {
 
 }  // namespace
 
-int32_t is_mate_status(int32_t status) { return status > 5 ? 1 : 0; }
+// A loss on time and a resignation are numbered after mate and count with it.
+int32_t is_mate_status(int32_t status) { return status >= STATUS_MATE ? 1 : 0; }
 
 // Every earlier position with the same side to move since the last
 // irreversible move counts, the oldest one too, when the men, the usable
@@ -89,7 +90,7 @@ int32_t game_status() {
     generate_legal_moves();
     if (move_list_start[search_ply + 1] == move_list_start[search_ply])
         return in_check(side_to_move) != 0 ? STATUS_MATE : STATUS_STALEMATE;
-    if (current_record().fifty_counter > 99) return STATUS_FIFTY_MOVES;
+    if (current_record().fifty_counter >= FIFTY_MOVE_PLIES) return STATUS_FIFTY_MOVES;
     if (is_threefold_repetition() != 0) return STATUS_REPETITION;
     if (insufficient_material()) return STATUS_INSUFFICIENT_MATERIAL;
     return STATUS_RUNNING;

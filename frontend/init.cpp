@@ -59,8 +59,6 @@ void init_engine() {
 void restart_engine_state(int32_t table_mb) {
     set_default_settings();
     hash_mb = table_mb;
-    // Release 0.4.3's defaults leave alone what it has no option for.
-    show_curr_line = 0;
     history_shift = 0;
     if constexpr (!kRelease043) init_search_margins();
     easy_mode = 0;
