@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "board/move_text.h"
 #include "frontend/keywords.h"
@@ -159,14 +160,14 @@ inline constexpr Setting settings_table[] = {
 // Every default text fits its setting.
 static_assert([] {
     for (const Setting& s : settings_table)
-        if (s.text != nullptr && keyword_length(s.initial_text) >= s.text_size) return false;
+        if (s.text_size != 0 && keyword_length(s.initial_text) >= s.text_size) return false;
     return true;
 }());
 
-// The row of a setting, found as the program is compiled.
-consteval const Setting& setting_row(const int32_t& setting) {
+// The row of a setting by its name, found as the program is compiled.
+consteval const Setting& setting_row(std::string_view name) {
     const Setting* found = nullptr;
     for (const Setting& s : settings_table)
-        if (s.value == &setting) found = &s;
+        if (name == s.name) found = &s;
     return *found;  // no constant when the setting has no row
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "frontend/identity.h"
 #include "frontend/keywords.h"
@@ -26,19 +27,19 @@ struct OptionLine {
 
 // A setting's option line shows its built-in default, whatever veltrun.ini
 // set, unless its row names another.
-consteval OptionLine line_of(const int32_t& setting) {
+consteval OptionLine line_of(std::string_view setting) {
     const Setting& s = setting_row(setting);
     return {.option = s.uci, .default_value = s.uci.shown_default.value_or(s.initial)};
 }
 
 // The options in the order of the list.
 constexpr OptionLine option_lines[] = {
-    line_of(hash_mb),
-    line_of(playing_style),
-    line_of(selectivity_level),
-    line_of(qsearch_checks),
-    line_of(null_reduction),
-    line_of(iid_enabled),
+    line_of("hash_mb"),
+    line_of("playing_style"),
+    line_of("selectivity_level"),
+    line_of("qsearch_checks"),
+    line_of("null_reduction"),
+    line_of("iid_enabled"),
     {.option = {.name = "FRC", .type = OPTION_COMBO, .values = {"aware"}, .present = kChess960}},
     {.option = {.name = "FrcCode",
                 .type = OPTION_COMBO,
@@ -50,7 +51,7 @@ constexpr OptionLine option_lines[] = {
                 .present = kChess960}},
     // Sets the own-book flag, which "uci" takes from the setting.
     {.option = {.name = "OwnBook", .type = OPTION_CHECK, .present = !kChess960}, .default_setting = &ownbook_default},
-    line_of(show_curr_line),
+    line_of("show_curr_line"),
 };
 
 std::string option_line(const OptionLine& line) {
@@ -93,18 +94,18 @@ struct OptionPattern {
     OptionAction action;
     const Setting* row = nullptr;  // the setting that NUMBER and SET write
     int32_t value = 0;             // what SET, OWN_BOOK and NULL_MOVE write
-    bool present = row == nullptr || row->uci.present;  // where its option is
+    bool present = true;  // false where this program does not offer the option
     int32_t compared = keyword_length(text);
 };
 
-constexpr const Setting& HASH_ROW = setting_row(hash_mb);
-constexpr const Setting& STYLE_ROW = setting_row(playing_style);
-constexpr const Setting& SELECTIVITY_ROW = setting_row(selectivity_level);
-constexpr const Setting& QSEARCH_CHECKS_ROW = setting_row(qsearch_checks);
-constexpr const Setting& IID_ROW = setting_row(iid_enabled);
-constexpr const Setting& NULL_REDUCTION_ROW = setting_row(null_reduction);
-constexpr const Setting& NULL_REDUCTION_LOW_ROW = setting_row(null_reduction_low);
-constexpr const Setting& SHOW_CURR_LINE_ROW = setting_row(show_curr_line);
+constexpr const Setting& HASH_ROW = setting_row("hash_mb");
+constexpr const Setting& STYLE_ROW = setting_row("playing_style");
+constexpr const Setting& SELECTIVITY_ROW = setting_row("selectivity_level");
+constexpr const Setting& QSEARCH_CHECKS_ROW = setting_row("qsearch_checks");
+constexpr const Setting& IID_ROW = setting_row("iid_enabled");
+constexpr const Setting& NULL_REDUCTION_ROW = setting_row("null_reduction");
+constexpr const Setting& NULL_REDUCTION_LOW_ROW = setting_row("null_reduction_low");
+constexpr const Setting& SHOW_CURR_LINE_ROW = setting_row("show_curr_line");
 
 // A style is told by its first six letters, as in veltrun.ini.
 constexpr int32_t STYLE_PATTERN_COMPARED = keyword_length("Style value ") + STYLE_LETTERS;
@@ -162,6 +163,7 @@ constexpr OptionPattern option_patterns[] = {
      .action = OptionAction::SET,
      .row = &SHOW_CURR_LINE_ROW,
      .value = 0,
+     .present = SHOW_CURR_LINE_ROW.uci.present,
      .compared = keyword_length("UCI_ShowCurrLine value fals")},
 };
 
