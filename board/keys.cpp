@@ -66,19 +66,6 @@ uint64_t castling_rook_keys(uint64_t key, int32_t kind) {
 
 }  // namespace
 
-uint64_t update_key_for_move(uint64_t key, const Move* move) {
-    if (move == nullptr) return key ^ zobrist_side;
-    key = move_men_keys(zobrist_piece, key, move->from, move->to, move->piece, move->captured, move->promotion);
-    key ^= zobrist_side;
-    return is_castling(*move) ? castling_rook_keys(key, move->kind) : key;
-}
-
-uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move) {
-    if (move == nullptr) return pawn_key;
-    return move_men_keys(zobrist_pawn_by_code, pawn_key, move->from, move->to, move->piece, move->captured,
-                         move->promotion);
-}
-
 uint64_t update_key_for_packed_move(uint64_t key, PackedMove packed) {
     const int32_t from = packed_from(packed);
     if (from == 0) return key ^ zobrist_side;

@@ -39,10 +39,9 @@ uint64_t random64();
 void init_zobrist();
 uint64_t compute_hash_key();
 uint32_t compute_pawn_key();
-// A null pointer stands for the null move.
-uint64_t update_key_for_move(uint64_t key, const Move* move);
+// The key after a move, made or not; a packed move from square 0 stands
+// for the null move. Making a move keeps its keys itself (make_steps.h).
 uint64_t update_key_for_packed_move(uint64_t key, PackedMove packed);
-uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move);
 
 // The key change of the men of a move, a castling's rook and a pawn taken
 // en passant apart: the man leaves its origin, it or its promotion reaches

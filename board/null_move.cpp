@@ -15,7 +15,7 @@ void make_null_move() {
     PositionRecord& r = position_stack[game_ply];
     r.ep_square = 0;
     make_steps::carry_record_over(old_record, r);
-    r.hash_key = update_key_for_move(old_record.hash_key, nullptr);
+    r.hash_key = old_record.hash_key ^ zobrist_side;
     r.pawn_key = old_record.pawn_key;
     side_to_move = 1 - side_to_move;
     if constexpr (kCheckPositions) stop_at_position_mismatch("making", nullptr);
