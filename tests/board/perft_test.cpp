@@ -13,6 +13,7 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/perft.h"
 #include "board/piece_values.h"
 #include "board/status.h"
 #include "support/positions.h"
@@ -83,7 +84,7 @@ std::string divide(int32_t depth) {
     for (const Move& m : moves) {
         char text[MOVE_TEXT_SIZE];
         make_move(m);
-        out << move_to_string(m, text) << ": " << (depth > 1 ? perft(depth - 1) : 1) << "\n";
+        out << move_to_string(m, text) << ": " << perft_bulk(depth - 1) << "\n";
         unmake_move(m);
     }
     return out.str();
@@ -274,7 +275,7 @@ TEST_P(Perft, NodeCounts) {
     const PerftCase& c = GetParam();
     for (int32_t depth = 1; depth <= max_depth(c); ++depth) {
         set_up(c);
-        const uint64_t leaves = perft(depth);
+        const uint64_t leaves = perft_bulk(depth);
         EXPECT_EQ(leaves, c.counts[depth - 1]) << c.name << " depth " << depth << "\n" << divide(depth);
         if (leaves != c.counts[depth - 1]) break;
     }

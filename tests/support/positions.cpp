@@ -69,17 +69,3 @@ Move move_from(int32_t from, int32_t to, int32_t promotion) {
     }
     return m;
 }
-
-uint64_t perft(int32_t depth) {
-    generate_legal_moves();
-    const Move* const begin = move_list_start[search_ply];
-    const Move* const end = move_list_start[search_ply + 1];
-    if (depth == 1) return static_cast<uint64_t>(end - begin);
-    uint64_t leaves = 0;
-    for (const Move* m = begin; m != end; ++m) {
-        make_move(*m);
-        leaves += perft(depth - 1);
-        unmake_move(*m);
-    }
-    return leaves;
-}

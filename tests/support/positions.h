@@ -1,5 +1,5 @@
-// Helpers shared by the unit tests: setting up positions, building moves
-// from squares and counting the leaves of the move tree.
+// Helpers shared by the unit tests: setting up positions and building moves
+// from squares.
 #pragma once
 
 #include <string>
@@ -34,7 +34,3 @@ Move legal_move(const char* coordinates);
 // further each; fails the calling test when one is not legal.
 void play(const char* coordinates);
 void play(const std::vector<const char*>& moves);
-
-// Leaves of the legal move tree at depth (at least 1), counting the legal
-// list of the last ply.
-uint64_t perft(int32_t depth);
