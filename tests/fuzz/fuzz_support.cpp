@@ -29,6 +29,7 @@
 #include "frontend/protocol_state.h"
 #include "search/search.h"
 #include "search/tt.h"
+#include "support/files.h"
 #include "support/position_snapshot.h"
 #include "variant.h"
 
@@ -101,8 +102,7 @@ void fuzz_fail(const char* what) {
 }
 
 void write_file(const char* name, const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(name, "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
+    if (!write_whole_file(name, {reinterpret_cast<const char*>(data), size}))
         fuzz_fail("cannot write a file in the scratch directory");
 }
 
