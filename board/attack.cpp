@@ -4,6 +4,7 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/precondition.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ int32_t attacked_by(int32_t square) {
 }  // namespace
 
 int32_t square_attacked_by(int32_t square, int32_t side) {
+    check_precondition(is_playing_square(square), "square_attacked_by takes a square of the board");
     return side == BLACK ? attacked_by<BLACK>(square) : attacked_by<WHITE>(square);
 }
 

@@ -101,6 +101,7 @@ Move* walk_captures(Move* out) {
 
 void generate_captures() {
     if constexpr (kRelease043) compute_check_squares();
-    Move* const begin = move_list_start[search_ply];
+    check_precondition(attack_bytes_current(), "generate_captures reads the attack bytes of its own position");
+    Move* const begin = list_start_of_ply();
     move_list_start[search_ply + 1] = side_to_move == WHITE ? walk_captures<WHITE>(begin) : walk_captures<BLACK>(begin);
 }

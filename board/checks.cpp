@@ -81,6 +81,6 @@ Move* walk_checks(Move* out) {
 
 void generate_checks() {
     compute_check_squares();
-    Move* const begin = move_list_start[search_ply];
+    Move* const begin = list_start_of_ply();
     move_list_start[search_ply + 1] = side_to_move == WHITE ? walk_checks<WHITE>(begin) : walk_checks<BLACK>(begin);
 }

@@ -413,7 +413,7 @@ Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset)
 void generate_moves() {
     compute_check_squares();
     AttackMemo memo(side_to_move ^ 1);
-    Move* out = generate_men_moves<Keep::All>(move_list_start[search_ply], KingSafety{}, memo);
+    Move* out = generate_men_moves<Keep::All>(list_start_of_ply(), KingSafety{}, memo);
     out = generate_castling_moves(out, false, memo);
     // White first from the pawn to the right of the taken pawn's file.
     out = add_en_passant_pair(out, side_to_move == WHITE ? 1 : -1, false);
@@ -422,7 +422,7 @@ void generate_moves() {
 
 void generate_legal_moves() {
     compute_check_squares();
-    Move* out = legal_walk(move_list_start[search_ply], true, side_to_move == WHITE ? -1 : 1);
+    Move* out = legal_walk(list_start_of_ply(), true, side_to_move == WHITE ? -1 : 1);
     move_list_start[search_ply + 1] = out;
 }
 
@@ -431,6 +431,6 @@ void generate_legal_moves() {
 // taken en passant or a set-up position check as well as any other.
 void generate_evasions() {
     compute_check_squares();
-    Move* out = legal_walk(move_list_start[search_ply], false, side_to_move == WHITE ? 1 : -1);
+    Move* out = legal_walk(list_start_of_ply(), false, side_to_move == WHITE ? 1 : -1);
     move_list_start[search_ply + 1] = out;
 }

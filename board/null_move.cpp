@@ -6,7 +6,8 @@
 #include "board/movegen.h"
 
 void make_null_move() {
-    move_list_start[search_ply + 1] = move_list_start[search_ply];
+    Move* const list = list_start_of_ply();
+    move_list_start[search_ply + 1] = list;
     PositionRecord& old_record = position_stack[game_ply];
     old_record.move_played.from = 0;
     old_record.move_played.gives_check = 0;

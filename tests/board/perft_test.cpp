@@ -155,6 +155,7 @@ void fill_attack_bytes() {
             }
         }
     }
+    note_attack_bytes_built();
 }
 
 struct MadeMove {
