@@ -6,7 +6,7 @@
 // A right goes when its king or its rook leaves its origin, and when a man
 // lands on its rook's origin: the rook standing there is then taken, and
 // another rook that reached the square later may not castle in its place.
-uint8_t chess960_rights_lost(int32_t from, int32_t to) {
+uint8_t chess960_rights_lost(Square from, Square to) {
     check_precondition(is_playing_square(from) && is_playing_square(to),
                        "chess960_rights_lost takes squares of the board");
     uint8_t lost = 0;

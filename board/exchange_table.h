@@ -20,7 +20,7 @@ enum AttackBits : uint8_t {
 
 inline uint8_t white_attacks[256];
 inline uint8_t black_attacks[256];
-inline uint8_t* attacks_of(int32_t side) { return side == WHITE ? white_attacks : black_attacks; }
+inline uint8_t* attacks_of(Colour side) { return side == WHITE ? white_attacks : black_attacks; }
 
 // The key of the position whose attack bytes these are, which only the
 // builds that check preconditions keep: the capture generator must read the

@@ -31,7 +31,7 @@ void init_zobrist() {
     zobrist_side = random64();
     for (int32_t code = WHITE_PAWN; code <= BLACK_KING; ++code)
         for (int32_t s = 0; s < 256; ++s) zobrist_piece[code][s] = random64();
-    for (int32_t colour = 0; colour < 2; ++colour)
+    for (Colour colour = WHITE; colour <= BLACK; ++colour)
         for (int32_t s = 0; s < 256; ++s) zobrist_pawn[colour][s] = random32();
     for (int32_t s = 0; s < 256; ++s) {
         zobrist_pawn_by_code[WHITE_PAWN][s] = zobrist_pawn[WHITE][s];

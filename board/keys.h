@@ -48,7 +48,7 @@ uint64_t update_key_for_packed_move(uint64_t key, PackedMove packed);
 // the destination, and a man taken there leaves the board. Every move makes
 // one, so the table walk is worked out in place.
 template <typename Key>
-inline Key move_men_keys(const Key (&table)[16][256], Key key, int32_t from, int32_t to, int32_t piece,
+inline Key move_men_keys(const Key (&table)[16][256], Key key, Square from, Square to, int32_t piece,
                          int32_t captured, int32_t promotion) {
     return key ^ table[piece & 15][from] ^ table[(promotion != EMPTY ? promotion : piece) & 15][to] ^
            table[captured & 15][to];

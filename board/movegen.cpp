@@ -53,7 +53,7 @@ constexpr bool is_slider(int32_t code) {
 // man there (a check) or the second behind an own man (a pin), so that a
 // man behind another enemy man counts nothing.
 KingSafety scan_king_safety() {
-    const int32_t side = side_to_move;
+    const Colour side = side_to_move;
     const int32_t king = king_square(side);
     KingSafety k;
     k.pinned_count = 0;
@@ -105,7 +105,7 @@ void clear_king_safety(const KingSafety& k) {
 }
 
 template <Keep F>
-ManRule rule_for(int32_t square, const KingSafety& k) {
+ManRule rule_for(Square square, const KingSafety& k) {
     if constexpr (F == Keep::All) return FREE;
     if constexpr (F == Keep::Safe) return pin_line[square] != 0 ? ON_LINE : FREE;
     return pin_line[square] != 0 || k.checkers != 1 ? KING_CAPTURE_ONLY : ON_TARGET;
@@ -126,8 +126,8 @@ inline bool keeps(ManRule rule, int32_t line, int32_t step, int32_t to, int32_t 
 
 // The king may not step onto an attacked square; it is lifted off its square
 // so that a slider checking along the line does not hide behind it.
-template <int32_t Side>
-inline bool king_step_is_safe(int32_t from, int32_t to) {
+template <Colour Side>
+inline bool king_step_is_safe(Square from, Square to) {
     board[from] = EMPTY;
     const bool attacked = square_attacked_by(to, Side ^ 1) != 0;
     board[from] = static_cast<uint8_t>(own<Side>(WHITE_KING));
@@ -136,7 +136,7 @@ inline bool king_step_is_safe(int32_t from, int32_t to) {
 
 // Whether a man of Side may move onto a square holding code: empty or an
 // enemy man, the enemy king included; one bit test.
-template <int32_t Side>
+template <Colour Side>
 constexpr bool may_land_on(int32_t code) {
     constexpr uint32_t landing = Side == WHITE ? 0x1F81u : 0x7Fu;
     return ((landing >> code) & 1) != 0;
@@ -162,7 +162,7 @@ struct Walker {
     }
 
     template <bool Filtered, bool Plain>
-    Move* pawn_move(Move* out, int32_t from, int32_t to, int32_t captured, int32_t step, int32_t d0,
+    Move* pawn_move(Move* out, Square from, Square to, int32_t captured, int32_t step, int32_t d0,
                     ManRule rule) const {
         if (!keeps<Filtered, Side>(rule, pin_line[from], step, to, captured)) return out;
         const uint64_t word = with_captured(with_to(move_word(from, own<Side>(WHITE_PAWN)), to), captured);
@@ -247,11 +247,11 @@ struct Walker {
     template <bool Filtered>
     [[gnu::noinline]] Move* man(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule) const {
         switch (kind_of(code)) {
-            case WHITE_PAWN: return pawn<Filtered, false>(out, s, d0, rule);
-            case WHITE_KNIGHT: return knight<Filtered>(out, s, code, d0, rule);
-            case WHITE_BISHOP: return slider<Filtered>(out, s, code, d0, rule, bishop_dirs);
-            case WHITE_ROOK: return slider<Filtered>(out, s, code, d0, rule, rook_dirs);
-            case WHITE_QUEEN: return slider<Filtered>(out, s, code, d0, rule, queen_dirs);
+            case PAWN: return pawn<Filtered, false>(out, s, d0, rule);
+            case KNIGHT: return knight<Filtered>(out, s, code, d0, rule);
+            case BISHOP: return slider<Filtered>(out, s, code, d0, rule, bishop_dirs);
+            case ROOK: return slider<Filtered>(out, s, code, d0, rule, rook_dirs);
+            case QUEEN: return slider<Filtered>(out, s, code, d0, rule, queen_dirs);
             default: return king(out, s, code, d0);
         }
     }
@@ -404,7 +404,7 @@ Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset)
 
 }  // namespace
 
-[[noreturn]] void generation::stop_on_illegal_piece(int32_t code, int32_t square) {
+[[noreturn]] void generation::stop_on_illegal_piece(int32_t code, Square square) {
     std::printf("Illegal piece: %d at %d\n", code, square);
     print_board();
     std::exit(1);

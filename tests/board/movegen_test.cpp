@@ -121,7 +121,7 @@ TEST(MoveGeneration, PawnPushesNeedEmptySquares) {
     setup("4k3/8/8/8/3n4/2n5/2PP4/4K3 w");
     std::vector<Move> pawn_moves;
     for (const Move& m : generated(generate_moves))
-        if (kind_of(m.piece) == WHITE_PAWN) pawn_moves.push_back(m);
+        if (kind_of(m.piece) == PAWN) pawn_moves.push_back(m);
     EXPECT_EQ(texts(pawn_moves), "d2c3 d2d3");  // c2 is blocked, d2 has no double push onto d4
 }
 

@@ -236,8 +236,8 @@ void check_position() {
     for (int32_t s = A1; s <= H8; ++s) {
         const int32_t code = board[s];
         if (!is_man(code)) continue;
-        if (kind_of(code) == WHITE_KING) ++kings[colour_of(code)];
-        if (kind_of(code) == WHITE_PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) fuzz_fail("a pawn on its last rank");
+        if (kind_of(code) == KING) ++kings[colour_of(code)];
+        if (kind_of(code) == PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) fuzz_fail("a pawn on its last rank");
     }
     if (kings[WHITE] != 1 || kings[BLACK] != 1) fuzz_fail("a side without exactly one king");
     const PositionRecord& r = current_record();

@@ -13,10 +13,10 @@ void setup(const char* fen);
 
 // A move of the current position from its squares, with the men read off
 // the board; castling and en passant are recognised from the squares.
-Move move_from(int32_t from, int32_t to, int32_t promotion = EMPTY);
+Move move_from(Square from, Square to, int32_t promotion = EMPTY);
 
 // Square by name, e.g. sq("e4").
-int32_t sq(const char* name);
+Square sq(const char* name);
 
 // The move as the engine writes it in coordinates (castling by its side in
 // the Chess960 build).
