@@ -8,7 +8,7 @@
 
 namespace {
 
-bool playing_by_mask(int32_t s) { return ((s - 64) & 0x88) == 0; }
+bool playing_by_mask(Square s) { return ((s - 64) & 0x88) == 0; }
 
 int32_t own_code(Colour side, int32_t white_code) { return side == WHITE ? white_code : white_code + BLACK_OFFSET; }
 
@@ -48,7 +48,7 @@ void mark_lines(Square king, Colour side, std::index_sequence<I...>) {
      ...);
 }
 
-bool first_man_on_ray_is(int32_t from, int32_t d, int32_t code_a, int32_t code_b) {
+bool first_man_on_ray_is(Square from, int32_t d, int32_t code_a, int32_t code_b) {
     int32_t s = from + d;
     while (board[s] == EMPTY) s += d;
     return board[s] == code_a || board[s] == code_b;

@@ -42,7 +42,7 @@ struct CaptureWalker {
         add(from, to, own<Side>(WHITE_PAWN), captured, promotion, gives_check);
     }
 
-    void pawn(int32_t s) {
+    void pawn(Square s) {
         constexpr int32_t up = Side == WHITE ? 16 : -16;
         for (int32_t diagonal : {up + up / 16, up - up / 16})
             if (is_enemy<Side>(board[s + diagonal])) pawn_move(s, s + diagonal, board[s + diagonal], std::abs(diagonal));

@@ -28,7 +28,7 @@ struct CheckWalker {
         add(from, to, own<Side>(WHITE_PAWN), last_rank ? own<Side>(WHITE_QUEEN) : EMPTY);
     }
 
-    void pawn(int32_t s, int32_t d0) {
+    void pawn(Square s, int32_t d0) {
         constexpr int32_t up = Side == WHITE ? 16 : -16;
         if (board[s + up] != EMPTY) return;
         pawn_push(s, s + up, d0);

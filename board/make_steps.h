@@ -54,7 +54,7 @@ inline void relink_taken_man(Square square, int32_t code, Colour side) {
 // that taking the castling back restores the lists exactly. A destination
 // may be the other man's origin: the rook is taken out first and put back
 // under its new square once the king has moved.
-inline void relink_castling_men(int32_t king_from, int32_t king_to, int32_t rook_from, int32_t rook_to) {
+inline void relink_castling_men(Square king_from, Square king_to, Square rook_from, Square rook_to) {
     const int32_t before = piece_list[rook_from][0];
     const int32_t after = piece_list[rook_from][1];
     unlink_man(rook_from);

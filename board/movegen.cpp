@@ -114,7 +114,7 @@ ManRule rule_for(Square square, const KingSafety& k) {
 // Free men skip the filter altogether: most men are neither pinned nor
 // facing a check.
 template <bool Filtered, int32_t Side>
-inline bool keeps(ManRule rule, int32_t line, int32_t step, int32_t to, int32_t captured) {
+inline bool keeps(ManRule rule, int32_t line, int32_t step, Square to, int32_t captured) {
     if constexpr (!Filtered) return true;
     if (captured == own<Side ^ 1>(WHITE_KING)) return true;
     switch (rule) {
@@ -157,7 +157,7 @@ struct Walker {
         return d0 != 0 && d0 != step;
     }
 
-    static Move* add(Move* out, uint64_t word, int32_t to, int32_t captured, bool gives_check) {
+    static Move* add(Move* out, uint64_t word, Square to, int32_t captured, bool gives_check) {
         return put_move(out, with_check(with_captured(with_to(word, to), captured), gives_check));
     }
 
@@ -179,7 +179,7 @@ struct Walker {
     }
 
     template <bool Filtered, bool Plain>
-    Move* pawn(Move* out, int32_t s, int32_t d0, ManRule rule) const {
+    Move* pawn(Move* out, Square s, int32_t d0, ManRule rule) const {
         constexpr int32_t up = Side == WHITE ? 16 : -16;
         for (int32_t diagonal : {up + up / 16, up - up / 16}) {
             const int32_t to = s + diagonal;
@@ -196,7 +196,7 @@ struct Walker {
     }
 
     template <bool Filtered>
-    static Move* knight(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule) {
+    static Move* knight(Move* out, Square s, int32_t code, int32_t d0, ManRule rule) {
         const uint64_t word = move_word(s, code);
         for (int32_t d : knight_dirs) {
             const int32_t to = s + d;
@@ -210,7 +210,7 @@ struct Walker {
     }
 
     template <bool Filtered>
-    static Move* slider(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule, std::span<const int32_t> dirs) {
+    static Move* slider(Move* out, Square s, int32_t code, int32_t d0, ManRule rule, std::span<const int32_t> dirs) {
         const uint8_t bit = check_bit_of_kind[kind_of(code)];
         const int32_t line = pin_line[s];
         const uint64_t word = move_word(s, code);
@@ -228,7 +228,7 @@ struct Walker {
         return out;
     }
 
-    static Move* king(Move* out, int32_t s, int32_t code, int32_t d0) {
+    static Move* king(Move* out, Square s, int32_t code, int32_t d0) {
         const uint64_t word = move_word(s, code);
         for (int32_t d : king_dirs) {
             const int32_t to = s + d;
@@ -245,7 +245,7 @@ struct Walker {
     // check, and their walks inlined beside the plain ones take registers
     // from those, which then keep fewer values out of memory.
     template <bool Filtered>
-    [[gnu::noinline]] Move* man(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule) const {
+    [[gnu::noinline]] Move* man(Move* out, Square s, int32_t code, int32_t d0, ManRule rule) const {
         switch (kind_of(code)) {
             case PAWN: return pawn<Filtered, false>(out, s, d0, rule);
             case KNIGHT: return knight<Filtered>(out, s, code, d0, rule);

@@ -16,7 +16,7 @@ namespace {
 
 // An en-passant square makes a position different only when the side to
 // move could really take there; the capture is tried on the board alone.
-int32_t usable_ep_square(int32_t ep) {
+Square usable_ep_square(Square ep) {
     if (ep == 0) return 0;
     const Colour side = side_to_move;
     const int32_t pawn = side == WHITE ? WHITE_PAWN : BLACK_PAWN;
