@@ -83,8 +83,10 @@ bool same_result(int32_t a, int32_t b) {
 // A result is announced once. Moves played on that keep it (a repeated
 // position, the fifty moves passed) keep the game over; a move away from
 // the position where it was announced, to one without that result, ends
-// that state, and a new result is announced in turn.
+// that state, and a new result is announced in turn. A result the GUI sent
+// is none of the board's to end.
 void announce_game_end() {
+    if (game_over == 1 && result_status == RESULT_RECEIVED) return;
     const int32_t status = game_status();
     if (game_over == 1 && !same_result(status, result_status) && current_record().hash_key != result_key)
         game_over = 0;
@@ -123,6 +125,8 @@ void wait_unless_stopped() {
 void engine_move() {
     ponder_state = PONDER_NONE;
     think_seam();
+    // A result received during the search has ended the game.
+    if (game_over == 1) return;
     Move m{};
     if (!move_to_play(m)) {
         if (held_count() == 0) wait_for_command();
@@ -165,6 +169,9 @@ void ponder() {
     think_seam();
 
     if (ponder_state == PONDER_HIT) {
+        // The opponent's move stands; a result received since then has
+        // ended the game before the engine's reply.
+        if (game_over == 1) return;
         Move m{};
         if (!move_to_play(m)) return;
         play_engine_move(m);

@@ -24,11 +24,14 @@ inline int32_t infinite_search;
 inline int32_t test_mode;
 inline int32_t game_over;
 // The result last announced: its game status (STATUS_RESIGNED for a
-// resignation), its line without the line end, and the key of the position
-// it was announced in.
+// resignation, RESULT_RECEIVED for one the GUI sent), its line without the
+// line end, and the key of the position it was announced in.
 inline int32_t result_status;
-inline char result_line[32];
+inline char result_line[256];
 inline uint64_t result_key;
+// A result that the GUI sent stands whatever is played on, until a set-up
+// or a take-back: the game has ended outside the board.
+inline constexpr int32_t RESULT_RECEIVED = -1;
 inline Move predicted_move;
 // The last set-up was refused (a FEN that cannot be read or cannot occur, a
 // UCI move list with a move that is not legal): the board is not the GUI's,

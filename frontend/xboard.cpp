@@ -268,9 +268,14 @@ void receive_move(const char* text) {
             user_move.promotion == predicted_move.promotion) {
             std::printf("Correct move predicted!\n");
             ponder_state = PONDER_HIT;
+            // The move is the opponent's, and so is its increment: the
+            // engine's clock stays as the GUI last set it.
             const int64_t now = get_time_ms();
-            charge_clock_for_side(root_side(), engine_active == 0 && game_plies() > 1 ? now - last_clock_ms : 0);
+            charge_clock_for_side(1 - root_side(), engine_active == 0 && game_plies() > 1 ? now - last_clock_ms : 0);
             last_clock_ms = now;
+            // From now on the search is the engine's own, on the clock the
+            // move came with: the one it began with may be long out of date.
+            set_time_budget_at_root();
         } else {
             std::printf("Failed to predict move.\n");
             abort_search = 1;
@@ -290,6 +295,16 @@ void receive_move(const char* text) {
     std::printf("made move %s\n", text);
     charge_move_time();
     engine_active = force_mode == 0 ? 1 : 0;
+}
+
+// The GUI's result ends the game whatever the position says: a search stops
+// and sends no move. Its line answers a "go" in the finished game.
+void receive_result(const char* line) {
+    const char* text = text_after(line, 7);
+    std::snprintf(result_line, sizeof result_line, "%.*s", static_cast<int>(std::strcspn(text, "\r\n")), text);
+    result_status = RESULT_RECEIVED;
+    game_over = 1;
+    if (command_in_search == 1) abort_search = 1;
 }
 
 void set_board(const char* line) {
@@ -431,7 +446,7 @@ void xboard_handle_command(const char* line) {
             engine_active = 1;
             set_engine_colour(side_to_move);
             // A finished game has no move to play: the GUI gets its result.
-            if (game_over == 1) std::printf("%s\n", result_line);
+            if (game_over == 1 && result_line[0] != '\0') std::printf("%s\n", result_line);
             break;
         case CMD_TIME: set_remaining_time(line, engine_colour()); break;
         case CMD_OTIM: set_remaining_time(line, 1 - engine_colour()); break;
@@ -444,6 +459,7 @@ void xboard_handle_command(const char* line) {
         case CMD_USERMOVE: receive_move(text_after(line, 9)); break;
         case CMD_BARE_MOVE: receive_move(line); break;
         case CMD_PING: print_with_argument("pong ", text_after(line, 5)); break;
+        case CMD_RESULT: receive_result(line); break;
         case CMD_COMPUTER:
             if (ics_mode == 1) ics_computer = 1;
             break;
@@ -468,7 +484,6 @@ void xboard_handle_command(const char* line) {
         case CMD_ACCEPTED:
         case CMD_RANDOM:
         case CMD_DRAW:
-        case CMD_RESULT:
             break;
     }
 }

@@ -49,7 +49,9 @@ InSearch rule_for_xboard_command(int32_t id) {
 
 InSearch rule_for_xboard_line(const char* line) {
     const int32_t id = find_command(line);
-    if (id == CMD_QUIT) return InSearch::RUN;
+    // Neither waits behind held lines: the program ends, or the game has
+    // ended and the search must not send its move.
+    if (id == CMD_QUIT || id == CMD_RESULT) return InSearch::RUN;
     if (line[0] == '?') return InSearch::MOVE_NOW;
     const InSearch rule = rule_for_xboard_command(id);
     // Once a line waits, every later one waits behind it, so they run in order.

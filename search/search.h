@@ -116,6 +116,10 @@ void init_search_margins();
 // target_time_ms, hard_limit_ms and iteration_limit from the clock of the
 // side to move.
 void set_time_budget();
+// The same from the clock at the root of the running search, as the clock
+// commands have left it since the search began: a ponder hit plays on the
+// clock the opponent's move came with, not the one the ponder began with.
+void set_time_budget_at_root();
 // Stops the search through abort_search once its time is used up.
 void check_time();
 // Takes back every move of the line the search stands on, back to its root.

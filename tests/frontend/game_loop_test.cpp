@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "board/board.h"
@@ -211,6 +212,42 @@ TEST_F(TurnTest, HeldCommandsRunInOrderOnTheirOwnTurns) {
     EXPECT_EQ(turn(""), "made move e7e5\n\n");
     EXPECT_EQ(game_ply, 2);
     EXPECT_EQ(turn("ping 3\n"), "pong 3\n");
+}
+
+// A search that reads two lines of input and would play the given move.
+std::function<void()> search_reading_two_lines(Move m) {
+    return [m] {
+        poll_input();
+        poll_input();
+        pv[0] = m;
+        pv_length = 1;
+    };
+}
+
+// A result that arrives during the engine's search, or during its ponder
+// search after the expected move, ends the game: the search's move is not
+// sent. The opponent's move stands, and the game stays over after it.
+TEST_F(TurnTest, ResultDuringASearchSendsNoMove) {
+    engine_white = 1;
+    engine_black = 0;
+    think_hook = search_reading_two_lines(move_from(D2, D4));
+    EXPECT_EQ(turn("result 0-1 {White resigns}\n"), "");
+    EXPECT_EQ(game_ply, 0);
+    EXPECT_EQ(turn("go\n"), "0-1 {White resigns}\n");
+
+    // The engine plays White again and ponders on Black's reply.
+    new_game();
+    engine_white = 1;
+    engine_black = 0;
+    make_move(move_from(E2, E4));
+    search_ply = 0;
+    predicted_move = move_from(E7, E5);
+    pv_length = 2;
+    think_hook = search_reading_two_lines(move_from(G1, F3));
+    EXPECT_EQ(turn("usermove e7e5\nresult 1-0 {Black resigns}\n"), "Pondering (e7e5)\nCorrect move predicted!\n");
+    EXPECT_EQ(game_ply, 2);
+    EXPECT_EQ(turn("usermove g1f3\n"), "made move g1f3\n\n");
+    EXPECT_EQ(turn("ping 1\n"), "pong 1\n");
 }
 
 TEST_F(TurnTest, NoMoveFromTheSearchWaitsForACommand) {

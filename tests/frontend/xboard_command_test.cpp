@@ -473,4 +473,68 @@ TEST_F(XboardCommandTest, MovesInsideASearchFollowTheSearch) {
     analyze_mode = 0;
 }
 
+// A ponder search began with a minute on the engine's clock; the GUI's
+// clock, sent while it ran, says 0.4 s when the expected move arrives. The
+// search on it must plan for the 0.4 s, and an increment is the opponent's
+// for the move just made, not the engine's.
+TEST_F(XboardCommandTest, PonderHitPlaysOnTheClockSentLast) {
+    struct Case {
+        const char* level;
+        int64_t target_before, target, hard;
+    };
+    const Case cases[] = {
+        {"level 0 1 0\n", 1200, 8, 33},
+        {"level 0 1 10\n", 4250, 300, 300},
+    };
+    for (const Case& c : cases) {
+        run("new\n");
+        run(c.level);
+        for (const Move& m : {move_from(E2, E4), move_from(E7, E5)}) {
+            make_move(m);
+            search_ply = 0;
+            charge_clock(0);
+        }
+        collect_legal_moves();
+        predicted_move = move_from(G1, F3);
+        make_move(predicted_move);
+        search_ply = 0;
+        charge_clock(0);
+        const int32_t root = game_ply;
+        set_time_budget();
+        EXPECT_EQ(target_time_ms, c.target_before) << c.level;
+        // Two plies into the ponder search, where the input poll runs.
+        make_move(move_from(B8, C6));
+        make_move(move_from(F1, B5));
+        ponder_state = PONDER_ACTIVE;
+        command_in_search = 1;
+        EXPECT_EQ(run("time 40\n"), "");
+        EXPECT_EQ(run("usermove g1f3\n"), "Correct move predicted!\n");
+        EXPECT_EQ(position_stack[root].clock[BLACK].time_ms, 400) << c.level;
+        EXPECT_EQ(target_time_ms, c.target) << c.level;
+        EXPECT_EQ(hard_limit_ms, c.hard) << c.level;
+        command_in_search = 0;
+        ponder_state = PONDER_NONE;
+    }
+}
+
+// The GUI's result ends the game: "go" gets it back instead of a move, a
+// move of the opponent's is only recorded, and a new set-up ends it.
+TEST_F(XboardCommandTest, ResultEndsTheGame) {
+    EXPECT_EQ(run("result 1/2-1/2 {Draw by repetition}\r\n"), "");
+    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(run("go\n"), "1/2-1/2 {Draw by repetition}\n");
+    EXPECT_EQ(run("result\n"), "");
+    EXPECT_EQ(run("go\n"), "");
+    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(run("new\n"), "");
+    EXPECT_EQ(game_over, 0);
+    // Inside a search the result stops it.
+    command_in_search = 1;
+    run("result 0-1\n");
+    EXPECT_EQ(abort_search, 1);
+    command_in_search = 0;
+    EXPECT_EQ(run("setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"), "");
+    EXPECT_EQ(game_over, 0);
+}
+
 }  // namespace

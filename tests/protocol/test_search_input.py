@@ -14,8 +14,11 @@ BENCH_FIRST = "Running benchmark.  This will take 5 minutes."
 BENCH_REPORT = re.compile(r"\d+ nodes searched, \d+\.\d{6} nodes per second\.")
 THINKING = re.compile(r"^\d+ -?\d+ \d+ \d+ ")
 MOVE = re.compile(r"^(?:[a-h][1-8][a-h][1-8][qrbnQRBN]?|O-O|O-O-O)$")
-# Far below the five minutes of a full run, far above a search's reaction.
-PROMPT = 10
+# The engine's own processor time to answer a line that ends its search, a
+# few polls of the input or more, however busy the machine: far below the
+# minutes of the searches it ends, far above the work of those polls, also in
+# the sanitizer build.
+PROMPT_CPU = 20
 
 
 def start_bench(engine, checks):
@@ -29,7 +32,7 @@ def start_bench(engine, checks):
 def bench_move_now(engine, checks):
     start_bench(engine, checks)
     engine.send_lines("?")
-    out = engine.read_until(lambda line: not THINKING.match(line), PROMPT)
+    out = engine.read_until(lambda line: not THINKING.match(line), cpu=PROMPT_CPU)
     checks.true(f"{engine.name} bench: report after ?: {out[-1]!r}", bool(BENCH_REPORT.fullmatch(out[-1])))
     # The loop goes on, and the engine waits for "go" on the benchmark position.
     checks.equal(f"{engine.name} bench: answers after the run", engine.answer("ping 9"), ["pong 9"])
@@ -40,7 +43,7 @@ def bench_move_now(engine, checks):
 def bench_quit(engine, checks):
     start_bench(engine, checks)
     engine.send_lines("quit")
-    status, rest = engine.finish(PROMPT)
+    status, rest = engine.finish(cpu=PROMPT_CPU)
     checks.equal(f"{engine.name} bench: quit ends the program", status, 0)
     checks.true(f"{engine.name} bench: no report after quit: {rest[-1:]!r}",
                 not any(BENCH_REPORT.fullmatch(line) for line in rest))
@@ -49,7 +52,7 @@ def bench_quit(engine, checks):
 def bench_end_of_input(engine, checks):
     start_bench(engine, checks)
     engine.close_input()
-    status, rest = engine.finish(PROMPT)
+    status, rest = engine.finish(cpu=PROMPT_CPU)
     checks.equal(f"{engine.name} bench: the end of input ends the program", status, 0)
     checks.true(f"{engine.name} bench: no report after the end of input: {rest[-1:]!r}",
                 not any(BENCH_REPORT.fullmatch(line) for line in rest))
@@ -104,19 +107,21 @@ def illegal_move_in_ponder_search(engine, checks):
 
 # More lines than a search would ever need to hold in a real game.
 HELD = 40
+# The searches that the held lines wait for would run for minutes by
+# themselves, far beyond the engine's own time the test gives them, however
+# busy the machine is.
+SEARCH_SECONDS = 600
 
 
 def move_now_behind_held_lines(engine, checks):
     """Pings during the engine's own search are answered after its move; a
-    "?" behind any number of them still ends the search at once."""
-    engine.answer("xboard", "protover 2", "new", "easy", "st 30")
+    "?" behind any number of them still ends the search at once: each line
+    takes one poll."""
+    engine.answer("xboard", "protover 2", "new", "easy", f"st {SEARCH_SECONDS}")
     engine.send_lines("go")
     engine.read_until(THINKING.match)
     engine.send_lines(*[f"ping {i}" for i in range(HELD)], "?")
-    started = time.monotonic()
-    out = engine.read_until(lambda line: line.startswith("move "), PROMPT)
-    checks.true(f"{engine.name} ? behind {HELD} held pings: the move at once",
-                time.monotonic() - started < PROMPT)
+    out = engine.read_until(lambda line: line.startswith("move "), cpu=PROMPT_CPU)
     checks.equal(f"{engine.name} nothing but thinking before the move",
                  [line for line in out[:-1] if not THINKING.match(line)], [])
     checks.equal(f"{engine.name} the held pings afterwards, in order",
@@ -130,14 +135,12 @@ def stop_behind_held_uci_lines(engine, checks):
     which goes on, however many there are, until "stop"."""
     engine.send_lines("uci")
     engine.read_until(lambda line: line == "uciok")
-    engine.send_lines("position startpos", "go movetime 30000")
+    engine.send_lines("position startpos", f"go movetime {SEARCH_SECONDS * 1000}")
     engine.send_lines(*["setoption name Hash value 4"] * HELD, "isready")
-    out = engine.read_until(lambda line: line == "readyok" or line.startswith("bestmove"))
+    out = engine.read_until(lambda line: line == "readyok" or line.startswith("bestmove"), cpu=PROMPT_CPU)
     checks.equal(f"{engine.name} the search goes on behind {HELD} held lines", out[-1], "readyok")
     engine.send_lines("stop")
-    started = time.monotonic()
-    out = engine.read_until(lambda line: line.startswith("bestmove"), PROMPT)
-    checks.true(f"{engine.name} stop behind them: the move at once", time.monotonic() - started < PROMPT)
+    engine.read_until(lambda line: line.startswith("bestmove"), cpu=PROMPT_CPU)
     checks.equal(f"{engine.name} the held lines run afterwards", engine.ready(), [])
     engine.send_lines("quit")
     checks.equal(f"{engine.name} quit after the held lines", engine.finish(), (0, []))

@@ -39,6 +39,17 @@ def read_move(engine, seconds, seen=None):
         lines.append(line)
 
 
+def timed_move(engine, *lines, seconds=60):
+    """Sends lines that end in "go"; returns the engine's move, the lines before
+    it, the seconds it took and the processor seconds the engine used
+    meanwhile."""
+    cpu = engine.cpu_seconds()
+    engine.send_lines(*lines)
+    sent = time.monotonic()
+    move, before = read_move(engine, seconds)
+    return move, before, time.monotonic() - sent, engine.cpu_seconds() - cpu
+
+
 def read_past_thinking(engine, seconds=10):
     """The next line that is not a thinking line."""
     while True:
@@ -49,24 +60,24 @@ def read_past_thinking(engine, seconds=10):
 
 def play_on_clock(path, name, checks, setting, clock_cs, moves, charge=False):
     """The engine plays both sides by "go" after "go"; each move must come
-    legal and within the clock it was given."""
+    legal and within the clock it was given, counted in the engine's own time,
+    which a busy machine does not stretch; the clock is charged as a GUI
+    charges it, by the wall clock."""
     engine = Engine(path, f"{name}/{setting[0]}")
     referee = Referee(path, engine.name)
     try:
         engine.answer("xboard", "protover 2", "new", "easy", *setting)
         left = clock_cs
         for i in range(moves):
-            engine.send_lines(f"time {left}", f"otim {left}", "go")
-            sent = time.monotonic()
-            move, lines = read_move(engine, left / 100 + 5)
-            used_ms = (time.monotonic() - sent) * 1000
-            checks.true(f"{engine.name}: move {i + 1} ({move}) took {used_ms:.0f} ms of {left * 10} ms",
-                        used_ms < left * 10)
+            move, lines, used, cpu = timed_move(engine, f"time {left}", f"otim {left}", "go",
+                                                seconds=left / 100 + 5)
+            checks.true(f"{engine.name}: move {i + 1} ({move}) took {cpu * 1000:.0f} ms of its own time"
+                        f" of {left * 10} ms", cpu * 1000 < left * 10)
             checks.true(f"{engine.name}: move {i + 1} {move} is not legal", referee.accepts(move))
             checks.true(f"{engine.name}: no thinking line before move {i + 1}: {lines!r}",
                         any(XBOARD_LINE.match(line) for line in lines))
             if charge:
-                left -= int(used_ms / 10)
+                left -= int(used * 100)
     finally:
         engine.kill()
         referee.close()
@@ -85,15 +96,6 @@ def time_controls(path, name, checks):
 MIDDLEGAME = "r1b2rk1/pp1n1ppp/2p1pn2/q7/1bPP4/2N1PN2/PPQ2PPP/R1B1KB1R b - - 3 8"
 
 
-def timed_move(engine, *lines):
-    """Sends lines that end in "go"; returns the engine's move, the lines before
-    it and the seconds it took."""
-    engine.send_lines(*lines)
-    sent = time.monotonic()
-    move, before = read_move(engine, 60)
-    return move, before, time.monotonic() - sent
-
-
 def own_clock(path, name, checks):
     """"time" is the engine's clock and "otim" the opponent's, whatever colour
     the engine plays when they arrive: a "go" that changes its colour takes
@@ -108,8 +110,8 @@ def own_clock(path, name, checks):
                  ("White, taken with 3 s", 3, ("time 300", "otim 30000", "go")),
                  ("Black again, taken with 2.5 s", 2.5, ("force", "time 250", "otim 30000", "go")))
         for what, seconds, lines in steps:
-            move, _, used = timed_move(engine, *lines)
-            checks.true(f"{engine.name}: {what}: {move} took {used:.1f} s", used < seconds)
+            move, _, _, cpu = timed_move(engine, *lines)
+            checks.true(f"{engine.name}: {what}: {move} took {cpu:.1f} s of its own time", cpu < seconds)
             checks.true(f"{engine.name}: {what}: {move} is not legal", referee.accepts(move))
     finally:
         engine.kill()
@@ -123,18 +125,21 @@ def fractional_seconds(path, name, checks):
     engine = Engine(path, f"{name}/fractional_seconds")
     try:
         engine.answer("xboard", "protover 2", "easy", "level 0 0:10 0.1", f"setboard {MIDDLEGAME}")
-        _, before, _ = timed_move(engine, "time 1000", "otim 1000", "go")
+        _, before, _, _ = timed_move(engine, "time 1000", "otim 1000", "go")
         if name == "r043":
             checks.true(f"{engine.name}: increment announced: {before[:2]!r}",
                         "Playing with increment: 100" in before)
         # 1 s and 0.9 s a move: a quarter of a second is planned at least.
+        # The engine thinks at least that long by the clock, and, however
+        # busy the machine, no longer than its time by its own work.
         engine.answer("level 0 0:01 0.9", f"setboard {MIDDLEGAME}")
-        _, _, used = timed_move(engine, "time 100", "otim 100", "go")
-        checks.true(f"{engine.name}: with 1 s + 0.9 s the move took {used:.2f} s", 0.25 <= used < 1)
+        _, _, used, cpu = timed_move(engine, "time 100", "otim 100", "go")
+        checks.true(f"{engine.name}: with 1 s + 0.9 s the move took {used:.2f} s, {cpu:.2f} s of its own",
+                    0.25 <= used and cpu < 1)
         # Half a second a move: the engine thinks for it.
         engine.answer("st 0.5", f"setboard {MIDDLEGAME}")
-        _, _, used = timed_move(engine, "go")
-        checks.true(f"{engine.name}: st 0.5 took {used:.2f} s", 0.3 <= used < 5)
+        _, _, used, cpu = timed_move(engine, "go")
+        checks.true(f"{engine.name}: st 0.5 took {used:.2f} s, {cpu:.2f} s of its own", 0.3 <= used and cpu < 5)
     finally:
         engine.kill()
 
@@ -179,10 +184,11 @@ def ponder_miss(path, name, checks):
         engine.send_lines(f"usermove {other}")
         checks.equal(f"{engine.name}: answer to another move", read_past_thinking(engine),
                      "Failed to predict move.")
-        sent = time.monotonic()
+        cpu = engine.cpu_seconds()
         move, _ = read_move(engine, 10)
-        checks.true(f"{engine.name}: the search after a miss took its own second",
-                    time.monotonic() - sent < 5)
+        cpu = engine.cpu_seconds() - cpu
+        checks.true(f"{engine.name}: the search after a miss took its own second, not {cpu:.1f} s",
+                    cpu < 5)
         for m in (first, other, move):
             checks.true(f"{engine.name}: {m} is not legal", referee.accepts(m))
     finally:

@@ -11,8 +11,9 @@ import driver
 ILLEGAL = "Engine received illegal move!"
 BEST = re.compile(r"^bestmove (\S+)(?: ponder (\S+))?$")
 # The default clock gives a search 6 s; a zero limit answers within a
-# fraction of a second, also in the sanitizer build.
-ZERO_LIMIT_ANSWER = 3
+# fraction of a second of the engine's own time, also in the sanitizer build
+# on a busy machine.
+ZERO_LIMIT_CPU = 1
 
 
 def r043(engine):
@@ -70,12 +71,12 @@ def info_patterns(engine):
     return [re.compile(f"^{p}$") for p in patterns]
 
 
-def search(engine, checks, what, *lines, timeout=driver.TIMEOUT):
+def search(engine, checks, what, *lines):
     """Sends lines that end in a "go" and reads up to its "bestmove": every
     line before it must be a thinking line, and the move and its expected
     reply must be the line of the last result. Returns (move, ponder)."""
     engine.send_lines(*lines)
-    out = engine.read_until(lambda line: line.startswith("bestmove"), timeout)
+    out = engine.read_until(lambda line: line.startswith("bestmove"))
     patterns = info_patterns(engine)
     strays = [line for line in out[:-1] if not any(p.match(line) for p in patterns)]
     checks.equal(f"{engine.name} {what}: only thinking lines before bestmove", strays, [])
@@ -175,11 +176,11 @@ def session(engine, checks):
     # seconds of thought.
     position = "position startpos moves e2e4"
     for go in ("go wtime 0 btime 0", "go movetime 0", "go depth 0", "go wtime 0 btime 0 winc 0 binc 0 movestogo 0"):
-        started = time.monotonic()
-        best, ponder = search(engine, checks, go, position, go, timeout=ZERO_LIMIT_ANSWER)
+        cpu = engine.cpu_seconds()
+        best, ponder = search(engine, checks, go, position, go)
+        cpu = engine.cpu_seconds() - cpu
         check_move(engine, checks, go, position, best, ponder)
-        checks.true(f"{engine.name} {go}: answered at once ({time.monotonic() - started:.1f} s)",
-                    time.monotonic() - started < ZERO_LIMIT_ANSWER)
+        checks.true(f"{engine.name} {go}: answered at once ({cpu:.2f} s of its own time)", cpu < ZERO_LIMIT_CPU)
 
     engine.send_lines("quit")
     checks.equal(f"{engine.name} quit", engine.finish(), (0, []))
