@@ -21,8 +21,8 @@ inline Move* list_start_of_ply() {
     return move_list_start[search_ply];
 }
 
-// Each generator fills the list of ply search_ply (which must be below
-// MAX_PLY) and sets the start of the next one.
+// Each generator fills the list of ply search_ply and sets the start of the
+// next one.
 void generate_moves();
 void generate_captures();
 void generate_checks();
