@@ -7,7 +7,6 @@
 #include "board/castling.h"
 #include "board/keys.h"
 #include "board/movegen.h"
-#include "board/square_tables.h"
 #include "book/book.h"
 #include "eval/distance.h"
 #include "eval/eval.h"
@@ -47,7 +46,6 @@ void init_engine() {
         init_exchange_table();
     init_direction_tables();
     if constexpr (kHasBook) open_books();
-    init_black_pst();
     init_distance_table();
     set_default_settings();
     read_config();

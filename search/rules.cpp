@@ -45,7 +45,7 @@ int32_t futility_allowed() {
     for (int32_t i = std::max(p - 1, 0); i <= p; ++i) {
         if (threat_ext_flag[i] != 0) return 0;
         if constexpr (!kRelease043) {
-            if (threat_flag[i] != 0) return 0;
+            if (threat_flag[i]) return 0;
         }
     }
     return 1;
