@@ -1,7 +1,9 @@
 // Settings: one global per configuration key or UCI option, given its
 // built-in default at start-up, then overridden from veltrun.ini and by the
 // protocols. The search, the evaluation, the book and the tablebases read
-// them, so they sit beside variant.h rather than in any one of those.
+// them, so they sit beside variant.h rather than in any one of those. Each
+// has a row in frontend/settings_table.h with its default, its veltrun.ini
+// key and range and its UCI option.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,9 @@ inline constexpr int32_t HASH_MB_MAX = 16384;
 inline constexpr int32_t GRAIN_SIZE_MAX = 16;
 // The history reduction shifts the node count by 19 minus the level.
 inline constexpr int32_t SELECTIVITY_MAX = 19;
-// Keeps every reduced depth within the 16 bits that the table stores.
+// The null-move reduction in plies that veltrun.ini takes. The UCI option
+// offers less, and the search reduces by no more than its own limit, whatever
+// the setting holds (search/rules.cpp).
 inline constexpr int32_t NULL_REDUCTION_MAX = 60;
 
 inline constexpr int32_t DEFAULT_HASH_MB = kRelease043 ? 16 : 24;
@@ -32,7 +36,6 @@ inline int32_t ownbook_default;
 inline int32_t use_tbook;
 inline int32_t playing_style;  // 0 Normal, 1 Active, 2 Aggressive, 3 Suicidal
 inline int32_t selectivity_level;
-inline int32_t selectivity_margin;  // release 0.4.3 only; read by nothing
 inline int32_t qsearch_checks;
 inline int32_t null_reduction;
 inline int32_t null_reduction_low;

@@ -10,6 +10,7 @@
 // evaluation leaves behind: the scores, the per-ply records, both attack
 // arrays, the pawn hash entry and the threat slots. Two builds whose digests
 // agree evaluate alike.
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,37 +29,24 @@
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
 #include "settings.h"
+#include "tests/support/eval_positions.h"
 
 namespace {
 
-const char* const kPositions[] = {
-    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
-    "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq",
-    "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ",
-    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq",
-    "rnbqkb1r/ppp2ppp/4pn2/3p2B1/2PP4/2N5/PP2PPPP/R2QKBNR b KQkq",
-    "r1b2rk1/pp1nqppp/2p1p3/3pP3/3P1P2/2NB4/PPPQ2PP/2KR3R w -",
-    "rnbqkbnr/pp3ppp/4p3/2ppP3/3P4/8/PPP2PPP/RNBQKBNR w KQkq",
-    "r1bq1rk1/pppnn1bp/3p2p1/3Pp3/2P1Pp2/2N2P2/PP2BBPP/R2QNRK1 w -",
-    "r4rk1/pp3ppp/2n1b3/3p4/3P4/2N1B3/PP3PPP/R4RK1 w -",
+// The benchmark's own positions, in their places between those it shares
+// with the evaluation's tests: the order is part of the digest.
+constexpr std::array<const char*, 3> kOwnAfterMiddlegames = {
     "2rq1rk1/pb1nbppp/1p2pn2/2pp4/2PP4/1PN1PN2/PB2BPPP/2RQ1RK1 w -",
     "r2q1rk1/1b2bppp/p2ppn2/1p6/3NP3/1BN1B3/PPP2PPP/R2Q1RK1 w -",
     "3r2k1/pp3ppp/2p5/4P3/2P5/1P3P2/P5PP/3R2K1 b -",
-    "2r3k1/1P3ppp/8/8/8/8/5PPP/2R3K1 w -",
-    "8/5pk1/6p1/1R6/p7/r5P1/5PK1/8 b -",
-    "8/3k4/2p1bp2/1pP1p3/1P2P3/3BKP2/8/8 w -",
-    "8/8/1p3k2/p1p5/P1P3P1/1P3K2/8/8 w -",
-    "8/6k1/7p/1P6/8/8/5K2/8 b -",
-    "8/8/8/4k3/8/8/4P3/4K3 w -",
-    "8/8/3k4/8/8/2n5/8/R3K3 w -",
-    "3k4/8/8/3P4/3K4/8/r7/7R w -",
-    "8/8/3k4/8/3r4/8/8/2BRK3 w -",
-    "8/5k2/4b1p1/1p1p4/1P1P4/4B1P1/5K2/8 w -",
+};
+constexpr std::array<const char*, 3> kOwnAfterEndgames = {
     "4r1k1/5ppp/8/8/8/8/q4PPP/1Q2R1K1 w -",
     "r1bqk2r/pp1nbppp/2p1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQkq",
     "6k1/5p2/6p1/8/7P/6P1/5P1K/3q4 w -",
 };
-constexpr int32_t kPositionCount = sizeof kPositions / sizeof kPositions[0];
+constexpr auto kPositions = joined(kMiddlegamePositions, kOwnAfterMiddlegames, kEndgamePositions, kOwnAfterEndgames);
+constexpr int32_t kPositionCount = static_cast<int32_t>(kPositions.size());
 
 // Besides those, for the digest: squares with more attackers than the attack
 // bytes count, men seen through and pawns seen past.
@@ -200,8 +188,8 @@ int main(int argc, char** argv) {
     int64_t checksum = 0;
     int64_t calls = 0;
     auto start = std::chrono::steady_clock::now();
-    for (int32_t i = 0; i < kPositionCount; ++i) {
-        set_up_game(kPositions[i]);
+    for (const char* fen : kPositions) {
+        set_up_game(fen);
         for (int32_t r = 0; r < rounds; ++r) checksum += evaluate();
         calls += rounds;
     }
@@ -210,8 +198,8 @@ int main(int argc, char** argv) {
     const int32_t cold_rounds = rounds / 20 > 0 ? rounds / 20 : 1;
     int64_t cold_calls = 0;
     start = std::chrono::steady_clock::now();
-    for (int32_t i = 0; i < kPositionCount; ++i) {
-        set_up_game(kPositions[i]);
+    for (const char* fen : kPositions) {
+        set_up_game(fen);
         for (int32_t r = 0; r < cold_rounds; ++r) {
             // Spoil the entry's key so that the probe misses.
             pawn_hash[current_record().pawn_key & (PAWN_HASH_SIZE - 1)].key ^= 1;

@@ -21,38 +21,11 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/perft.h"
 #include "frontend/game_setup.h"
 #include "frontend/init.h"
 
 namespace {
-
-uint64_t perft_bulk(int32_t depth) {
-    generate_legal_moves();
-    const Move* const begin = move_list_start[search_ply];
-    const Move* const end = move_list_start[search_ply + 1];
-    if (depth <= 1) return static_cast<uint64_t>(end - begin);
-    uint64_t leaves = 0;
-    for (const Move* m = begin; m != end; ++m) {
-        make_move(*m);
-        leaves += perft_bulk(depth - 1);
-        unmake_move(*m);
-    }
-    return leaves;
-}
-
-uint64_t perft_made(int32_t depth) {
-    if (depth == 0) return 1;
-    generate_legal_moves();
-    const Move* const begin = move_list_start[search_ply];
-    const Move* const end = move_list_start[search_ply + 1];
-    uint64_t leaves = 0;
-    for (const Move* m = begin; m != end; ++m) {
-        make_move(*m);
-        leaves += perft_made(depth - 1);
-        unmake_move(*m);
-    }
-    return leaves;
-}
 
 bool set_up(const char* fen) {
     if (set_up_game(fen) != 0) {
@@ -92,7 +65,7 @@ void divide(const char* fen, int32_t depth) {
     for (const Move* m = begin; m != end; ++m) {
         char text[MOVE_TEXT_SIZE];
         make_move(*m);
-        const uint64_t leaves = depth > 1 ? perft_bulk(depth - 1) : 1;
+        const uint64_t leaves = perft_bulk(depth - 1);
         unmake_move(*m);
         total += leaves;
         std::printf("%s: %llu\n", move_to_string(*m, text), static_cast<unsigned long long>(leaves));

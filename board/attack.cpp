@@ -4,19 +4,20 @@
 
 #include "board/attack.h"
 #include "board/board.h"
+#include "board/precondition.h"
 
 namespace {
 
-bool playing_by_mask(int32_t s) { return ((s - 64) & 0x88) == 0; }
+bool playing_by_mask(Square s) { return ((s - 64) & 0x88) == 0; }
 
-int32_t own_code(int32_t side, int32_t white_code) { return side == WHITE ? white_code : white_code + BLACK_OFFSET; }
+int32_t own_code(Colour side, int32_t white_code) { return side == WHITE ? white_code : white_code + BLACK_OFFSET; }
 
 // Marks one line out of the enemy king: squares from which a slider of the
 // line would check, and the own man whose leaving would uncover a check.
 // The squares are bytes, as the maps have 256 entries: the compiler then
 // sees every index inside them.
 template <int32_t D>
-void mark_line(int32_t king, uint8_t line_bits, int32_t side, int32_t slider, int32_t queen) {
+void mark_line(Square king, uint8_t line_bits, Colour side, int32_t slider, int32_t queen) {
     constexpr uint8_t step = static_cast<uint8_t>(D);
     uint8_t s = static_cast<uint8_t>(king + D);
     int32_t code;
@@ -32,12 +33,12 @@ void mark_line(int32_t king, uint8_t line_bits, int32_t side, int32_t slider, in
 }
 
 template <size_t... I>
-void mark_knight_squares(int32_t king, std::index_sequence<I...>) {
+void mark_knight_squares(Square king, std::index_sequence<I...>) {
     ((check_squares[king + knight_dirs[I]] |= CHECK_BY_KNIGHT), ...);
 }
 
 template <size_t... I>
-void mark_lines(int32_t king, int32_t side, std::index_sequence<I...>) {
+void mark_lines(Square king, Colour side, std::index_sequence<I...>) {
     const int32_t queen = own_code(side, WHITE_QUEEN);
     constexpr uint8_t diagonal_bits = CHECK_BY_BISHOP | CHECK_BY_QUEEN;
     constexpr uint8_t straight_bits = CHECK_BY_ROOK | CHECK_BY_QUEEN;
@@ -47,7 +48,7 @@ void mark_lines(int32_t king, int32_t side, std::index_sequence<I...>) {
      ...);
 }
 
-bool first_man_on_ray_is(int32_t from, int32_t d, int32_t code_a, int32_t code_b) {
+bool first_man_on_ray_is(Square from, int32_t d, int32_t code_a, int32_t code_b) {
     int32_t s = from + d;
     while (board[s] == EMPTY) s += d;
     return board[s] == code_a || board[s] == code_b;
@@ -79,7 +80,7 @@ void compute_check_squares() {
     std::memset(check_squares + 128, 0, 64);
     std::memset(discovery_dir + 64, 0, 64);
     std::memset(discovery_dir + 128, 0, 64);
-    const int32_t side = side_to_move;
+    const Colour side = side_to_move;
     const int32_t king = king_square(1 - side);
     if (side == WHITE) {
         check_squares[king - 17] |= CHECK_BY_PAWN;
@@ -103,7 +104,7 @@ bool first_man_is(const uint8_t* at, int32_t code_a, int32_t code_b) {
     return *p == code_a || *p == code_b;
 }
 
-template <int32_t Side, size_t... I>
+template <Colour Side, size_t... I>
 int32_t jumper_attacking(const uint8_t* at, std::index_sequence<I...>) {
     constexpr int32_t knight = Side == WHITE ? WHITE_KNIGHT : BLACK_KNIGHT;
     constexpr int32_t king = Side == WHITE ? WHITE_KING : BLACK_KING;
@@ -112,14 +113,14 @@ int32_t jumper_attacking(const uint8_t* at, std::index_sequence<I...>) {
     return found;
 }
 
-template <int32_t Side, size_t First, size_t... I>
+template <Colour Side, size_t First, size_t... I>
 bool slider_attacking(const uint8_t* at, int32_t slider, std::index_sequence<I...>) {
     constexpr int32_t queen = Side == WHITE ? WHITE_QUEEN : BLACK_QUEEN;
     return (first_man_is<king_dirs[First + I]>(at, slider, queen) || ...);
 }
 
-template <int32_t Side>
-int32_t attacked_by(int32_t square) {
+template <Colour Side>
+int32_t attacked_by(Square square) {
     const uint8_t* const at = board + square;
     constexpr int32_t pawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     constexpr int32_t behind = Side == WHITE ? -1 : 1;
@@ -135,15 +136,16 @@ int32_t attacked_by(int32_t square) {
 
 }  // namespace
 
-int32_t square_attacked_by(int32_t square, int32_t side) {
+int32_t square_attacked_by(Square square, Colour side) {
+    check_precondition(is_playing_square(square), "square_attacked_by takes a square of the board");
     return side == BLACK ? attacked_by<BLACK>(square) : attacked_by<WHITE>(square);
 }
 
-int32_t in_check(int32_t side) { return square_attacked_by(king_square(side), side ^ 1); }
+int32_t in_check(Colour side) { return square_attacked_by(king_square(side), side ^ 1); }
 
 int32_t move_gives_check(const Move* move) {
     const Move& m = *move;
-    const int32_t side = side_to_move;
+    const Colour side = side_to_move;
     const int32_t enemy_king_code = own_code(1 - side, WHITE_KING);
     const int32_t king = king_square(1 - side);
     const int32_t d_to = king - m.to;

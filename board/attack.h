@@ -63,6 +63,6 @@ inline uint8_t discovery_dir[256];
 
 void init_direction_tables();
 void compute_check_squares();
-int32_t square_attacked_by(int32_t square, int32_t side);
-int32_t in_check(int32_t side);
+int32_t square_attacked_by(Square square, Colour side);
+int32_t in_check(Colour side);
 int32_t move_gives_check(const Move* move);

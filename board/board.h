@@ -15,8 +15,10 @@
 
 // square = 16 x (rank + 4) + file; the frame around the 8x8 area is four rows
 // deep and eight columns wide, so every knight jump from a playing square
-// stays inside the 256 entries.
-enum Square : int32_t {
+// stays inside the 256 entries. Squares are integers, as moves and walks
+// reach them by adding steps.
+using Square = int32_t;
+enum SquareName : Square {
     A1 = 64, B1, C1, D1, E1, F1, G1, H1,
     A2 = 80, B2, C2, D2, E2, F2, G2, H2,
     A3 = 96, B3, C3, D3, E3, F3, G3, H3,
@@ -34,20 +36,29 @@ enum PieceCode : int32_t {
     OFF_BOARD,
 };
 
-inline constexpr int32_t WHITE = 0;
-inline constexpr int32_t BLACK = 1;
+// The kinds of men, whatever their colour: a white man's code is its kind.
+enum PieceKind : int32_t { PAWN = 1, KNIGHT, BISHOP, ROOK, QUEEN, KING };
+static_assert(int32_t{WHITE_PAWN} == PAWN && int32_t{WHITE_KING} == KING, "a white man's code is its kind");
+
+// A side, the index of its half of every pair of per-side values; the
+// other side is 1 - side.
+using Colour = int32_t;
+inline constexpr Colour WHITE = 0;
+inline constexpr Colour BLACK = 1;
 inline constexpr int32_t BLACK_OFFSET = 6;  // black code = white code + 6
 
-constexpr int32_t square_of(int32_t file, int32_t rank) { return 16 * (rank + 4) + file; }
-constexpr int32_t file_of(int32_t square) { return square & 15; }
-constexpr int32_t rank_of(int32_t square) { return (square >> 4) - 4; }
-constexpr bool is_playing_square(int32_t square) {
+constexpr Square square_of(int32_t file, int32_t rank) { return 16 * (rank + 4) + file; }
+constexpr int32_t file_of(Square square) { return square & 15; }
+constexpr int32_t rank_of(Square square) { return (square >> 4) - 4; }
+constexpr bool is_playing_square(Square square) {
     return square >= A1 && square <= H8 && (square & 15) <= 7;
 }
-// Colour of a man (code 1-12): 0 white, 1 black.
-constexpr int32_t colour_of(int32_t piece) { return piece > WHITE_KING ? BLACK : WHITE; }
-// Piece kind 1-6 (pawn ... king) of a man of either colour.
-constexpr int32_t kind_of(int32_t piece) { return piece > WHITE_KING ? piece - BLACK_OFFSET : piece; }
+// Colour of a man (code 1-12).
+constexpr Colour colour_of(int32_t piece) { return piece > WHITE_KING ? BLACK : WHITE; }
+// The kind of a man of either colour; 0 for no man.
+constexpr PieceKind kind_of(int32_t piece) {
+    return static_cast<PieceKind>(piece > WHITE_KING ? piece - BLACK_OFFSET : piece);
+}
 constexpr bool is_man(int32_t code) { return code >= WHITE_PAWN && code <= BLACK_KING; }
 
 inline constexpr std::array<uint8_t, 256> board_to_64 = [] {
@@ -155,7 +166,7 @@ inline constexpr int32_t POSITION_STACK_SIZE = MAX_GAME_PLIES + 4 * MAX_PLY;
 
 inline uint8_t board[256];
 inline uint8_t piece_list[256][2];  // [square][0] previous, [square][1] next
-inline int32_t side_to_move;
+inline Colour side_to_move;
 inline PositionRecord position_stack[POSITION_STACK_SIZE];
 inline int32_t game_ply;
 inline int32_t search_ply;
@@ -167,7 +178,7 @@ inline PositionRecord& current_record() { return position_stack[game_ply]; }
 // The counter stops at 255 instead of wrapping, so a game played on in force
 // mode past the fifty-move draw keeps reporting it.
 inline uint8_t next_fifty_counter(uint8_t counter) { return counter == 255 ? counter : static_cast<uint8_t>(counter + 1); }
-inline int32_t king_square(int32_t side) { return piece_list[side][1]; }
+inline Square king_square(Colour side) { return piece_list[side][1]; }
 // True when one more game move would leave no room for a search above it.
 inline bool game_record_full() { return game_ply >= MAX_GAME_PLIES - 1; }
 // Half-moves played since the last set-up, the dropped ones included.
@@ -178,7 +189,7 @@ inline int64_t game_plies() { return int64_t{dropped_plies} + game_ply; }
 // start them.
 void setup_position_state();
 void build_piece_lists();
-int32_t root_side();
+Colour root_side();
 
 // A game of any length fits the record: once it is full, only the records
 // that the rules still read stay, those since the last capture, pawn move or

@@ -16,18 +16,18 @@ namespace {
 
 using namespace generation;
 
-template <int32_t Side>
+template <Colour Side>
 struct CaptureWalker {
     Move* out;
     int32_t enemy_king;
 
     static constexpr bool kFlags = kRelease043;
 
-    void add(int32_t from, int32_t to, int32_t piece, int32_t captured, int32_t promotion, bool gives_check) {
+    void add(Square from, Square to, int32_t piece, int32_t captured, int32_t promotion, bool gives_check) {
         *out++ = make_record(from, to, piece, captured, promotion, KIND_NORMAL, gives_check);
     }
 
-    void pawn_move(int32_t from, int32_t to, int32_t captured, int32_t step) {
+    void pawn_move(Square from, Square to, int32_t captured, int32_t step) {
         const bool last_rank = Side == WHITE ? to >= A8 : to < A2;
         const int32_t promotion = last_rank ? own<Side>(WHITE_QUEEN) : EMPTY;
         bool gives_check = false;
@@ -42,7 +42,7 @@ struct CaptureWalker {
         add(from, to, own<Side>(WHITE_PAWN), captured, promotion, gives_check);
     }
 
-    void pawn(int32_t s) {
+    void pawn(Square s) {
         constexpr int32_t up = Side == WHITE ? 16 : -16;
         for (int32_t diagonal : {up + up / 16, up - up / 16})
             if (is_enemy<Side>(board[s + diagonal])) pawn_move(s, s + diagonal, board[s + diagonal], std::abs(diagonal));
@@ -51,7 +51,7 @@ struct CaptureWalker {
     }
 
     // The material filter of a capture by a piece (not a pawn).
-    void capture(int32_t from, int32_t to, int32_t piece, int32_t step) {
+    void capture(Square from, Square to, int32_t piece, int32_t step) {
         const int32_t captured = board[to];
         bool gives_check = false;
         if constexpr (kFlags) {
@@ -67,19 +67,19 @@ struct CaptureWalker {
         for (int32_t s = piece_list[Side][1]; s != LIST_END; s = piece_list[s][1]) {
             const int32_t code = board[s];
             if (!is_man(code)) continue;
-            const int32_t kind = kind_of(code);
-            if (kind == WHITE_PAWN) {
+            const PieceKind kind = kind_of(code);
+            if (kind == PAWN) {
                 pawn(s);
-            } else if (kind == WHITE_KNIGHT) {
+            } else if (kind == KNIGHT) {
                 // A knight's jump is never a line step: 0 never matches a discovery line.
                 for (int32_t d : knight_dirs)
                     if (is_enemy<Side>(board[s + d])) capture(s, s + d, code, 0);
-            } else if (kind == WHITE_KING) {
+            } else if (kind == KING) {
                 for (int32_t d : king_dirs)
                     if (is_enemy<Side>(board[s + d])) capture(s, s + d, code, std::abs(d));
             } else {
                 const std::span<const int32_t> dirs =
-                    kind == WHITE_BISHOP ? bishop_dirs : kind == WHITE_ROOK ? rook_dirs : queen_dirs;
+                    kind == BISHOP ? bishop_dirs : kind == ROOK ? rook_dirs : queen_dirs;
                 for (int32_t d : dirs) {
                     int32_t to = s + d;
                     while (board[to] == EMPTY) to += d;
@@ -90,7 +90,7 @@ struct CaptureWalker {
     }
 };
 
-template <int32_t Side>
+template <Colour Side>
 Move* walk_captures(Move* out) {
     CaptureWalker<Side> w{out, king_square(Side ^ 1)};
     w.walk();
@@ -101,6 +101,7 @@ Move* walk_captures(Move* out) {
 
 void generate_captures() {
     if constexpr (kRelease043) compute_check_squares();
-    Move* const begin = move_list_start[search_ply];
+    check_precondition(attack_bytes_current(), "generate_captures reads the attack bytes of its own position");
+    Move* const begin = list_start_of_ply();
     move_list_start[search_ply + 1] = side_to_move == WHITE ? walk_captures<WHITE>(begin) : walk_captures<BLACK>(begin);
 }

@@ -48,7 +48,7 @@ inline std::array<Castling, 4> chess960_castlings = STANDARD_CASTLINGS;
 
 constexpr int32_t castling_index(int32_t kind) { return std::countr_zero(static_cast<uint32_t>(kind)); }
 
-constexpr int32_t castling_kind(int32_t side, bool short_side) {
+constexpr int32_t castling_kind(Colour side, bool short_side) {
     return side == WHITE ? (short_side ? KIND_WHITE_OO : KIND_WHITE_OOO) : (short_side ? KIND_BLACK_OO : KIND_BLACK_OOO);
 }
 
@@ -72,12 +72,12 @@ inline constexpr std::array<uint8_t, 256> rights_lost_at = [] {
     return t;
 }();
 // The same for the Chess960 castlings.
-uint8_t chess960_rights_lost(int32_t from, int32_t to);
+uint8_t chess960_rights_lost(Square from, Square to);
 
 // The rights left after any move but a castling. The standard rule is a
 // table lookup in place, which leaves rights all lost as they are; the
 // Chess960 one is a call, spared once nothing is left to lose.
-inline uint8_t castling_lost_after(uint8_t lost, int32_t from, int32_t to) {
+inline uint8_t castling_lost_after(uint8_t lost, Square from, Square to) {
     if constexpr (kChess960) return lost == LOST_ALL ? lost : lost | chess960_rights_lost(from, to);
     return lost | rights_lost_at[from] | rights_lost_at[to];
 }

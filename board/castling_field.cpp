@@ -26,14 +26,14 @@ struct NamedRight {
     int32_t rook;  // the rook's square, NO_ROOK_ORIGIN when none stands there
 };
 
-int32_t first_rank(int32_t side) { return side == WHITE ? 0 : 7; }
-int32_t rook_of(int32_t side) { return side == WHITE ? WHITE_ROOK : BLACK_ROOK; }
+int32_t first_rank(Colour side) { return side == WHITE ? 0 : 7; }
+int32_t rook_of(Colour side) { return side == WHITE ? WHITE_ROOK : BLACK_ROOK; }
 
 // K, Q, k and q name the rook furthest out on that side of the king, as
 // X-FEN has it; a rook nearer the king is named by its file instead. The
 // walk stays on the king's rank, and a king off its first rank has no rook
 // to castle with.
-NamedRight right_of_side_letter(int32_t side, bool short_side) {
+NamedRight right_of_side_letter(Colour side, bool short_side) {
     const int32_t king = king_square(side);
     const int32_t kind = castling_kind(side, short_side);
     if (rank_of(king) != first_rank(side)) return {kind, NO_ROOK_ORIGIN};
@@ -47,11 +47,11 @@ NamedRight right_of_side_letter(int32_t side, bool short_side) {
 // A file letter (Shredder-FEN, or X-FEN for an inner rook) names the rook
 // on that file of the king's first rank; the side of the king it stands on
 // tells the castling.
-NamedRight right_of_file_letter(int32_t side, int32_t file) {
+NamedRight right_of_file_letter(Colour side, int32_t file) {
     const int32_t king = king_square(side);
     if (file == file_of(king)) return {0, NO_ROOK_ORIGIN};
     const int32_t kind = castling_kind(side, file > file_of(king));
-    const int32_t square = square_of(file, first_rank(side));
+    const Square square = square_of(file, first_rank(side));
     if (rank_of(king) != first_rank(side) || board[square] != rook_of(side)) return {kind, NO_ROOK_ORIGIN};
     return {kind, square};
 }

@@ -87,7 +87,7 @@ bool rook_path_free(const Castling& c) {
 // king path test covers the king's own square with the rook lifted, so it is
 // made whatever the caller knows about checks.
 [[maybe_unused]] Move* chess960_castling_moves(Move* out) {
-    const int32_t side = side_to_move;
+    const Colour side = side_to_move;
     const Castling* const side_castlings[2] = {&castling_of(castling_kind(side, true)),
                                                &castling_of(castling_kind(side, false))};
     if (board[side_castlings[0]->king_from] != side_castlings[0]->king) return out;

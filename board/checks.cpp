@@ -14,21 +14,21 @@ namespace {
 
 using namespace generation;
 
-template <int32_t Side>
+template <Colour Side>
 struct CheckWalker {
     Move* out;
 
-    void add(int32_t from, int32_t to, int32_t piece, int32_t promotion) {
+    void add(Square from, Square to, int32_t piece, int32_t promotion) {
         *out++ = make_record(from, to, piece, EMPTY, promotion, KIND_NORMAL, true);
     }
 
-    void pawn_push(int32_t from, int32_t to, int32_t d0) {
+    void pawn_push(Square from, Square to, int32_t d0) {
         if ((check_squares[to] & CHECK_BY_PAWN) == 0 && (d0 == 0 || d0 == 16)) return;
         const bool last_rank = Side == WHITE ? to >= A8 : to < A2;
         add(from, to, own<Side>(WHITE_PAWN), last_rank ? own<Side>(WHITE_QUEEN) : EMPTY);
     }
 
-    void pawn(int32_t s, int32_t d0) {
+    void pawn(Square s, int32_t d0) {
         constexpr int32_t up = Side == WHITE ? 16 : -16;
         if (board[s + up] != EMPTY) return;
         pawn_push(s, s + up, d0);
@@ -41,15 +41,15 @@ struct CheckWalker {
             const int32_t code = board[s];
             if (!is_man(code)) stop_on_illegal_piece(code, s);
             const int32_t d0 = discovery_dir[s];
-            const int32_t kind = kind_of(code);
+            const PieceKind kind = kind_of(code);
             switch (kind) {
-                case WHITE_PAWN: pawn(s, d0); break;
-                case WHITE_KNIGHT:
+                case PAWN: pawn(s, d0); break;
+                case KNIGHT:
                     for (int32_t d : knight_dirs)
                         if (board[s + d] == EMPTY && (d0 != 0 || (check_squares[s + d] & CHECK_BY_KNIGHT) != 0))
                             add(s, s + d, code, EMPTY);
                     break;
-                case WHITE_KING:
+                case KING:
                     if (d0 == 0) break;
                     for (int32_t d : king_dirs)
                         if (d0 != std::abs(d) && board[s + d] == EMPTY) add(s, s + d, code, EMPTY);
@@ -57,7 +57,7 @@ struct CheckWalker {
                 default: {
                     const uint8_t bit = check_bit_of_kind[kind];
                     const std::span<const int32_t> dirs =
-                        kind == WHITE_BISHOP ? bishop_dirs : kind == WHITE_ROOK ? rook_dirs : queen_dirs;
+                        kind == BISHOP ? bishop_dirs : kind == ROOK ? rook_dirs : queen_dirs;
                     for (int32_t d : dirs) {
                         const bool discovers = d0 != 0 && d0 != std::abs(d);
                         for (int32_t to = s + d; board[to] == EMPTY; to += d)
@@ -70,7 +70,7 @@ struct CheckWalker {
     }
 };
 
-template <int32_t Side>
+template <Colour Side>
 Move* walk_checks(Move* out) {
     CheckWalker<Side> w{out};
     w.walk();
@@ -81,6 +81,6 @@ Move* walk_checks(Move* out) {
 
 void generate_checks() {
     compute_check_squares();
-    Move* const begin = move_list_start[search_ply];
+    Move* const begin = list_start_of_ply();
     move_list_start[search_ply + 1] = side_to_move == WHITE ? walk_checks<WHITE>(begin) : walk_checks<BLACK>(begin);
 }

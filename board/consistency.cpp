@@ -13,12 +13,12 @@
 
 namespace {
 
-std::string square_name(int32_t square) {
+std::string square_name(Square square) {
     if (!is_playing_square(square)) return "frame square " + std::to_string(square);
     return {static_cast<char>('a' + file_of(square)), static_cast<char>('1' + rank_of(square))};
 }
 
-std::string list_of(int32_t side) { return side == WHITE ? "White's list" : "Black's list"; }
+std::string list_of(Colour side) { return side == WHITE ? "White's list" : "Black's list"; }
 
 // The men on the board as a FEN's first two fields, for the report of a mismatch.
 std::string board_text() {
@@ -58,20 +58,20 @@ std::string position_mismatch() {
         }
         if (code == EMPTY) continue;
         if (!is_man(code)) return "no piece code on " + square_name(s);
-        const int32_t side = colour_of(code);
+        const Colour side = colour_of(code);
         const int32_t i = side == side_to_move ? 0 : 1;
         on_board[side].set(s);
         pst_sum[i] += pst[code][s];
         ++men[i];
-        if (kind_of(code) == WHITE_KING) {
+        if (kind_of(code) == KING) {
             has_king[side] = true;
             continue;
         }
         material[i] += piece_value[code];
-        if (kind_of(code) == WHITE_PAWN) ++pawns[i];
+        if (kind_of(code) == PAWN) ++pawns[i];
     }
 
-    for (int32_t side = 0; side < 2; ++side) {
+    for (Colour side = WHITE; side <= BLACK; ++side) {
         std::bitset<256> listed;
         int32_t previous = side;
         for (int32_t s = piece_list[side][1]; s != LIST_END; s = piece_list[s][1]) {
@@ -84,7 +84,7 @@ std::string position_mismatch() {
         if (listed != on_board[side]) return list_of(side) + " misses men of the board";
         // A king taken by a pseudo-legal move is off the board, and out of
         // its list, until the move is unmade.
-        if (has_king[side] && kind_of(board[king_square(side)]) != WHITE_KING)
+        if (has_king[side] && kind_of(board[king_square(side)]) != KING)
             return list_of(side) + " does not start with the king";
     }
 

@@ -3,6 +3,7 @@
 
 #include "board/board.h"
 #include "board/move_text.h"
+#include "board/precondition.h"
 
 namespace {
 
@@ -24,14 +25,15 @@ char* write_square_move(Move move, char* buffer) {
 
 }  // namespace
 
-char* square_name(int32_t square, char* buffer) {
+char* square_name(Square square, char* buffer) {
+    check_precondition(is_playing_square(square), "square_name takes a square of the board");
     buffer[0] = static_cast<char>('a' + file_of(square));
     buffer[1] = static_cast<char>('1' + rank_of(square));
     buffer[2] = '\0';
     return buffer;
 }
 
-int32_t read_square(const char* text) {
+Square read_square(const char* text) {
     const char file = text[0];
     if (file < 'a' || file > 'h') return -1;
     const char rank = text[1];

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/precondition.h"
 
 // Attack bytes: bits 0-2 count the attackers, bits 3-7 tell their kinds.
 enum AttackBits : uint8_t {
@@ -19,7 +20,16 @@ enum AttackBits : uint8_t {
 
 inline uint8_t white_attacks[256];
 inline uint8_t black_attacks[256];
-inline uint8_t* attacks_of(int32_t side) { return side == WHITE ? white_attacks : black_attacks; }
+inline uint8_t* attacks_of(Colour side) { return side == WHITE ? white_attacks : black_attacks; }
+
+// The key of the position whose attack bytes these are, which only the
+// builds that check preconditions keep: the capture generator must read the
+// bytes of its own position, which its evaluation has left.
+inline uint64_t attack_bytes_key;
+inline void note_attack_bytes_built() {
+    if constexpr (kCheckPreconditions) attack_bytes_key = current_record().hash_key;
+}
+inline bool attack_bytes_current() { return attack_bytes_key == current_record().hash_key; }
 
 // Coarse values of the exchange table.
 inline constexpr uint8_t piece_pawn_units[13] = {0, 1, 3, 3, 5, 10, 100, 1, 3, 3, 5, 10, 100};

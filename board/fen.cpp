@@ -22,8 +22,8 @@ bool placement_is_playable(const uint8_t* squares, int32_t to_move) {
         const int32_t code = squares[s];
         if (!is_man(code)) continue;
         ++men[colour_of(code)];
-        if (kind_of(code) == WHITE_KING) ++kings[colour_of(code)];
-        if (kind_of(code) == WHITE_PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) return false;
+        if (kind_of(code) == KING) ++kings[colour_of(code)];
+        if (kind_of(code) == PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) return false;
     }
     if (kings[WHITE] != 1 || kings[BLACK] != 1 || men[WHITE] > 16 || men[BLACK] > 16) return false;
 

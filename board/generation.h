@@ -24,18 +24,18 @@ inline constexpr uint8_t check_bit_of_kind[7] = {0,
                                                  0};
 
 // A man of the other side, its king included.
-template <int32_t Side>
+template <Colour Side>
 constexpr bool is_enemy(int32_t code) {
     if constexpr (Side == WHITE) return static_cast<uint32_t>(code - BLACK_PAWN) < 6;
     return static_cast<uint32_t>(code - WHITE_PAWN) < 6;
 }
 
-template <int32_t Side>
+template <Colour Side>
 constexpr int32_t own(int32_t white_code) {
     return Side == WHITE ? white_code : white_code + BLACK_OFFSET;
 }
 
-constexpr Move make_record(int32_t from, int32_t to, int32_t piece, int32_t captured, int32_t promotion,
+constexpr Move make_record(Square from, Square to, int32_t piece, int32_t captured, int32_t promotion,
                            int32_t kind, bool gives_check) {
     return Move{static_cast<uint8_t>(from),      static_cast<uint8_t>(to),   static_cast<uint8_t>(piece),
                 static_cast<uint8_t>(captured),  static_cast<uint8_t>(promotion), static_cast<uint8_t>(kind),
@@ -66,16 +66,16 @@ inline Move* put_move(Move* out, uint64_t word) {
 // that blocks the line from the promotion square to the king, and they mark
 // knight squares without regard to what a pawn becomes; so a promotion's flag
 // is worked out from the board with the origin counted as empty.
-inline bool promotion_gives_check(int32_t from, int32_t to, int32_t promotion, int32_t enemy_king) {
+inline bool promotion_gives_check(Square from, Square to, int32_t promotion, Square enemy_king) {
     const int32_t d0 = discovery_dir[from];
     if (d0 != 0 && d0 != (to > from ? to - from : from - to)) return true;
     const int32_t diff = enemy_king - to;
     int32_t step = 0;
     switch (kind_of(promotion)) {
-        case WHITE_KNIGHT: return knight_delta[diff] != 0;
-        case WHITE_BISHOP: step = bishop_step[diff]; break;
-        case WHITE_ROOK: step = rook_step[diff]; break;
-        case WHITE_QUEEN: step = queen_step[diff]; break;
+        case KNIGHT: return knight_delta[diff] != 0;
+        case BISHOP: step = bishop_step[diff]; break;
+        case ROOK: step = rook_step[diff]; break;
+        case QUEEN: step = queen_step[diff]; break;
         default: return false;
     }
     if (step == 0) return false;
@@ -98,7 +98,7 @@ inline bool make_for_flag(Move& m) {
 // An en-passant capture takes a man off a square the check maps do not look
 // at, so it is made for its flag. With legal_only, a capture that exposes the
 // own king is dropped.
-inline Move* add_en_passant(Move* out, int32_t from, int32_t ep, bool legal_only) {
+inline Move* add_en_passant(Move* out, Square from, Square ep, bool legal_only) {
     const int32_t pawn = side_to_move == WHITE ? WHITE_PAWN : BLACK_PAWN;
     if (board[from] != pawn) return out;
     Move m = make_record(from, ep, pawn, pawn == WHITE_PAWN ? BLACK_PAWN : WHITE_PAWN, EMPTY, KIND_EN_PASSANT, false);
@@ -112,9 +112,9 @@ inline Move* add_en_passant(Move* out, int32_t from, int32_t ep, bool legal_only
 // about.
 class AttackMemo {
 public:
-    explicit AttackMemo(int32_t side) : side_(side) {}
+    explicit AttackMemo(Colour side) : side_(side) {}
 
-    bool attacked(int32_t square) {
+    bool attacked(Square square) {
         for (int32_t i = 0; i < count_; ++i)
             if (squares_[i] == square) return answers_[i];
         const bool answer = square_attacked_by(square, side_) != 0;
@@ -128,12 +128,12 @@ public:
 
 private:
     static constexpr int32_t kSize = 12;
-    int32_t side_;
+    Colour side_;
     int32_t count_ = 0;
     int32_t squares_[kSize];
     bool answers_[kSize];
 };
 
-[[noreturn]] void stop_on_illegal_piece(int32_t code, int32_t square);
+[[noreturn]] void stop_on_illegal_piece(int32_t code, Square square);
 
 }  // namespace generation

@@ -31,7 +31,7 @@ void init_zobrist() {
     zobrist_side = random64();
     for (int32_t code = WHITE_PAWN; code <= BLACK_KING; ++code)
         for (int32_t s = 0; s < 256; ++s) zobrist_piece[code][s] = random64();
-    for (int32_t colour = 0; colour < 2; ++colour)
+    for (Colour colour = WHITE; colour <= BLACK; ++colour)
         for (int32_t s = 0; s < 256; ++s) zobrist_pawn[colour][s] = random32();
     for (int32_t s = 0; s < 256; ++s) {
         zobrist_pawn_by_code[WHITE_PAWN][s] = zobrist_pawn[WHITE][s];
@@ -65,19 +65,6 @@ uint64_t castling_rook_keys(uint64_t key, int32_t kind) {
 }
 
 }  // namespace
-
-uint64_t update_key_for_move(uint64_t key, const Move* move) {
-    if (move == nullptr) return key ^ zobrist_side;
-    key = move_men_keys(zobrist_piece, key, move->from, move->to, move->piece, move->captured, move->promotion);
-    key ^= zobrist_side;
-    return is_castling(*move) ? castling_rook_keys(key, move->kind) : key;
-}
-
-uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move) {
-    if (move == nullptr) return pawn_key;
-    return move_men_keys(zobrist_pawn_by_code, pawn_key, move->from, move->to, move->piece, move->captured,
-                         move->promotion);
-}
 
 uint64_t update_key_for_packed_move(uint64_t key, PackedMove packed) {
     const int32_t from = packed_from(packed);

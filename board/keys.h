@@ -39,17 +39,16 @@ uint64_t random64();
 void init_zobrist();
 uint64_t compute_hash_key();
 uint32_t compute_pawn_key();
-// A null pointer stands for the null move.
-uint64_t update_key_for_move(uint64_t key, const Move* move);
+// The key after a move, made or not; a packed move from square 0 stands
+// for the null move. Making a move keeps its keys itself (make_steps.h).
 uint64_t update_key_for_packed_move(uint64_t key, PackedMove packed);
-uint32_t update_pawn_key_for_move(uint32_t pawn_key, const Move* move);
 
 // The key change of the men of a move, a castling's rook and a pawn taken
 // en passant apart: the man leaves its origin, it or its promotion reaches
 // the destination, and a man taken there leaves the board. Every move makes
 // one, so the table walk is worked out in place.
 template <typename Key>
-inline Key move_men_keys(const Key (&table)[16][256], Key key, int32_t from, int32_t to, int32_t piece,
+inline Key move_men_keys(const Key (&table)[16][256], Key key, Square from, Square to, int32_t piece,
                          int32_t captured, int32_t promotion) {
     return key ^ table[piece & 15][from] ^ table[(promotion != EMPTY ? promotion : piece) & 15][to] ^
            table[captured & 15][to];

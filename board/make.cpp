@@ -5,6 +5,7 @@
 #include "board/consistency.h"
 #include "board/make.h"
 #include "board/make_steps.h"
+#include "board/precondition.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ template <make_steps::Ordinary O>
 }  // namespace
 
 void make_move(const Move& move) {
+    check_precondition(is_playing_square(move.from) && is_playing_square(move.to),
+                       "make_move takes a move between squares of the board");
     PositionRecord& old_record = position_stack[game_ply];
     PositionRecord& r = (&old_record)[1];
     old_record.move_played = move;

@@ -21,7 +21,7 @@ namespace make_steps {
 // Its next link is read after a store that might change it, so that the
 // compiler keeps the two reads apart: merged into one 16-bit load, they would
 // often read two recent byte stores, which the processor cannot forward.
-inline void relink_moved_man(int32_t from, int32_t to) {
+inline void relink_moved_man(Square from, Square to) {
     const uint8_t previous = piece_list[from][0];
     piece_list[to][0] = previous;
     piece_list[previous][1] = static_cast<uint8_t>(to);
@@ -30,7 +30,7 @@ inline void relink_moved_man(int32_t from, int32_t to) {
     piece_list[next][0] = static_cast<uint8_t>(to);
 }
 
-inline void unlink_man(int32_t square) {
+inline void unlink_man(Square square) {
     const uint8_t previous = piece_list[square][0];
     const uint8_t next = piece_list[square][1];
     piece_list[previous][1] = next;
@@ -41,8 +41,8 @@ inline void unlink_man(int32_t square) {
 // king taken by a pseudo-legal move goes back to the head of its list. The
 // man's code comes from the move rather than from the board square just
 // written.
-inline void relink_taken_man(int32_t square, int32_t code, int32_t side) {
-    const int32_t anchor = kind_of(code) == WHITE_KING ? side : piece_list[side][1];
+inline void relink_taken_man(Square square, int32_t code, Colour side) {
+    const int32_t anchor = kind_of(code) == KING ? side : piece_list[side][1];
     const int32_t after = piece_list[anchor][1];
     piece_list[square][0] = static_cast<uint8_t>(anchor);
     piece_list[square][1] = static_cast<uint8_t>(after);
@@ -54,7 +54,7 @@ inline void relink_taken_man(int32_t square, int32_t code, int32_t side) {
 // that taking the castling back restores the lists exactly. A destination
 // may be the other man's origin: the rook is taken out first and put back
 // under its new square once the king has moved.
-inline void relink_castling_men(int32_t king_from, int32_t king_to, int32_t rook_from, int32_t rook_to) {
+inline void relink_castling_men(Square king_from, Square king_to, Square rook_from, Square rook_to) {
     const int32_t before = piece_list[rook_from][0];
     const int32_t after = piece_list[rook_from][1];
     unlink_man(rook_from);

@@ -18,9 +18,9 @@ inline constexpr int32_t PIECE_LETTERS_SIZE = 10;  // at most 9 characters
 inline char piece_letters[PIECE_LETTERS_SIZE];
 inline int32_t uci_move_text;
 
-char* square_name(int32_t square, char* buffer);
+char* square_name(Square square, char* buffer);
 // The square that a lower-case file letter and a rank digit name, or -1.
-int32_t read_square(const char* text);
+Square read_square(const char* text);
 char* move_to_string(Move move, char* buffer);
 void print_move(Move move);
 

@@ -53,7 +53,7 @@ constexpr bool is_slider(int32_t code) {
 // man there (a check) or the second behind an own man (a pin), so that a
 // man behind another enemy man counts nothing.
 KingSafety scan_king_safety() {
-    const int32_t side = side_to_move;
+    const Colour side = side_to_move;
     const int32_t king = king_square(side);
     KingSafety k;
     k.pinned_count = 0;
@@ -105,7 +105,7 @@ void clear_king_safety(const KingSafety& k) {
 }
 
 template <Keep F>
-ManRule rule_for(int32_t square, const KingSafety& k) {
+ManRule rule_for(Square square, const KingSafety& k) {
     if constexpr (F == Keep::All) return FREE;
     if constexpr (F == Keep::Safe) return pin_line[square] != 0 ? ON_LINE : FREE;
     return pin_line[square] != 0 || k.checkers != 1 ? KING_CAPTURE_ONLY : ON_TARGET;
@@ -114,7 +114,7 @@ ManRule rule_for(int32_t square, const KingSafety& k) {
 // Free men skip the filter altogether: most men are neither pinned nor
 // facing a check.
 template <bool Filtered, int32_t Side>
-inline bool keeps(ManRule rule, int32_t line, int32_t step, int32_t to, int32_t captured) {
+inline bool keeps(ManRule rule, int32_t line, int32_t step, Square to, int32_t captured) {
     if constexpr (!Filtered) return true;
     if (captured == own<Side ^ 1>(WHITE_KING)) return true;
     switch (rule) {
@@ -126,8 +126,8 @@ inline bool keeps(ManRule rule, int32_t line, int32_t step, int32_t to, int32_t 
 
 // The king may not step onto an attacked square; it is lifted off its square
 // so that a slider checking along the line does not hide behind it.
-template <int32_t Side>
-inline bool king_step_is_safe(int32_t from, int32_t to) {
+template <Colour Side>
+inline bool king_step_is_safe(Square from, Square to) {
     board[from] = EMPTY;
     const bool attacked = square_attacked_by(to, Side ^ 1) != 0;
     board[from] = static_cast<uint8_t>(own<Side>(WHITE_KING));
@@ -136,7 +136,7 @@ inline bool king_step_is_safe(int32_t from, int32_t to) {
 
 // Whether a man of Side may move onto a square holding code: empty or an
 // enemy man, the enemy king included; one bit test.
-template <int32_t Side>
+template <Colour Side>
 constexpr bool may_land_on(int32_t code) {
     constexpr uint32_t landing = Side == WHITE ? 0x1F81u : 0x7Fu;
     return ((landing >> code) & 1) != 0;
@@ -157,12 +157,12 @@ struct Walker {
         return d0 != 0 && d0 != step;
     }
 
-    static Move* add(Move* out, uint64_t word, int32_t to, int32_t captured, bool gives_check) {
+    static Move* add(Move* out, uint64_t word, Square to, int32_t captured, bool gives_check) {
         return put_move(out, with_check(with_captured(with_to(word, to), captured), gives_check));
     }
 
     template <bool Filtered, bool Plain>
-    Move* pawn_move(Move* out, int32_t from, int32_t to, int32_t captured, int32_t step, int32_t d0,
+    Move* pawn_move(Move* out, Square from, Square to, int32_t captured, int32_t step, int32_t d0,
                     ManRule rule) const {
         if (!keeps<Filtered, Side>(rule, pin_line[from], step, to, captured)) return out;
         const uint64_t word = with_captured(with_to(move_word(from, own<Side>(WHITE_PAWN)), to), captured);
@@ -179,7 +179,7 @@ struct Walker {
     }
 
     template <bool Filtered, bool Plain>
-    Move* pawn(Move* out, int32_t s, int32_t d0, ManRule rule) const {
+    Move* pawn(Move* out, Square s, int32_t d0, ManRule rule) const {
         constexpr int32_t up = Side == WHITE ? 16 : -16;
         for (int32_t diagonal : {up + up / 16, up - up / 16}) {
             const int32_t to = s + diagonal;
@@ -196,7 +196,7 @@ struct Walker {
     }
 
     template <bool Filtered>
-    static Move* knight(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule) {
+    static Move* knight(Move* out, Square s, int32_t code, int32_t d0, ManRule rule) {
         const uint64_t word = move_word(s, code);
         for (int32_t d : knight_dirs) {
             const int32_t to = s + d;
@@ -210,7 +210,7 @@ struct Walker {
     }
 
     template <bool Filtered>
-    static Move* slider(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule, std::span<const int32_t> dirs) {
+    static Move* slider(Move* out, Square s, int32_t code, int32_t d0, ManRule rule, std::span<const int32_t> dirs) {
         const uint8_t bit = check_bit_of_kind[kind_of(code)];
         const int32_t line = pin_line[s];
         const uint64_t word = move_word(s, code);
@@ -228,7 +228,7 @@ struct Walker {
         return out;
     }
 
-    static Move* king(Move* out, int32_t s, int32_t code, int32_t d0) {
+    static Move* king(Move* out, Square s, int32_t code, int32_t d0) {
         const uint64_t word = move_word(s, code);
         for (int32_t d : king_dirs) {
             const int32_t to = s + d;
@@ -245,13 +245,13 @@ struct Walker {
     // check, and their walks inlined beside the plain ones take registers
     // from those, which then keep fewer values out of memory.
     template <bool Filtered>
-    [[gnu::noinline]] Move* man(Move* out, int32_t s, int32_t code, int32_t d0, ManRule rule) const {
+    [[gnu::noinline]] Move* man(Move* out, Square s, int32_t code, int32_t d0, ManRule rule) const {
         switch (kind_of(code)) {
-            case WHITE_PAWN: return pawn<Filtered, false>(out, s, d0, rule);
-            case WHITE_KNIGHT: return knight<Filtered>(out, s, code, d0, rule);
-            case WHITE_BISHOP: return slider<Filtered>(out, s, code, d0, rule, bishop_dirs);
-            case WHITE_ROOK: return slider<Filtered>(out, s, code, d0, rule, rook_dirs);
-            case WHITE_QUEEN: return slider<Filtered>(out, s, code, d0, rule, queen_dirs);
+            case PAWN: return pawn<Filtered, false>(out, s, d0, rule);
+            case KNIGHT: return knight<Filtered>(out, s, code, d0, rule);
+            case BISHOP: return slider<Filtered>(out, s, code, d0, rule, bishop_dirs);
+            case ROOK: return slider<Filtered>(out, s, code, d0, rule, rook_dirs);
+            case QUEEN: return slider<Filtered>(out, s, code, d0, rule, queen_dirs);
             default: return king(out, s, code, d0);
         }
     }
@@ -404,7 +404,7 @@ Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset)
 
 }  // namespace
 
-[[noreturn]] void generation::stop_on_illegal_piece(int32_t code, int32_t square) {
+[[noreturn]] void generation::stop_on_illegal_piece(int32_t code, Square square) {
     std::printf("Illegal piece: %d at %d\n", code, square);
     print_board();
     std::exit(1);
@@ -413,7 +413,7 @@ Move* legal_walk(Move* out, bool with_castling, int32_t en_passant_first_offset)
 void generate_moves() {
     compute_check_squares();
     AttackMemo memo(side_to_move ^ 1);
-    Move* out = generate_men_moves<Keep::All>(move_list_start[search_ply], KingSafety{}, memo);
+    Move* out = generate_men_moves<Keep::All>(list_start_of_ply(), KingSafety{}, memo);
     out = generate_castling_moves(out, false, memo);
     // White first from the pawn to the right of the taken pawn's file.
     out = add_en_passant_pair(out, side_to_move == WHITE ? 1 : -1, false);
@@ -422,7 +422,7 @@ void generate_moves() {
 
 void generate_legal_moves() {
     compute_check_squares();
-    Move* out = legal_walk(move_list_start[search_ply], true, side_to_move == WHITE ? -1 : 1);
+    Move* out = legal_walk(list_start_of_ply(), true, side_to_move == WHITE ? -1 : 1);
     move_list_start[search_ply + 1] = out;
 }
 
@@ -431,6 +431,6 @@ void generate_legal_moves() {
 // taken en passant or a set-up position check as well as any other.
 void generate_evasions() {
     compute_check_squares();
-    Move* out = legal_walk(move_list_start[search_ply], false, side_to_move == WHITE ? 1 : -1);
+    Move* out = legal_walk(list_start_of_ply(), false, side_to_move == WHITE ? 1 : -1);
     move_list_start[search_ply + 1] = out;
 }

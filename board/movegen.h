@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/precondition.h"
 
 // Room for the longest pseudo-legal list at every ply, plus the slot a
 // generator writes before deciding to keep it.
@@ -12,8 +13,16 @@ inline constexpr int32_t MOVE_STACK_SIZE = (MAX_PLY + 1) * MOVES_PER_PLY_BOUND;
 inline Move move_stack[MOVE_STACK_SIZE];
 inline Move* move_list_start[MAX_PLY + 1];
 
-// Each generator fills the list of ply search_ply (which must be below
-// MAX_PLY) and sets the start of the next one.
+// Where the list of ply search_ply starts. The ply must be below MAX_PLY:
+// the list of the last ply has no next one whose start it could set.
+inline Move* list_start_of_ply() {
+    check_precondition(static_cast<uint32_t>(search_ply) < static_cast<uint32_t>(MAX_PLY),
+                       "move lists are made at plies below MAX_PLY");
+    return move_list_start[search_ply];
+}
+
+// Each generator fills the list of ply search_ply and sets the start of the
+// next one.
 void generate_moves();
 void generate_captures();
 void generate_checks();

@@ -6,7 +6,8 @@
 #include "board/movegen.h"
 
 void make_null_move() {
-    move_list_start[search_ply + 1] = move_list_start[search_ply];
+    Move* const list = list_start_of_ply();
+    move_list_start[search_ply + 1] = list;
     PositionRecord& old_record = position_stack[game_ply];
     old_record.move_played.from = 0;
     old_record.move_played.gives_check = 0;
@@ -15,7 +16,7 @@ void make_null_move() {
     PositionRecord& r = position_stack[game_ply];
     r.ep_square = 0;
     make_steps::carry_record_over(old_record, r);
-    r.hash_key = update_key_for_move(old_record.hash_key, nullptr);
+    r.hash_key = old_record.hash_key ^ zobrist_side;
     r.pawn_key = old_record.pawn_key;
     side_to_move = 1 - side_to_move;
     if constexpr (kCheckPositions) stop_at_position_mismatch("making", nullptr);

@@ -27,7 +27,7 @@ void build_piece_lists() {
     for (int32_t s = A1; s <= H8; ++s) {
         const int32_t code = board[s];
         if (!is_man(code) || code == WHITE_KING || code == BLACK_KING) continue;
-        const int32_t side = colour_of(code);
+        const Colour side = colour_of(code);
         piece_list[tail[side]][1] = static_cast<uint8_t>(s);
         piece_list[s][0] = tail[side];
         piece_list[s][1] = LIST_END;
@@ -58,9 +58,9 @@ void setup_position_state() {
         if (!is_man(code)) continue;
         const int32_t index = colour_of(code) == side_to_move ? 0 : 1;
         r.pst_sum[index] += pst[code][s];
-        if (kind_of(code) == WHITE_KING) continue;
+        if (kind_of(code) == KING) continue;
         r.men[index] += 1;
-        if (kind_of(code) == WHITE_PAWN) r.pawns[index] += 1;
+        if (kind_of(code) == PAWN) r.pawns[index] += 1;
         r.material[index] += piece_value[code];
     }
     build_piece_lists();
@@ -68,7 +68,7 @@ void setup_position_state() {
     r.pawn_key = compute_pawn_key();
 }
 
-int32_t root_side() { return (search_ply & 1) == 0 ? side_to_move : 1 - side_to_move; }
+Colour root_side() { return (search_ply & 1) == 0 ? side_to_move : 1 - side_to_move; }
 
 void compact_game_record() {
     const int32_t behind = std::min(game_ply, std::max<int32_t>(current_record().fifty_counter, RECORDS_KEPT_MIN));

@@ -29,22 +29,22 @@ int32_t play_san_move(const char* text) {
     // the end of the game record.
     if (search_ply >= MAX_PLY || game_record_full()) return 0;
     generate_legal_moves();
-    const int32_t side = side_to_move;
+    const Colour side = side_to_move;
     const char* p = text;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
 
-    int32_t kind = WHITE_PAWN;
+    PieceKind kind = PAWN;
     int32_t from_file = -1;
     int32_t from_rank = -1;
     int32_t to_file = -1;
     int32_t to_rank = -1;
     int32_t promotion = EMPTY;
     if (starts_with_any(p, {"O-O-O", "0-0-0", "o-o-o"})) {
-        kind = WHITE_KING;
+        kind = KING;
         to_file = 2;
         to_rank = side == WHITE ? 0 : 7;
     } else if (starts_with_any(p, {"O-O", "0-0", "o-o"})) {
-        kind = WHITE_KING;
+        kind = KING;
         to_file = 6;
         to_rank = side == WHITE ? 0 : 7;
     } else {
@@ -53,7 +53,7 @@ int32_t play_san_move(const char* text) {
             return 0;
         }
         if (const char* letter = std::strchr(kPieceLetters, *p)) {
-            kind = static_cast<int32_t>(letter - kPieceLetters) + 1;
+            kind = static_cast<PieceKind>(letter - kPieceLetters + 1);
             ++p;
         }
         if (is_file_letter(*p)) to_file = *p++ - 'a';
@@ -70,7 +70,7 @@ int32_t play_san_move(const char* text) {
         if (*p != '\0') {
             if (const char* letter = std::strchr(kPromotionLetters, *p)) {
                 promotion = static_cast<int32_t>((letter - kPromotionLetters) % 4) + WHITE_KNIGHT;
-                kind = WHITE_PAWN;
+                kind = PAWN;
             }
         }
         if (to_file < 0 || to_rank < 0) return 0;
@@ -84,7 +84,7 @@ int32_t play_san_move(const char* text) {
     int32_t matches = 0;
     for (const Move* m = move_list_start[search_ply]; m != move_list_start[search_ply + 1]; ++m) {
         if (m->to != to || m->piece != piece) continue;
-        if (kind != WHITE_KING) {
+        if (kind != KING) {
             if (from_file >= 0 && file_of(m->from) != from_file) continue;
             if (from_rank >= 0 && rank_of(m->from) != from_rank) continue;
         }

@@ -21,8 +21,8 @@ char* move_to_san(Move move, char* buffer) {
     if (move.kind == KIND_WHITE_OO || move.kind == KIND_BLACK_OO) return std::strcpy(buffer, "O-O");
     if (move.kind == KIND_WHITE_OOO || move.kind == KIND_BLACK_OOO) return std::strcpy(buffer, "O-O-O");
     char* p = buffer;
-    const int32_t kind = kind_of(move.piece);
-    if (kind == WHITE_PAWN) {
+    const PieceKind kind = kind_of(move.piece);
+    if (kind == PAWN) {
         if (move.captured != EMPTY) {
             *p++ = static_cast<char>('a' + file_of(move.from));
             *p++ = 'x';

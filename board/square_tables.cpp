@@ -68,7 +68,7 @@ constexpr Table8x8 WHITE_KING_TABLE = {
     6,   10,  5,   0,   0,   5,   10,  6,
 };
 
-constexpr std::array<std::array<int8_t, 256>, 13> white_rows() {
+constexpr std::array<std::array<int8_t, 256>, 13> both_colours() {
     std::array<std::array<int8_t, 256>, 13> rows{};
     rows[WHITE_PAWN] = spread_to_board(WHITE_PAWN_TABLE);
     rows[WHITE_KNIGHT] = spread_to_board(WHITE_KNIGHT_TABLE);
@@ -76,14 +76,11 @@ constexpr std::array<std::array<int8_t, 256>, 13> white_rows() {
     rows[WHITE_ROOK] = spread_to_board(WHITE_ROOK_TABLE);
     rows[WHITE_QUEEN] = spread_to_board(WHITE_QUEEN_TABLE);
     rows[WHITE_KING] = spread_to_board(WHITE_KING_TABLE);
+    for (int32_t code = BLACK_PAWN; code <= BLACK_KING; ++code)
+        for (int32_t s = 0; s < 256; ++s) rows[code][s] = rows[code - BLACK_OFFSET][square_flip[s]];
     return rows;
 }
 
 }  // namespace
 
-std::array<std::array<int8_t, 256>, 13> pst = white_rows();
-
-void init_black_pst() {
-    for (int32_t code = BLACK_PAWN; code <= BLACK_KING; ++code)
-        for (int32_t s = 0; s < 256; ++s) pst[code][s] = pst[code - BLACK_OFFSET][square_flip[s]];
-}
+constexpr std::array<std::array<int8_t, 256>, 13> pst = both_colours();

@@ -22,8 +22,6 @@ constexpr std::array<int8_t, 256> spread_to_board(const Table8x8& t) {
     return row;
 }
 
-// Piece-square tables by piece code and square. Rows 1-6 are fixed data,
-// rows 7-12 are filled by init_black_pst.
-extern std::array<std::array<int8_t, 256>, 13> pst;
-
-void init_black_pst();
+// Piece-square tables by piece code and square; a black man's row is the
+// white one's mirrored across the middle of the board.
+extern const std::array<std::array<int8_t, 256>, 13> pst;

@@ -16,9 +16,9 @@ namespace {
 
 // An en-passant square makes a position different only when the side to
 // move could really take there; the capture is tried on the board alone.
-int32_t usable_ep_square(int32_t ep) {
+Square usable_ep_square(Square ep) {
     if (ep == 0) return 0;
-    const int32_t side = side_to_move;
+    const Colour side = side_to_move;
     const int32_t pawn = side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     const int32_t behind = side == WHITE ? -16 : 16;
     const int32_t victim = ep + behind;
@@ -44,12 +44,12 @@ bool insufficient_material() {
     if (r.pawns[0] != 0 || r.pawns[1] != 0) return false;
     int32_t knights = 0;
     int32_t bishops_on_colour[2] = {0, 0};
-    for (int32_t side = 0; side < 2; ++side)
+    for (Colour side = WHITE; side <= BLACK; ++side)
         for (int32_t s = piece_list[side][1]; s != LIST_END; s = piece_list[s][1]) {
             switch (kind_of(board[s])) {
-                case WHITE_KING: break;
-                case WHITE_KNIGHT: ++knights; break;
-                case WHITE_BISHOP: ++bishops_on_colour[(file_of(s) + rank_of(s)) & 1]; break;
+                case KING: break;
+                case KNIGHT: ++knights; break;
+                case BISHOP: ++bishops_on_colour[(file_of(s) + rank_of(s)) & 1]; break;
                 default: return false;
             }
         }
@@ -60,7 +60,8 @@ bool insufficient_material() {
 
 }  // namespace
 
-int32_t is_mate_status(int32_t status) { return status > 5 ? 1 : 0; }
+// A loss on time and a resignation are numbered after mate and count with it.
+int32_t is_mate_status(int32_t status) { return status >= STATUS_MATE ? 1 : 0; }
 
 // Every earlier position with the same side to move since the last
 // irreversible move counts, the oldest one too, when the men, the usable
@@ -89,7 +90,7 @@ int32_t game_status() {
     generate_legal_moves();
     if (move_list_start[search_ply + 1] == move_list_start[search_ply])
         return in_check(side_to_move) != 0 ? STATUS_MATE : STATUS_STALEMATE;
-    if (current_record().fifty_counter > 99) return STATUS_FIFTY_MOVES;
+    if (current_record().fifty_counter >= FIFTY_MOVE_PLIES) return STATUS_FIFTY_MOVES;
     if (is_threefold_repetition() != 0) return STATUS_REPETITION;
     if (insufficient_material()) return STATUS_INSUFFICIENT_MATERIAL;
     return STATUS_RUNNING;

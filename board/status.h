@@ -21,6 +21,9 @@ enum GameStatus : int32_t {
     STATUS_RESIGNED = 8,
 };
 
+// Half-moves without a capture or a pawn move that draw the game.
+inline constexpr int32_t FIFTY_MOVE_PLIES = 100;
+
 // The texts of the result lines, by status.
 inline constexpr const char* result_text[] = {
     "", "50 moves", "Repetition", "Material", "Stalemate", "Agreement", "Mate", "Time", "Resign",

@@ -77,7 +77,7 @@ bool book_record_matches(const Move& move, uint32_t code) {
     if (move.promotion == EMPTY) return true;
     const int32_t named = book_code_promotion(code);
     if (named != EMPTY) return move.promotion == named;
-    return kind_of(move.promotion) == WHITE_QUEEN;
+    return kind_of(move.promotion) == QUEEN;
 }
 
 int32_t choose_book_move(Move* move, const uint32_t* moves, const int32_t* weights, int32_t count) {

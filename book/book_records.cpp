@@ -20,8 +20,8 @@ int32_t book_code_square(uint32_t code, int32_t shift) {
 // there that is no piece a pawn becomes.
 int32_t book_code_promotion(uint32_t code) {
     const int32_t field = static_cast<int32_t>((code >> BOOK_PROMOTION_SHIFT) & BOOK_PROMOTION_MASK);
-    const int32_t kind = kind_of(field);
-    return field != EMPTY && kind >= WHITE_KNIGHT && kind <= WHITE_QUEEN ? field : EMPTY;
+    const PieceKind kind = kind_of(field);
+    return field != EMPTY && kind >= KNIGHT && kind <= QUEEN ? field : EMPTY;
 }
 
 // Byte by byte, so the files are the same on every host.

@@ -140,8 +140,8 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
             continue;
         }
         // The list holds only the side's own men.
-        switch (code - own_piece(Side, EMPTY)) {
-            case WHITE_KNIGHT: {
+        switch (static_cast<PieceKind>(code - own_piece(Side, EMPTY))) {
+            case KNIGHT: {
                 ++c.knights;
                 int32_t count = 0;
                 for (int32_t d : knight_dirs) {
@@ -154,7 +154,7 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
                 c.mobility += knight_mobility[at_most(count, 8)];
                 break;
             }
-            case WHITE_BISHOP: {
+            case BISHOP: {
                 ++c.bishops;
                 const bool light = square_colour[sq] == 0;
                 c.bishop_colours |= light ? LIGHT_BISHOP : DARK_BISHOP;
@@ -164,7 +164,7 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
                 c.bad_bishops += bad_bishop<Side>(pawns, light, count);
                 break;
             }
-            case WHITE_ROOK: {
+            case ROOK: {
                 ++c.rooks;
                 if (relative_rank(Side, sq) >= 6) c.seventh_rank += 2;
                 open_file_rook(own_files, enemy_king_file, file_of(sq), c.mobility, c.rooks_near_king);
@@ -173,7 +173,7 @@ PieceCounts build_attacks_and_counts(const PawnHashEntry& pawns) {
                 c.mobility += rook_mobility[at_most(count, 15)];
                 break;
             }
-            case WHITE_QUEEN: {
+            case QUEEN: {
                 ++c.queens;
                 if (relative_rank(Side, sq) >= 6) c.seventh_rank += 1;
                 for (int32_t d : rook_dirs) queen_ray<Side, false>(sq, d);

@@ -99,7 +99,7 @@ int32_t eval_krkm(int32_t rook_side) {
     const int32_t king = king_square(defender);
     const int32_t minor = piece_list[king][1];
     int32_t r;
-    if (minor != LIST_END && kind_of(board[minor]) == WHITE_KNIGHT)
+    if (minor != LIST_END && kind_of(board[minor]) == KNIGHT)
         r = lone_king_edge[king] + krkn_knight_distance_bonus[distance(king, minor)] - 50;
     else
         r = lone_king_edge[king] - 60;

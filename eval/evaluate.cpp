@@ -2,6 +2,7 @@
 #include <array>
 
 #include "board/board.h"
+#include "board/exchange_table.h"
 #include "board/square_tables.h"
 #include "eval/attack_bytes.h"
 #include "eval/centre.h"
@@ -198,6 +199,7 @@ int32_t evaluate() {
     // Attack bytes and piece counts, rebuilt in full every time.
     const MenSets men = read_men_sets();
     const PieceCounts c[2] = {attacks_and_counts<WHITE>(men, pawns), attacks_and_counts<BLACK>(men, pawns)};
+    note_attack_bytes_built();
     attacked_men[WHITE] = men.by_side[WHITE] & c[BLACK].attacked;
     attacked_men[BLACK] = men.by_side[BLACK] & c[WHITE].attacked;
     t.mg += s * (c[WHITE].rooks_near_king - c[BLACK].rooks_near_king);

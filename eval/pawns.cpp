@@ -236,7 +236,7 @@ int32_t centre_type_of(const PawnHashEntry& e) {
 }
 
 bool is_enemy_piece(int32_t code, int32_t side) {
-    return is_piece_of(code, 1 - side) && kind_of(code) != WHITE_PAWN;
+    return is_piece_of(code, 1 - side) && kind_of(code) != PAWN;
 }
 
 }  // namespace

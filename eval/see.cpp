@@ -38,7 +38,7 @@ struct SeeList {
     }
 };
 
-int32_t see_value(int32_t code) { return kind_of(code) == WHITE_KING ? SEE_KING_VALUE : piece_value[code]; }
+int32_t see_value(int32_t code) { return kind_of(code) == KING ? SEE_KING_VALUE : piece_value[code]; }
 
 // Inserts a man into its side's list of three value slots, highest first;
 // a value equal to a stored one goes behind it.
@@ -142,16 +142,16 @@ int32_t see(int32_t from, int32_t to) {
             const int32_t code = board[s];
             if (code == EMPTY) continue;
             if (code == OFF_BOARD) break;
-            const int32_t kind = kind_of(code);
+            const PieceKind kind = kind_of(code);
             const int32_t side = colour_of(code);
-            if (kind == WHITE_KNIGHT) break;
-            if (kind == WHITE_BISHOP && !diagonal) break;
-            if (kind == WHITE_ROOK && diagonal) break;
-            if (kind == WHITE_KING) {
+            if (kind == KNIGHT) break;
+            if (kind == BISHOP && !diagonal) break;
+            if (kind == ROOK && diagonal) break;
+            if (kind == KING) {
                 if (s == to + d) lists[side].append(SEE_KING_VALUE);
                 break;
             }
-            if (kind == WHITE_PAWN) {
+            if (kind == PAWN) {
                 const bool attacks_to = code == WHITE_PAWN ? (s == to - 15 || s == to - 17) : (s == to + 15 || s == to + 17);
                 if (attacks_to) continue;
                 break;

@@ -6,37 +6,16 @@
 #include "board/move_text.h"
 #include "frontend/protocol_state.h"
 #include "frontend/seams.h"
+#include "frontend/settings_table.h"
 #include "frontend/xboard.h"
 #include "search/control.h"
 #include "settings.h"
 
 void set_default_settings() {
-    hash_mb = DEFAULT_HASH_MB;
-    if constexpr (kRelease043) {
-        grain_size = 2;  // fixed in this release
-        selectivity_level = 2;
-        selectivity_margin = 1;
-        mtdf_enabled = 1;
-    } else {
-        fritz_hash_mb = DEFAULT_HASH_MB;
-        grain_size = 4;
-        use_tbook = 0;
-        selectivity_level = 6;
-        show_curr_line = 0;
+    for (const Setting& s : settings_table) {
+        if (s.value != nullptr) *s.value = s.initial;
+        if (s.text != nullptr) std::strcpy(s.text, s.initial_text);
     }
-    resign_enabled = 0;
-    // Only veltrun.ini sets these; a fresh start of the tests must clear them too.
-    ownbook_default = 0;
-    tb_path[0] = '\0';
-    playing_style = STYLE_ACTIVE;
-    qsearch_checks = 1;
-    null_reduction = 3;
-    null_reduction_low = 2;
-    bm_extensions = 1;
-    iid_enabled = 1;
-    white_score = 0;
-    std::strcpy(piece_letters, "PNBRQK");
-    san_output = 0;
 
     default_time_control = TimeControl{TC_TIME_INCREMENT, 0, 300000, 0, 0};
 

@@ -7,6 +7,7 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/piece_values.h"
 #include "board/score.h"
 #include "board/status.h"
 #include "eval/eval.h"
@@ -199,13 +200,24 @@ void run_held_command() {
     xboard_handle_command(line.c_str());
 }
 
+// Resigning: the searches in a row whose score says the game is lost.
+constexpr int32_t HOPELESS_SEARCHES_TO_RESIGN = kRelease043 ? 5 : 3;
+// Release 0.4.8: the search's score below five pawns down, with the
+// opponent's static evaluation of the position after the move above four
+// pawns up, in 1/128 pawn.
+constexpr int32_t HOPELESS_SCORE = -5 * PAWN_VALUE;
+constexpr int32_t HOPELESS_OPPONENT_EVALUATION = 4 * PAWN_VALUE;
+// Release 0.4.3 looks at the search's score alone, in its own unit: eight
+// pawns down in 2/128 pawn while MTD(f) is on, seven in 1/128 without it.
+constexpr int32_t HOPELESS_SCORE_043_MTDF = -8 * PAWN_VALUE / 2;
+constexpr int32_t HOPELESS_SCORE_043 = -7 * PAWN_VALUE;
+
 }  // namespace
 
 // A resigned game is over: the engine plays no further move in it until
 // the opponent moves on.
 void resign_if_hopeless() {
-    const int32_t moves_needed = kRelease043 ? 5 : 3;
-    if (resign_enabled != 1 || resign_counter < moves_needed) return;
+    if (resign_enabled != 1 || resign_counter < HOPELESS_SEARCHES_TO_RESIGN) return;
     resign_counter = 0;
     root_score = 0;
     end_game(STATUS_RESIGNED, engine_white == 1 ? "0-1 {White resigns}" : "1-0 {Black resigns}");
@@ -214,10 +226,11 @@ void resign_if_hopeless() {
 void count_hopeless_move() {
     bool hopeless = false;
     if constexpr (kRelease043) {
-        const int32_t threshold = mtdf_enabled == 1 ? -512 : -896;
+        const int32_t threshold = mtdf_enabled == 1 ? HOPELESS_SCORE_043_MTDF : HOPELESS_SCORE_043;
         hopeless = root_score > -MATE_LIMIT && root_score < threshold;
     } else {
-        hopeless = int64_t{grain_size} * root_score < -640 && evaluate() > 512 && root_score > -MATE_LIMIT;
+        hopeless = int64_t{grain_size} * root_score < HOPELESS_SCORE && evaluate() > HOPELESS_OPPONENT_EVALUATION &&
+                   root_score > -MATE_LIMIT;
     }
     resign_counter = hopeless ? resign_counter + 1 : 0;
 }

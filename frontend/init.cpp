@@ -7,7 +7,6 @@
 #include "board/castling.h"
 #include "board/keys.h"
 #include "board/movegen.h"
-#include "board/square_tables.h"
 #include "book/book.h"
 #include "eval/distance.h"
 #include "eval/eval.h"
@@ -51,7 +50,6 @@ void init_engine() {
         init_exchange_table();
     init_direction_tables();
     if constexpr (kHasBook) open_books();
-    init_black_pst();
     init_distance_table();
     set_default_settings();
     read_config();
@@ -65,8 +63,6 @@ void init_engine() {
 void restart_engine_state(int32_t table_mb) {
     set_default_settings();
     hash_mb = table_mb;
-    // Release 0.4.3's defaults leave alone what it has no option for.
-    show_curr_line = 0;
     history_shift = 0;
     if constexpr (!kRelease043) init_search_margins();
     easy_mode = 0;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "board/board.h"
 #include "board/move_text.h"
@@ -19,15 +18,15 @@ namespace {
 // First match wins. Release 0.4.3 has "showpos" where the later release has
 // "ucinewgame".
 constexpr Keyword<UciCommand> uci_words[] = {
-    {"quit", 4, UCI_QUIT, true},
-    {"debug on", 8, UCI_DEBUG_ON, true},
-    {"debug off", 9, UCI_DEBUG_OFF, true},
-    {"isready", 7, UCI_ISREADY, true},
-    {"position", 8, UCI_POSITION, true},
-    {"ucinewgame", 10, UCI_NEWGAME, !kRelease043},
-    {"showpos", 7, UCI_SHOWPOS, kRelease043},
-    {"go", 2, UCI_GO, true},
-    {"setoption name", 14, UCI_SETOPTION, true},
+    {"quit", UCI_QUIT},
+    {"debug on", UCI_DEBUG_ON},
+    {"debug off", UCI_DEBUG_OFF},
+    {"isready", UCI_ISREADY},
+    {"position", UCI_POSITION},
+    {"ucinewgame", UCI_NEWGAME, !kRelease043},
+    {"showpos", UCI_SHOWPOS, kRelease043},
+    {"go", UCI_GO},
+    {"setoption name", UCI_SETOPTION},
 };
 
 void echo_command(const char* line) {
@@ -96,12 +95,12 @@ void uci_handle_command(const char* line) {
 }
 
 void uci_handle_line_in_search(const char* line) {
-    if (std::strncmp(line, "stop", 4) == 0) {
+    if (begins_with(line, "stop")) {
         echo_command(line);
         abort_search = 1;
         return;
     }
-    if (std::strncmp(line, "ponderhit", 9) == 0) {
+    if (begins_with(line, "ponderhit")) {
         echo_command(line);
         if (ponder_state == PONDER_ACTIVE) ponder_state = PONDER_HIT;
         return;

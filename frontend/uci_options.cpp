@@ -1,14 +1,13 @@
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "frontend/identity.h"
 #include "frontend/keywords.h"
 #include "frontend/number_text.h"
+#include "frontend/settings_table.h"
 #include "frontend/uci.h"
 #include "search/control.h"
 #include "search/tt.h"
@@ -16,129 +15,156 @@
 
 namespace {
 
-enum class OptionType : int32_t { SPIN, CHECK, COMBO };
-
-// One line of the option list. The default is a spin's number, a check's 0
-// or 1 (or the value of the setting named, where the setting decides), or
-// the index of a combo's default among its values.
-struct UciOption {
-    const char* name;
-    OptionType type;
-    bool present = true;  // false where this program does not offer it
+// One line of the option list: a setting's option, or one that no setting
+// stands behind. The default is a spin's number, a check's 0 or 1 (or the
+// value of the setting named, where the setting decides), or the index of a
+// combo's default among its values.
+struct OptionLine {
+    UciOption option;
     int32_t default_value = 0;
-    int32_t min = 0;
-    int32_t max = 0;
     const int32_t* default_setting = nullptr;
-    std::array<const char*, 4> values{};  // a combo's, unused ones nullptr
 };
 
-// The options in the order of the list. The defaults are printed as they
-// stand here, whatever veltrun.ini set, but for OwnBook's. Values of a
-// setoption beyond a spin's range are taken as the nearest end; the hash
-// size is limited only above, as 1 MB or less asks for the fritz-hash size.
-constexpr UciOption uci_options[] = {
-    {.name = "Hash", .type = OptionType::SPIN, .default_value = 2, .min = 1, .max = kRelease043 ? 200 : 800},
-    {.name = "Style",
-     .type = OptionType::COMBO,
-     .default_value = STYLE_ACTIVE,
-     .values = {"Normal", "Active", "Aggressive", "Suicidal"}},  // in the order of PlayingStyle
-    {.name = "Selectivity",
-     .type = OptionType::SPIN,
-     .default_value = kRelease043 ? 2 : 6,
-     .min = 0,
-     .max = kRelease043 ? 5 : 10},
-    {.name = "Checks in qsearch", .type = OptionType::CHECK, .default_value = 1},
-    {.name = "Nullmove reduction factor", .type = OptionType::SPIN, .default_value = 3, .min = 1, .max = 3},
-    {.name = "Internal iterative deepening", .type = OptionType::CHECK, .default_value = 1},
-    {.name = "FRC", .type = OptionType::COMBO, .present = kChess960, .values = {"aware"}},
-    {.name = "FrcCode", .type = OptionType::COMBO, .present = kChess960, .values = {"O-O/O-O-O", "k trailing"}},
-    {.name = "EncodeWhen",
-     .type = OptionType::COMBO,
-     .present = kChess960,
-     .values = {"short FRC", "new FRC", "always"}},
-    {.name = "OwnBook", .type = OptionType::CHECK, .present = !kChess960, .default_setting = &ownbook_default},
-    {.name = "UCI_ShowCurrLine", .type = OptionType::CHECK, .present = !kRelease043},
-};
-
-consteval const UciOption& option_named(std::string_view name) {
-    const UciOption* found = nullptr;
-    for (const UciOption& o : uci_options)
-        if (name == o.name) found = &o;
-    return *found;  // no constant when there is no such option
+// A setting's option line shows its built-in default, whatever veltrun.ini
+// set, unless its row names another.
+consteval OptionLine line_of(std::string_view setting) {
+    const Setting& s = setting_row(setting);
+    return {.option = s.uci, .default_value = s.uci.shown_default.value_or(s.initial)};
 }
 
-constexpr const UciOption& HASH_OPTION = option_named("Hash");
-constexpr const UciOption& SELECTIVITY_OPTION = option_named("Selectivity");
-constexpr const UciOption& NULL_REDUCTION_OPTION = option_named("Nullmove reduction factor");
+// The options in the order of the list.
+constexpr OptionLine option_lines[] = {
+    line_of("hash_mb"),
+    line_of("playing_style"),
+    line_of("selectivity_level"),
+    line_of("qsearch_checks"),
+    line_of("null_reduction"),
+    line_of("iid_enabled"),
+    {.option = {.name = "FRC", .type = OPTION_COMBO, .values = {"aware"}, .present = kChess960}},
+    {.option = {.name = "FrcCode",
+                .type = OPTION_COMBO,
+                .values = {"O-O/O-O-O", "k trailing"},
+                .present = kChess960}},
+    {.option = {.name = "EncodeWhen",
+                .type = OPTION_COMBO,
+                .values = {"short FRC", "new FRC", "always"},
+                .present = kChess960}},
+    // Sets the own-book flag, which "uci" takes from the setting.
+    {.option = {.name = "OwnBook", .type = OPTION_CHECK, .present = !kChess960}, .default_setting = &ownbook_default},
+    line_of("show_curr_line"),
+};
 
-std::string option_line(const UciOption& o) {
-    std::string line = std::string("option name ") + o.name + " type ";
+std::string option_line(const OptionLine& line) {
+    const UciOption& o = line.option;
+    std::string text = std::string("option name ") + o.name + " type ";
     switch (o.type) {
-        case OptionType::SPIN:
-            line += "spin default " + std::to_string(o.default_value) + " min " + std::to_string(o.min) + " max " +
-                    std::to_string(o.max);
+        case OPTION_SPIN:
+            text += "spin default " + std::to_string(line.default_value) + " min " + std::to_string(o.min) +
+                    " max " + std::to_string(o.max);
             break;
-        case OptionType::CHECK: {
-            const int32_t value = o.default_setting != nullptr ? *o.default_setting : o.default_value;
-            line += value != 0 ? "check default true" : "check default false";
+        case OPTION_CHECK: {
+            const int32_t value = line.default_setting != nullptr ? *line.default_setting : line.default_value;
+            text += value != 0 ? "check default true" : "check default false";
             break;
         }
-        case OptionType::COMBO:
-            line += std::string("combo default ") + o.values[static_cast<size_t>(o.default_value)];
+        case OPTION_COMBO:
+            text += std::string("combo default ") + o.values[static_cast<size_t>(line.default_value)];
             for (const char* value : o.values)
-                if (value != nullptr) line += std::string(" var ") + value;
+                if (value != nullptr) text += std::string(" var ") + value;
             break;
     }
-    return line;
+    return text;
 }
 
 // The name and value start right after "setoption name" and one blank.
-constexpr size_t OPTION_TEXT_OFFSET = 15;
+constexpr size_t OPTION_TEXT_OFFSET = std::char_traits<char>::length("setoption name ");
 
-enum OptionAction : int32_t {
-    SET_HASH,
-    SET_SELECTIVITY,
-    SET_SELECTIVITY_MARGIN,
-    SET_STYLE_NORMAL,
-    SET_STYLE_ACTIVE,
-    SET_STYLE_AGGRESSIVE,
-    SET_STYLE_SUICIDAL,
-    SET_OWNBOOK_ON,
-    SET_OWNBOOK_OFF,
-    SET_QSEARCH_CHECKS_ON,
-    SET_QSEARCH_CHECKS_OFF,
-    SET_IID_ON,
-    SET_IID_OFF,
-    SET_NULLMOVE_ON,
-    SET_NULLMOVE_OFF,
-    SET_NULL_REDUCTION,
-    SET_SHOW_CURR_LINE_ON,
-    SET_SHOW_CURR_LINE_OFF,
+enum class OptionAction : int32_t {
+    HASH,
+    NUMBER,  // the number, within the option's range
+    SET,     // the pattern's value
+    OWN_BOOK,
+    NULL_REDUCTION,
+    NULL_MOVE,
+    SHOW_CURR_LINE_ON,
 };
 
-using OptionPattern = Keyword<OptionAction>;
+struct OptionPattern {
+    const char* text;
+    OptionAction action;
+    const Setting* row = nullptr;  // the setting that NUMBER and SET write
+    int32_t value = 0;             // what SET, OWN_BOOK and NULL_MOVE write
+    bool present = true;  // false where this program does not offer the option
+    int32_t compared = keyword_length(text);
+};
 
-// First match wins; where fewer characters are compared than the pattern
-// has, a value agreeing on those characters is taken ("Style value Aggres").
+constexpr const Setting& HASH_ROW = setting_row("hash_mb");
+constexpr const Setting& STYLE_ROW = setting_row("playing_style");
+constexpr const Setting& SELECTIVITY_ROW = setting_row("selectivity_level");
+constexpr const Setting& QSEARCH_CHECKS_ROW = setting_row("qsearch_checks");
+constexpr const Setting& IID_ROW = setting_row("iid_enabled");
+constexpr const Setting& NULL_REDUCTION_ROW = setting_row("null_reduction");
+constexpr const Setting& NULL_REDUCTION_LOW_ROW = setting_row("null_reduction_low");
+constexpr const Setting& SHOW_CURR_LINE_ROW = setting_row("show_curr_line");
+
+// A style is told by its first six letters, as in veltrun.ini.
+constexpr int32_t STYLE_PATTERN_COMPARED = keyword_length("Style value ") + STYLE_LETTERS;
+
+// First match wins. Some values are told by fewer letters than they have,
+// as they always have been, so that a GUI that sends the shorter form
+// ("Nullmove value tru") is still understood.
 constexpr OptionPattern option_patterns[] = {
-    {"Hash value", 10, SET_HASH, true},
-    {"Selectivity value", 17, SET_SELECTIVITY, true},
-    {"Selectivity margin value", 24, SET_SELECTIVITY_MARGIN, kRelease043},
-    {"Style value Normal", 18, SET_STYLE_NORMAL, true},
-    {"Style value Active", 18, SET_STYLE_ACTIVE, true},
-    {"Style value Aggressive", 18, SET_STYLE_AGGRESSIVE, true},
-    {"Style value Suicidal", 18, SET_STYLE_SUICIDAL, true},
-    {"OwnBook value true", 18, SET_OWNBOOK_ON, true},
-    {"OwnBook value false", 19, SET_OWNBOOK_OFF, true},
-    {"Checks in qsearch value true", 28, SET_QSEARCH_CHECKS_ON, true},
-    {"Checks in qsearch value false", 28, SET_QSEARCH_CHECKS_OFF, true},
-    {"Internal iterative deepening value true", 39, SET_IID_ON, true},
-    {"Internal iterative deepening value false", 40, SET_IID_OFF, true},
-    {"Nullmove value true", 18, SET_NULLMOVE_ON, true},
-    {"Nullmove value false", 18, SET_NULLMOVE_OFF, true},
-    {"Nullmove reduction factor value", 31, SET_NULL_REDUCTION, true},
-    {"UCI_ShowCurrLine value true", 27, SET_SHOW_CURR_LINE_ON, !kRelease043},
-    {"UCI_ShowCurrLine value false", 27, SET_SHOW_CURR_LINE_OFF, !kRelease043},
+    {"Hash value", OptionAction::HASH},
+    {"Selectivity value", OptionAction::NUMBER, &SELECTIVITY_ROW},
+    {.text = "Style value Normal",
+     .action = OptionAction::SET,
+     .row = &STYLE_ROW,
+     .value = STYLE_NORMAL,
+     .compared = STYLE_PATTERN_COMPARED},
+    {.text = "Style value Active",
+     .action = OptionAction::SET,
+     .row = &STYLE_ROW,
+     .value = STYLE_ACTIVE,
+     .compared = STYLE_PATTERN_COMPARED},
+    {.text = "Style value Aggressive",
+     .action = OptionAction::SET,
+     .row = &STYLE_ROW,
+     .value = STYLE_AGGRESSIVE,
+     .compared = STYLE_PATTERN_COMPARED},
+    {.text = "Style value Suicidal",
+     .action = OptionAction::SET,
+     .row = &STYLE_ROW,
+     .value = STYLE_SUICIDAL,
+     .compared = STYLE_PATTERN_COMPARED},
+    {"OwnBook value true", OptionAction::OWN_BOOK, nullptr, 1},
+    {"OwnBook value false", OptionAction::OWN_BOOK, nullptr, 0},
+    {"Checks in qsearch value true", OptionAction::SET, &QSEARCH_CHECKS_ROW, 1},
+    {.text = "Checks in qsearch value false",
+     .action = OptionAction::SET,
+     .row = &QSEARCH_CHECKS_ROW,
+     .value = 0,
+     .compared = keyword_length("Checks in qsearch value fals")},
+    {"Internal iterative deepening value true", OptionAction::SET, &IID_ROW, 1},
+    {"Internal iterative deepening value false", OptionAction::SET, &IID_ROW, 0},
+    // No option line offers these.
+    {.text = "Nullmove value true",
+     .action = OptionAction::NULL_MOVE,
+     .value = 1,
+     .compared = keyword_length("Nullmove value tru")},
+    {.text = "Nullmove value false",
+     .action = OptionAction::NULL_MOVE,
+     .value = 0,
+     .compared = keyword_length("Nullmove value fal")},
+    {"Nullmove reduction factor value", OptionAction::NULL_REDUCTION},
+    {.text = "UCI_ShowCurrLine value true",
+     .action = OptionAction::SHOW_CURR_LINE_ON,
+     .present = SHOW_CURR_LINE_ROW.uci.present},
+    {.text = "UCI_ShowCurrLine value false",
+     .action = OptionAction::SET,
+     .row = &SHOW_CURR_LINE_ROW,
+     .value = 0,
+     .present = SHOW_CURR_LINE_ROW.uci.present,
+     .compared = keyword_length("UCI_ShowCurrLine value fals")},
 };
 
 const char* option_text(const char* line) { return text_after(line, OPTION_TEXT_OFFSET); }
@@ -148,18 +174,21 @@ const OptionPattern* find_pattern(const char* text) {
     return find_keyword<LetterCase::IGNORED>(option_patterns, text);
 }
 
-// The number one character after the pattern; 0 when there is none.
-int32_t read_value(const char* text, const OptionPattern& p, int32_t low, int32_t high, int32_t& value) {
-    const char* q = text_after(text, std::strlen(p.text) + 1);
+// The number one character after the pattern, taken as the nearest of low
+// and high when beyond them; false when there is none.
+bool read_value(const char* text, const OptionPattern& p, int32_t low, int32_t high, int32_t& value) {
+    const char* q = text_after(text, static_cast<size_t>(keyword_length(p.text)) + 1);
     int64_t number = 0;
-    if (read_decimal(q, number) == 0) return 0;
+    if (read_decimal(q, number) == 0) return false;
     value = clamp_to_int32(number, low, high);
-    return 1;
+    return true;
 }
 
+// The hash size is limited only above, as 1 MB or less asks for the
+// fritz-hash size.
 void set_hash(const char* text, const OptionPattern& p) {
     int32_t megabytes = 0;
-    if (read_value(text, p, INT32_MIN, HASH_OPTION.max, megabytes) != 0) {
+    if (read_value(text, p, INT32_MIN, HASH_ROW.uci.max, megabytes)) {
         if constexpr (kRelease043)
             hash_mb = std::max(megabytes, 1);
         else
@@ -169,11 +198,19 @@ void set_hash(const char* text, const OptionPattern& p) {
     tt_allocate();
 }
 
+// The low reduction follows the factor up to its own default.
 void set_null_reduction(const char* text, const OptionPattern& p) {
+    const UciOption& o = NULL_REDUCTION_ROW.uci;
     int32_t factor = 0;
-    if (read_value(text, p, NULL_REDUCTION_OPTION.min, NULL_REDUCTION_OPTION.max, factor) == 0) return;
+    if (!read_value(text, p, o.min, o.max, factor)) return;
     null_reduction = factor;
-    null_reduction_low = factor > 1 ? 2 : factor;
+    null_reduction_low = std::min(factor, NULL_REDUCTION_LOW_ROW.initial);
+}
+
+// On, the null move takes both reductions' defaults again.
+void set_null_move(int32_t on) {
+    null_reduction = on != 0 ? NULL_REDUCTION_ROW.initial : 0;
+    null_reduction_low = on != 0 ? NULL_REDUCTION_LOW_ROW.initial : 0;
 }
 
 }  // namespace
@@ -181,53 +218,35 @@ void set_null_reduction(const char* text, const OptionPattern& p) {
 void uci_print_identity() {
     std::printf("id name %s %s\n", ENGINE_NAME, ENGINE_VERSION);
     std::printf("id author Pell Vantrop\n");
-    for (const UciOption& o : uci_options)
-        if (o.present) std::printf("%s\n", option_line(o).c_str());
+    for (const OptionLine& line : option_lines)
+        if (line.option.present) std::printf("%s\n", option_line(line).c_str());
     std::printf("uciok\n");
 }
 
 int32_t uci_option_replaces_table(const char* line) {
     const OptionPattern* p = find_pattern(option_text(line));
-    return p != nullptr && p->id == SET_HASH ? 1 : 0;
+    return p != nullptr && p->action == OptionAction::HASH ? 1 : 0;
 }
 
 void uci_set_option(const char* line) {
     const char* text = option_text(line);
     const OptionPattern* p = find_pattern(text);
     if (p == nullptr) return;
-    int32_t value = 0;
-    switch (p->id) {
-        case SET_HASH: set_hash(text, *p); break;
-        case SET_SELECTIVITY:
-            if (read_value(text, *p, SELECTIVITY_OPTION.min, SELECTIVITY_OPTION.max, value) != 0)
-                selectivity_level = value;
+    switch (p->action) {
+        case OptionAction::HASH: set_hash(text, *p); break;
+        case OptionAction::NUMBER: {
+            const UciOption& o = p->row->uci;
+            int32_t value = 0;
+            if (read_value(text, *p, o.min, o.max, value)) *p->row->value = value;
             break;
-        case SET_SELECTIVITY_MARGIN:
-            if (read_value(text, *p, INT32_MIN, INT32_MAX, value) != 0) selectivity_margin = value;
-            break;
-        case SET_STYLE_NORMAL: playing_style = STYLE_NORMAL; break;
-        case SET_STYLE_ACTIVE: playing_style = STYLE_ACTIVE; break;
-        case SET_STYLE_AGGRESSIVE: playing_style = STYLE_AGGRESSIVE; break;
-        case SET_STYLE_SUICIDAL: playing_style = STYLE_SUICIDAL; break;
-        case SET_OWNBOOK_ON: use_own_book = 1; break;
-        case SET_OWNBOOK_OFF: use_own_book = 0; break;
-        case SET_QSEARCH_CHECKS_ON: qsearch_checks = 1; break;
-        case SET_QSEARCH_CHECKS_OFF: qsearch_checks = 0; break;
-        case SET_IID_ON: iid_enabled = 1; break;
-        case SET_IID_OFF: iid_enabled = 0; break;
-        case SET_NULLMOVE_ON:
-            null_reduction = 3;
-            null_reduction_low = 2;
-            break;
-        case SET_NULLMOVE_OFF:
-            null_reduction = 0;
-            null_reduction_low = 0;
-            break;
-        case SET_NULL_REDUCTION: set_null_reduction(text, *p); break;
-        case SET_SHOW_CURR_LINE_ON:
+        }
+        case OptionAction::SET: *p->row->value = p->value; break;
+        case OptionAction::OWN_BOOK: use_own_book = p->value; break;
+        case OptionAction::NULL_REDUCTION: set_null_reduction(text, *p); break;
+        case OptionAction::NULL_MOVE: set_null_move(p->value); break;
+        case OptionAction::SHOW_CURR_LINE_ON:
             show_curr_line = 1;
             std::printf("currline enabled.\n");
             break;
-        case SET_SHOW_CURR_LINE_OFF: show_curr_line = 0; break;
     }
 }

@@ -25,6 +25,7 @@
 #include "frontend/number_text.h"
 #include "frontend/protocol_state.h"
 #include "frontend/reply.h"
+#include "frontend/settings_table.h"
 #include "frontend/uci.h"
 #include "platform/wall_clock.h"
 #include "release043/release043.h"
@@ -36,57 +37,58 @@
 
 namespace {
 
-// First match wins, so the order is part of the protocol: "nopost" is
-// told by its first four letters, "." by its first character. A command's
+// First match wins, so the order is part of the protocol. A command's
 // argument starts one blank after its keyword. No keyword may begin with a
 // file letter and a digit: such a line is a bare move.
 constexpr Keyword<CommandId> keywords[] = {
-    {"uci", 3, CMD_UCI, true},
-    {"xboard", 6, CMD_XBOARD, true},
-    {"ics", 3, CMD_ICS, true},
-    {"protover", 8, CMD_PROTOVER, true},
-    {"create-book", 11, CMD_CREATE_BOOK, kHasBook},
-    {"create-tbook", 12, CMD_CREATE_TBOOK, kHasBook},
-    {"rejected", 8, CMD_REJECTED, true},
-    {"accepted", 8, CMD_ACCEPTED, true},
-    {"diagram", 7, CMD_DIAGRAM, true},
-    {"eval", 4, CMD_EVAL, true},
-    {"bench", 5, CMD_BENCH, true},
-    {"new", 3, CMD_NEW, true},
-    {"post", 4, CMD_POST, true},
-    {"nopost", 4, CMD_NOPOST, true},
-    {"quit", 4, CMD_QUIT, true},
-    {"random", 6, CMD_RANDOM, true},
-    {"force", 5, CMD_FORCE, true},
-    {"analyze", 7, CMD_ANALYZE, true},
+    {"uci", CMD_UCI},
+    {"xboard", CMD_XBOARD},
+    {"ics", CMD_ICS},
+    {"protover", CMD_PROTOVER},
+    {"create-book", CMD_CREATE_BOOK, kHasBook},
+    {"create-tbook", CMD_CREATE_TBOOK, kHasBook},
+    {"rejected", CMD_REJECTED},
+    {"accepted", CMD_ACCEPTED},
+    {"diagram", CMD_DIAGRAM},
+    {"eval", CMD_EVAL},
+    {"bench", CMD_BENCH},
+    {"new", CMD_NEW},
+    {"post", CMD_POST},
+    // Told by its first four letters: the short "nopo" that has always
+    // switched the thinking lines off still does.
+    {.text = "nopost", .id = CMD_NOPOST, .compared = 4},
+    {"quit", CMD_QUIT},
+    {"random", CMD_RANDOM},
+    {"force", CMD_FORCE},
+    {"analyze", CMD_ANALYZE},
     // GUIs leave analysis with "exit"; without it the engine would analyse
     // on and never play again.
-    {"exit", 4, CMD_EXIT, true},
-    {".", 1, CMD_STATUS, true},
+    {"exit", CMD_EXIT},
+    {".", CMD_STATUS},
     // Move now: a search ends on it; one that arrives just after the move
     // has been sent finds nothing to stop and is no error.
-    {"?", 1, CMD_MOVE_NOW, true},
-    {"bk", 2, CMD_BK, kHasBook},
-    {"easy", 4, CMD_EASY, true},
-    {"hard", 4, CMD_HARD, true},
-    {"go", 2, CMD_GO, true},
-    {"time", 4, CMD_TIME, true},
-    {"otim", 4, CMD_OTIM, true},
-    {"level", 5, CMD_LEVEL, true},
-    {"st", 2, CMD_ST, true},
-    {"undo", 4, CMD_UNDO, true},
-    {"remove", 6, CMD_REMOVE, true},
-    {"usermove", 8, CMD_USERMOVE, true},
-    {"ping", 4, CMD_PING, true},
-    {"draw", 4, CMD_DRAW, true},
-    {"result", 6, CMD_RESULT, true},
-    {"computer", 8, CMD_COMPUTER, true},
-    {"setboard", 8, CMD_SETBOARD, true},
-    {"hint", 4, CMD_HINT, true},
-    {"variant", 7, CMD_VARIANT, true},
-    {"mirror", 6, CMD_MIRROR, kRelease043},
-    {"white", 5, CMD_WHITE, kRelease043},
-    {"black", 5, CMD_BLACK, kRelease043},
+    {"?", CMD_MOVE_NOW},
+    {"bk", CMD_BK, kHasBook},
+    {"easy", CMD_EASY},
+    {"hard", CMD_HARD},
+    {"go", CMD_GO},
+    {"time", CMD_TIME},
+    {"otim", CMD_OTIM},
+    {"level", CMD_LEVEL},
+    {"st", CMD_ST},
+    {"undo", CMD_UNDO},
+    {"remove", CMD_REMOVE},
+    {"usermove", CMD_USERMOVE},
+    {"ping", CMD_PING},
+    {"draw", CMD_DRAW},
+    {"result", CMD_RESULT},
+    {"computer", CMD_COMPUTER},
+    {"setboard", CMD_SETBOARD},
+    {"hint", CMD_HINT},
+    {"variant", CMD_VARIANT},
+    {"mirror", CMD_MIRROR, kRelease043},
+    {"white", CMD_WHITE, kRelease043},
+    {"black", CMD_BLACK, kRelease043},
 };
 
 // A decimal integer that fits 32 bits; p moves past it.
@@ -223,7 +225,7 @@ void enter_uci() {
     uci_debug = 0;
     uci_mode = 1;
     use_own_book = ownbook_default != 0 ? 1 : 0;
-    hash_mb = 2;
+    hash_mb = UCI_HASH_MB;
     tt_allocate();
     resign_enabled = 0;
     uci_loop();

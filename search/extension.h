@@ -31,8 +31,8 @@ inline int32_t pawn_ending_extension(const Move& m, int32_t best, const Position
     if (value <= 415 || best > 383) return 0;
     if (r.material[0] + r.material[1] - value != 128 * (r.pawns[0] + r.pawns[1])) return 0;
     switch (kind_of(m.captured)) {
-        case WHITE_QUEEN: return 150;
-        case WHITE_ROOK: return 120;
+        case QUEEN: return 150;
+        case ROOK: return 120;
         default: return 90;
     }
 }
@@ -69,7 +69,7 @@ inline int32_t sixth_rank_extension(const Move& m) {
         own_pawn_on(front + 1, m.piece) || own_pawn_on(front - 1, m.piece))
         return 60;
     if (is_man(board[front]) && colour_of(board[front]) != colour_of(m.piece))
-        return kind_of(m.captured) == WHITE_PAWN ? 10 : 20;
+        return kind_of(m.captured) == PAWN ? 10 : 20;
     return 45;
 }
 

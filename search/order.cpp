@@ -80,7 +80,7 @@ int32_t first_pass_score(const Move& m, const OrderContext& c) {
     if (m.captured != EMPTY) return SCORE_CAPTURE + mvv_lva[m.piece][m.captured];
     if (m.promotion != EMPTY) {
         const bool losing = see(m.from, m.to) < 0;
-        if (kind_of(m.promotion) == WHITE_QUEEN)
+        if (kind_of(m.promotion) == QUEEN)
             return losing ? SCORE_LOSING_QUEEN_PROMOTION : SCORE_QUEEN_PROMOTION;
         return losing ? SCORE_LOSING_PROMOTION : SCORE_PROMOTION;
     }

@@ -213,7 +213,7 @@ int32_t qsearch(int32_t beta, int32_t depth, int32_t check_ply_limit) {
     const bool after_promotion = previous_move_promoted(game_ply);
 
     while (Move* m = pick_next_move()) {
-        if (kind_of(m->captured) == WHITE_KING) return NO_SCORE - p;  // the last move was illegal
+        if (kind_of(m->captured) == KING) return NO_SCORE - p;  // the last move was illegal
         if (delta_prunes(m, checked, margin, best, checks_first, after_promotion)) continue;
         if (search_move(*m, beta, depth, child_limit, best, best_move)) break;
     }

@@ -3,16 +3,23 @@
 #include <algorithm>
 
 #include "board/board.h"
+#include "board/status.h"
 #include "search/order.h"
 #include "search/search.h"
 #include "settings.h"
 
 namespace {
 
-// The settings are not range-checked where they are read; these keep the
-// shift of the history rule and the null-move depth arithmetic well-defined.
+// The settings are not range-checked where they are read; this keeps the
+// shift of the history rule well-defined.
 constexpr int32_t MAX_SELECTIVITY = 19;
+
+// The reductions reach the search as set: veltrun.ini takes up to
+// NULL_REDUCTION_MAX plies, the UCI option less, a test any value. More than
+// 8 plies are taken as 8, which keeps the null move's depth, and the depths
+// below it that the table stores in 16 bits, far inside their range.
 constexpr int32_t MAX_NULL_REDUCTION = 8;
+int32_t null_reduction_plies(int32_t setting) { return std::clamp(setting, 0, MAX_NULL_REDUCTION); }
 
 // Less than a rook, in the release's own piece values.
 constexpr int32_t MINOR_MATERIAL_LIMIT = kRelease043 ? 639 : 644;
@@ -41,7 +48,7 @@ int32_t futility_allowed() {
     for (int32_t i = std::max(p - 1, 0); i <= p; ++i) {
         if (threat_ext_flag[i] != 0) return 0;
         if constexpr (!kRelease043) {
-            if (threat_flag[i] != 0) return 0;
+            if (threat_flag[i]) return 0;
         }
     }
     return 1;
@@ -56,11 +63,10 @@ int32_t null_move_reduction() {
     const PositionRecord& r = current_record();
     const int32_t m0 = r.material[0];
     const int32_t m1 = r.material[1];
-    if (m0 + m1 > 3840) return std::clamp(null_reduction, 0, MAX_NULL_REDUCTION);
+    if (m0 + m1 > 3840) return null_reduction_plies(null_reduction);
     if (m0 == 0 || m1 == 0) return 0;
     if (m0 == 128 * r.pawns[0] && m1 == 128 * r.pawns[1]) return 0;
-    if (m0 > MINOR_MATERIAL_LIMIT || m1 > MINOR_MATERIAL_LIMIT)
-        return std::clamp(null_reduction_low, 0, MAX_NULL_REDUCTION);
+    if (m0 > MINOR_MATERIAL_LIMIT || m1 > MINOR_MATERIAL_LIMIT) return null_reduction_plies(null_reduction_low);
     return 0;
 }
 
@@ -77,7 +83,7 @@ int32_t is_repetition() {
 int32_t is_drawn_position() {
     const int32_t g = game_ply;
     const PositionRecord& r = position_stack[g];
-    if (is_repetition() || r.fifty_counter > 99) return 1;
+    if (is_repetition() || r.fifty_counter >= FIFTY_MOVE_PLIES) return 1;
     if (r.material[0] == 0 && r.material[1] == 0) return 1;
     if (r.pawns[0] + r.pawns[1] != 0) return 0;
     // At most a minor piece each, and so before the last move too.

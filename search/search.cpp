@@ -82,7 +82,7 @@ inline void set_futility_thresholds(Node& n) {
 
 // Release 0.4.3 keeps no per-ply mate-threat flag.
 inline void clear_ply_state(int32_t p) {
-    if constexpr (!kRelease043) threat_flag[p] = 0;
+    if constexpr (!kRelease043) threat_flag[p] = false;
     threat_move[p] = 0;
     move_ext[p] = 0;
     threat_ext_flag[p] = 0;
@@ -171,7 +171,7 @@ inline int32_t null_move_plies(const Node& n, int32_t null_ok, int32_t standing,
             (king_safety_at_ply[side_to_move][p] <= NULL_MOVE_KING_DANGER ||
              king_safety_change(p) <= KING_SAFETY_SLIP ||
              (previous != nullptr && (is_pawn_push_to_7th(previous) || is_pawn_push_to_6th(previous))) ||
-             (p > 1 && threat_flag[p - 2] != 0)))
+             (p > 1 && threat_flag[p - 2])))
             --reduction;
         const int32_t null_depth = n.depth - PLY_DEPTH * reduction - PLY_DEPTH;
         const bool table_forbids = slot != nullptr && slot->upper_value <= -MATE_FOUND &&
@@ -202,7 +202,7 @@ inline void note_null_move_threat(Node& n, int32_t v) {
     }
     if (v <= mated_in(1, p)) {
         n.threat = TT_MATE_THREAT;
-        if constexpr (!kRelease043) threat_flag[p] = 1;
+        if constexpr (!kRelease043) threat_flag[p] = true;
     }
 }
 
@@ -359,7 +359,7 @@ int32_t search(int32_t beta, int32_t depth, int32_t null_ok) {
     if (slot != nullptr) {
         if (table_cut_off(slot, beta, depth, score)) return score;
         n.threat = slot->flags & TT_MATE_THREAT;
-        if constexpr (!kRelease043) threat_flag[p] = n.threat;
+        if constexpr (!kRelease043) threat_flag[p] = n.threat != 0;
         if (slot->move != 0) prefetch_packed_child_bucket(slot->move);
     }
     // The position after a null move, probed first thing if the node passes,

@@ -31,7 +31,7 @@ inline int32_t search_pawn_shift() { return kRelease043 ? 6 : pawn_score_shift; 
 // Per-ply state of the search
 
 inline PackedMove threat_move[MAX_PLY];
-inline int32_t threat_flag[MAX_PLY];      // 1 from the null move, 4 from the table
+inline bool threat_flag[MAX_PLY];         // a mate threat, by the null move or the table
 inline int32_t threat_ext_flag[MAX_PLY];  // the null-move threat repeats
 inline int32_t move_ext[MAX_PLY];         // extension of the move being searched
 inline int32_t check_count[MAX_PLY][2];   // by colour: checks given along the line

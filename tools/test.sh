@@ -19,7 +19,10 @@ run_build() {
 }
 
 run_build "$root/build/release" all -DCMAKE_BUILD_TYPE=Release -DVELTRUN_TESTS=ON
-run_build "$root/build/sanitize" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRUN_SANITIZE=ON -DVELTRUN_TESTS=ON
+# Both check the preconditions that functions state, whatever an earlier
+# configure of their directory chose.
+run_build "$root/build/sanitize" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRUN_SANITIZE=ON -DVELTRUN_TESTS=ON \
+  -DVELTRUN_ASSERT=ON
 run_build "$root/build/fuzz" fuzz-targets -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELTRUN_FUZZ=ON -DVELTRUN_TESTS=OFF
+  -DVELTRUN_FUZZ=ON -DVELTRUN_TESTS=OFF -DVELTRUN_ASSERT=ON
 echo "All tests passed in all builds."

@@ -7,6 +7,7 @@
 #include "board/consistency.h"
 #include "board/fen.h"
 #include "board/make.h"
+#include "board/perft.h"
 #include "support/positions.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST(Fen, EnPassantSquareAndHalfMoveClock) {
         setup(c.fen);
         EXPECT_EQ(position_stack[0].ep_square, c.ep == nullptr ? 0 : sq(c.ep)) << c.fen;
         EXPECT_EQ(position_stack[0].fifty_counter, c.fifty) << c.fen;
-        EXPECT_EQ(perft(1), c.legal_moves) << c.fen;
+        EXPECT_EQ(perft_bulk(1), c.legal_moves) << c.fen;
     }
 }
 

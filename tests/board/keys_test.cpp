@@ -32,8 +32,6 @@ TEST(Keys, ZobristSideAndStartPositionKeys) {
 }
 
 TEST(Keys, NullMovesChangeOnlyTheSideKey) {
-    EXPECT_EQ(update_key_for_move(0x1234, nullptr), 0x1234 ^ zobrist_side);
-    EXPECT_EQ(update_pawn_key_for_move(0x99, nullptr), 0x99u);
     EXPECT_EQ(update_key_for_packed_move(0x1234, 0), 0x1234 ^ zobrist_side);
     EXPECT_EQ(update_key_for_packed_move(0x1234, 0xFFFFFF00u), 0x1234 ^ zobrist_side);
 }
@@ -75,15 +73,18 @@ TEST(Keys, IncrementalKeysEqualFreshOnes) {
 }
 
 TEST(Keys, PawnKeyChangesOnlyWhenPawnsDo) {
-    setup("4k3/8/8/3p4/4N3/8/8/4K3 w");
+    setup("4k3/8/3p1n2/8/4N3/8/8/4K3 w");
     const uint32_t before = current_record().pawn_key;
-    Move takes_pawn = move_from(E4, sq("d6"));
-    takes_pawn.to = static_cast<uint8_t>(sq("d5"));
-    takes_pawn.captured = BLACK_PAWN;
-    EXPECT_NE(update_pawn_key_for_move(before, &takes_pawn), before);
-    Move takes_knight = takes_pawn;
-    takes_knight.captured = BLACK_KNIGHT;
-    EXPECT_EQ(update_pawn_key_for_move(before, &takes_knight), before);
+    const struct {
+        const char* to;
+        bool pawns_change;
+    } cases[] = {{"d6", true}, {"f6", false}, {"c3", false}};
+    for (const auto& c : cases) {
+        const Move m = move_from(E4, sq(c.to));
+        make_move(m);
+        EXPECT_EQ(current_record().pawn_key != before, c.pawns_change) << "e4" << c.to;
+        unmake_move(m);
+    }
 }
 
 TEST(Keys, KeysIgnoreCastlingRightsAndMoveOrder) {

@@ -166,10 +166,13 @@ TEST(MakeMove, PackedMoveKeyPushAndPop) {
     setup("4k3/8/8/8/8/8/8/4K1N1 w");
     const PositionSnapshot before = snapshot();
     const Move m = move_from(G1, F3);
+    make_move(m);
+    const uint64_t made_key = current_record().hash_key;
+    unmake_move(m);
     const uint32_t packed = m.from | (m.to << 8) | (m.piece << 16);
     push_packed_move_key(packed);
     EXPECT_EQ(game_ply, 1);
-    EXPECT_EQ(current_record().hash_key, update_key_for_move(before.records.back().hash_key, &m));
+    EXPECT_EQ(current_record().hash_key, made_key);
     EXPECT_EQ(search_ply, 0);
     pop_packed_move_key();
     expect_restored(before, "packed move");

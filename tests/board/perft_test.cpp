@@ -13,6 +13,7 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/perft.h"
 #include "board/piece_values.h"
 #include "board/status.h"
 #include "support/positions.h"
@@ -83,7 +84,7 @@ std::string divide(int32_t depth) {
     for (const Move& m : moves) {
         char text[MOVE_TEXT_SIZE];
         make_move(m);
-        out << move_to_string(m, text) << ": " << (depth > 1 ? perft(depth - 1) : 1) << "\n";
+        out << move_to_string(m, text) << ": " << perft_bulk(depth - 1) << "\n";
         unmake_move(m);
     }
     return out.str();
@@ -129,22 +130,22 @@ void fill_attack_bytes() {
             bytes[t] = static_cast<uint8_t>((bytes[t] & ~ATTACK_COUNT_MASK) | count | kind_bits[kind]);
         };
         for (int32_t s = piece_list[side][1]; s != LIST_END; s = piece_list[s][1]) {
-            const int32_t kind = kind_of(board[s]);
+            const PieceKind kind = kind_of(board[s]);
             const int32_t up = side == WHITE ? 16 : -16;
             switch (kind) {
-                case WHITE_PAWN:
+                case PAWN:
                     mark(s + up + 1, kind);
                     mark(s + up - 1, kind);
                     break;
-                case WHITE_KNIGHT:
+                case KNIGHT:
                     for (int32_t d : knight_dirs) mark(s + d, kind);
                     break;
-                case WHITE_KING:
+                case KING:
                     for (int32_t d : king_dirs) mark(s + d, kind);
                     break;
                 default: {
                     const std::span<const int32_t> dirs =
-                        kind == WHITE_BISHOP ? bishop_dirs : kind == WHITE_ROOK ? rook_dirs : queen_dirs;
+                        kind == BISHOP ? bishop_dirs : kind == ROOK ? rook_dirs : queen_dirs;
                     for (int32_t d : dirs) {
                         int32_t t = s + d;
                         for (; board[t] == EMPTY; t += d) mark(t, kind);
@@ -154,6 +155,7 @@ void fill_attack_bytes() {
             }
         }
     }
+    note_attack_bytes_built();
 }
 
 struct MadeMove {
@@ -174,7 +176,7 @@ MadeMove make_and_look(const Move& m, std::vector<std::string>& faults) {
     r.discovers_check = in_check(side_to_move) != 0;
     board[m.to] = arrived;
     // A king beside the enemy king is no check, only an illegal move.
-    r.gives_check = kind_of(m.piece) == WHITE_KING ? r.discovers_check : in_check(side_to_move) != 0;
+    r.gives_check = kind_of(m.piece) == KING ? r.discovers_check : in_check(side_to_move) != 0;
     // The legal moves lead to the nodes of the walk; their state is compared.
     if (r.legal) {
         const std::string mismatch = position_mismatch();
@@ -209,9 +211,9 @@ void check_generators(std::vector<std::string>& faults) {
             (m.kind == KIND_EN_PASSANT ? en_passant : legal).push_back(m);
             evasions.push_back(m);
         }
-        const bool queen_or_none = m.promotion == EMPTY || kind_of(m.promotion) == WHITE_QUEEN;
+        const bool queen_or_none = m.promotion == EMPTY || kind_of(m.promotion) == QUEEN;
         if (m.kind == KIND_NORMAL && queen_or_none && (m.captured != EMPTY || m.promotion != EMPTY)) {
-            const bool pawn = kind_of(m.piece) == WHITE_PAWN;
+            const bool pawn = kind_of(m.piece) == PAWN;
             const bool kept = pawn || piece_value[m.captured] >= piece_value[m.piece] ||
                               (kRelease043 && r.gives_check) ||
                               exchange_table[m.captured][white_attacks[m.to]][black_attacks[m.to]] != 0;
@@ -274,7 +276,7 @@ TEST_P(Perft, NodeCounts) {
     const PerftCase& c = GetParam();
     for (int32_t depth = 1; depth <= max_depth(c); ++depth) {
         set_up(c);
-        const uint64_t leaves = perft(depth);
+        const uint64_t leaves = perft_bulk(depth);
         EXPECT_EQ(leaves, c.counts[depth - 1]) << c.name << " depth " << depth << "\n" << divide(depth);
         if (leaves != c.counts[depth - 1]) break;
     }

@@ -15,6 +15,7 @@
 #include "board/board.h"
 #include "book/book.h"
 #include "settings.h"
+#include "support/files.h"
 
 struct TestRecord {
     uint32_t key;
@@ -33,10 +34,7 @@ inline uint32_t le_at(const std::string& bytes, size_t offset) {
 }
 
 inline void write_file(const char* name, const std::string& bytes) {
-    std::FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr) << name;
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    std::fclose(f);
+    EXPECT_TRUE(write_whole_file(name, bytes)) << name;
 }
 
 inline std::string read_file(const char* name) {

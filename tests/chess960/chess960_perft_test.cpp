@@ -12,6 +12,7 @@
 #include "board/make.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "board/perft.h"
 #include "search/tt.h"
 #include "support/position_snapshot.h"
 #include "support/positions.h"
@@ -71,7 +72,7 @@ std::string divide(int32_t depth) {
         char text[MOVE_TEXT_SIZE];
         make_move(m);
         out << move_to_string(m, text) << "(" << int{m.from} << "-" << int{m.to} << "): "
-            << (depth > 1 ? perft(depth - 1) : 1) << "\n";
+            << perft_bulk(depth - 1) << "\n";
         unmake_move(m);
     }
     return out.str();
@@ -80,7 +81,7 @@ std::string divide(int32_t depth) {
 void expect_counts(const PerftCase& c) {
     for (int32_t depth = 1; depth <= static_cast<int32_t>(c.counts.size()); ++depth) {
         setup(c.fen);
-        const uint64_t leaves = perft(depth);
+        const uint64_t leaves = perft_bulk(depth);
         EXPECT_EQ(leaves, c.counts[depth - 1]) << c.fen << " depth " << depth << "\n" << divide(depth);
         if (leaves != c.counts[depth - 1]) break;
     }

@@ -12,45 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "board/fen.h"
 #include "board/move_text.h"
 #include "frontend/config.h"
 #include "frontend/defaults.h"
+#include "frontend/settings_table.h"
+#include "frontend/uci.h"
+#include "search/rules.h"
 #include "settings.h"
 #include "support/positions.h"
+#include "support/settings_snapshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Settings = std::map<std::string, std::string>;
-
-Settings current_settings() {
-    const std::pair<const char*, const int32_t*> numbers[] = {
-        {"hash_mb", &hash_mb},
-        {"fritz_hash_mb", &fritz_hash_mb},
-        {"grain_size", &grain_size},
-        {"resign_enabled", &resign_enabled},
-        {"ownbook_default", &ownbook_default},
-        {"use_tbook", &use_tbook},
-        {"playing_style", &playing_style},
-        {"selectivity_level", &selectivity_level},
-        {"selectivity_margin", &selectivity_margin},
-        {"qsearch_checks", &qsearch_checks},
-        {"null_reduction", &null_reduction},
-        {"null_reduction_low", &null_reduction_low},
-        {"mtdf_enabled", &mtdf_enabled},
-        {"bm_extensions", &bm_extensions},
-        {"iid_enabled", &iid_enabled},
-        {"white_score", &white_score},
-        {"san_output", &san_output},
-        {"show_curr_line", &show_curr_line},
-    };
-    Settings s;
-    for (const auto& [name, value] : numbers) s[name] = std::to_string(*value);
-    s["tb_path"] = tb_path;
-    s["piece_letters"] = piece_letters;
-    return s;
-}
+using Settings = SettingValues;
 
 // Each test reads its veltrun.ini in a directory of its own.
 class ConfigTest : public testing::Test {
@@ -74,12 +51,10 @@ protected:
     // The settings that reading the text changes, against the defaults.
     static Settings changes_from(const std::string& text) {
         set_default_settings();
-        const Settings before = current_settings();
+        const Settings before = setting_values();
         write_config(text);
         read_config();
-        Settings changed;
-        for (const auto& [name, value] : current_settings())
-            if (before.at(name) != value) changed[name] = value;
+        const Settings changed = changed_settings(before);
         set_default_settings();
         return changed;
     }
@@ -153,7 +128,10 @@ TEST_F(ConfigTest, LinesAndTheSettingsTheyGive) {
         same("selectivity 19\n", {{"selectivity_level", "19"}}),
         same("selectivity 20\n", {}),
         same("selectivity -1\n", {}),
-        {"margin 5\n", {}, {{"selectivity_margin", "5"}}},
+        // Release 0.4.3's margin set a value that nothing read: its lines
+        // change nothing, as in the later release.
+        same("margin 5\n", {}),
+        same("margin 5\nhash 8\n", {{"hash_mb", "8"}}),
         {"mtdf no\n", {}, {{"mtdf_enabled", "0"}}},
         // "R" takes every line that begins with an r and is not "resign".
         same("r 1\n", {{"null_reduction", "1"}}),
@@ -189,6 +167,73 @@ TEST_F(ConfigTest, LinesAndTheSettingsTheyGive) {
     }
 }
 
+// Every setting's built-in default in this program. A fresh start takes
+// them all again, whatever veltrun.ini or a protocol set before.
+TEST_F(ConfigTest, EverySettingTakesItsDefault) {
+    const Settings defaults = {
+        {"hash_mb", kRelease043 ? "16" : "24"},
+        {"fritz_hash_mb", kRelease043 ? "16" : "24"},
+        {"grain_size", kRelease043 ? "2" : "4"},
+        {"resign_enabled", "0"},
+        {"ownbook_default", "0"},
+        {"use_tbook", "0"},
+        {"playing_style", "1"},
+        {"selectivity_level", kRelease043 ? "2" : "6"},
+        {"qsearch_checks", "1"},
+        {"null_reduction", "3"},
+        {"null_reduction_low", "2"},
+        {"mtdf_enabled", "1"},
+        {"bm_extensions", "1"},
+        {"iid_enabled", "1"},
+        {"tb_path", ""},
+        {"white_score", "0"},
+        {"piece_letters", "PNBRQK"},
+        {"san_output", "0"},
+        {"show_curr_line", "0"},
+    };
+    for (const Setting& s : settings_table) {
+        if (s.value != nullptr) *s.value = 77;
+        if (s.text != nullptr) std::strcpy(s.text, "x");
+    }
+    set_default_settings();
+    EXPECT_EQ(setting_values(), defaults);
+}
+
+// The null-move reduction has a range in each place that sets it:
+// veltrun.ini keeps the setting for a value beyond its own, UCI takes the
+// nearest end of its option's, and the search reduces by at most 8 plies
+// whatever is set.
+TEST_F(ConfigTest, NullMoveReductionThroughEachRange) {
+    struct Case {
+        std::string line;
+        int32_t setting;
+        int32_t reduction;
+    };
+    const std::vector<Case> cases = {
+        {"R 2\n", 2, 2},
+        {"R 8\n", 8, 8},
+        {"R 9\n", 9, 8},
+        {"R 60\n", 60, 8},
+        {"R 61\n", 3, 3},
+        {"R -1\n", 3, 3},
+        {"setoption name Nullmove reduction factor value 2\n", 2, 2},
+        {"setoption name Nullmove reduction factor value 9\n", 3, 3},
+        {"setoption name Nullmove reduction factor value 0\n", 1, 1},
+    };
+    for (const Case& c : cases) {
+        set_default_settings();
+        if (find_uci_command(c.line.c_str()) == UCI_SETOPTION) {
+            uci_set_option(c.line.c_str());
+        } else {
+            write_config(c.line);
+            read_config();
+        }
+        setup(START_POSITION_FEN);
+        EXPECT_EQ(null_reduction, c.setting) << c.line;
+        EXPECT_EQ(null_move_reduction(), c.reduction) << c.line;
+    }
+}
+
 // Lines are read whole: the rest of a long line never counts as a line of
 // its own, and the line after it is still read.
 TEST_F(ConfigTest, LongLinesAreReadWhole) {
@@ -201,9 +246,9 @@ TEST_F(ConfigTest, LongLinesAreReadWhole) {
 }
 
 TEST_F(ConfigTest, NoFileEmptyFileAndCommentsLeaveTheDefaults) {
-    const Settings defaults = current_settings();
+    const Settings defaults = setting_values();
     read_config();
-    EXPECT_EQ(current_settings(), defaults);
+    EXPECT_EQ(setting_values(), defaults);
     EXPECT_EQ(changes_from(""), Settings{});
     EXPECT_EQ(changes_from("; only\n;comments\n"), Settings{});
     // A directory of that name cannot be read as a file.
@@ -211,12 +256,12 @@ TEST_F(ConfigTest, NoFileEmptyFileAndCommentsLeaveTheDefaults) {
     std::remove("veltrun.ini");
     fs::rename("veltrun.ini.d", "veltrun.ini");
     read_config();
-    EXPECT_EQ(current_settings(), defaults);
+    EXPECT_EQ(setting_values(), defaults);
     // Nor is a FIFO read, which would wait for a writer.
     fs::remove("veltrun.ini");
     ASSERT_EQ(mkfifo("veltrun.ini", 0644), 0);
     read_config();
-    EXPECT_EQ(current_settings(), defaults);
+    EXPECT_EQ(setting_values(), defaults);
 }
 
 // The SAN writer takes its letters from the setting.

@@ -21,6 +21,7 @@
 #include "support/batch_hooks.h"
 #include "support/fresh_engine.h"
 #include "support/positions.h"
+#include "support/settings_snapshot.h"
 #include "support/stdin_pipe.h"
 
 namespace {
@@ -473,17 +474,27 @@ TEST_F(UciTest, SetOptions) {
         {"setoption name Nullmove reduction factor value 9\n", &null_reduction, 1, 3},
         {"setoption name Nullmove reduction factor value 0\n", &null_reduction, 3, 1},
         {"setoption name Nullmove reduction factor value\n", &null_reduction, 2, 2},
-        {"setoption name Selectivity margin value 7\n", &selectivity_margin, 1, kRelease043 ? 7 : 1},
         {"setoption name UCI_ShowCurrLine value false\n", &show_curr_line, 1, kRelease043 ? 1 : 0},
-        {"setoption name FRC value aware\n", &selectivity_level, 6, 6},
-        {"setoption name Unknown value 3\n", &selectivity_level, 6, 6},
-        {"setoption name", &selectivity_level, 6, 6},
-        {"setoption name ", &selectivity_level, 6, 6},
     };
     for (const Case& c : cases) {
         *c.setting = c.before;
         EXPECT_EQ(run(c.line), "") << c.line;
         EXPECT_EQ(*c.setting, c.after) << c.line;
+    }
+}
+
+// Lines that name no option of this program are answered with nothing and
+// change no setting. Release 0.4.3's selectivity margin set a value that
+// nothing read; it is one of them now.
+TEST_F(UciTest, LinesOfNoOptionChangeNothing) {
+    for (const char* line : {"setoption name Selectivity margin value 7\n", "setoption name FRC value aware\n",
+                             "setoption name EncodeWhen value always\n", "setoption name Unknown value 3\n",
+                             "setoption name Hashes\n", "setoption name", "setoption name "}) {
+        const SettingValues before = setting_values();
+        const int32_t own_book = use_own_book;
+        EXPECT_EQ(run(line), "") << line;
+        EXPECT_EQ(changed_settings(before), SettingValues{}) << line;
+        EXPECT_EQ(use_own_book, own_book) << line;
     }
 }
 

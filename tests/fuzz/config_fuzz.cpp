@@ -2,10 +2,11 @@
 // engine can work with, the search can be set up from them, and the
 // tablebase directories named are searched without fault.
 #include <cstring>
+#include <string>
 
-#include "board/move_text.h"
 #include "frontend/config.h"
 #include "frontend/init.h"
+#include "frontend/settings_table.h"
 #include "fuzz_support.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -18,20 +19,26 @@ bool within(int32_t value, int32_t low, int32_t high) { return value >= low && v
 
 bool is_power_of_two(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
+// Every setting holds what its key can give it, or its default.
+bool holds_what_its_key_gives(const Setting& s) {
+    const IniKey& key = s.ini;
+    switch (key.kind) {
+        case INI_NOT_N_FLAG:
+        case INI_Y_FLAG: return *s.value == 0 || *s.value == 1;
+        case INI_INTEGER: return within(*s.value, key.min, key.max);
+        case INI_POWER_OF_TWO: return within(*s.value, key.min, key.max) && is_power_of_two(*s.value);
+        case INI_STYLE: return within(*s.value, STYLE_NORMAL, STYLE_SUICIDAL);
+        case INI_NULL_MOVE: return *s.value == 0 || *s.value == s.initial;
+        case INI_TEXT: return std::memchr(s.text, '\0', static_cast<size_t>(s.text_size)) != nullptr;
+        case INI_PIECE_LETTERS: return std::strlen(s.text) == 6;
+        case INI_NONE: return *s.value == s.initial;
+    }
+    return false;
+}
+
 void check_settings() {
-    const int32_t flags[] = {resign_enabled, ownbook_default, use_tbook,   qsearch_checks,
-                             bm_extensions,  iid_enabled,     white_score, san_output};
-    for (const int32_t flag : flags)
-        if (flag != 0 && flag != 1) fuzz_fail("a switch holds neither 0 nor 1");
-    if (!within(hash_mb, 0, HASH_MB_MAX) || !within(fritz_hash_mb, 0, HASH_MB_MAX))
-        fuzz_fail("a hash size out of range");
-    if (!is_power_of_two(grain_size) || grain_size > GRAIN_SIZE_MAX) fuzz_fail("a grain that is no power of two to 16");
-    if (!within(playing_style, STYLE_NORMAL, STYLE_SUICIDAL)) fuzz_fail("no playing style");
-    if (!within(selectivity_level, 0, SELECTIVITY_MAX)) fuzz_fail("a selectivity out of range");
-    if (!within(null_reduction, 0, NULL_REDUCTION_MAX) || !within(null_reduction_low, 0, NULL_REDUCTION_MAX))
-        fuzz_fail("a null-move reduction out of range");
-    if (std::memchr(tb_path, '\0', TB_PATH_SIZE) == nullptr) fuzz_fail("the tablebase path is not ended");
-    if (std::strlen(piece_letters) != 6) fuzz_fail("the piece letters are not six");
+    for (const Setting& s : settings_table)
+        if (!holds_what_its_key_gives(s)) fuzz_fail((std::string("a setting its key cannot give: ") + s.name).c_str());
     const uint64_t buckets = tt_buckets_for_hash_mb(hash_mb);
     if (buckets < TT_MIN_BUCKETS || (buckets & (buckets - 1)) != 0) fuzz_fail("a table size that is no power of two");
 }

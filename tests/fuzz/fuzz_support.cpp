@@ -30,6 +30,7 @@
 #include "search/search.h"
 #include "search/think.h"
 #include "search/tt.h"
+#include "support/files.h"
 #include "support/position_snapshot.h"
 #include "variant.h"
 
@@ -102,8 +103,7 @@ void fuzz_fail(const char* what) {
 }
 
 void write_file(const char* name, const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(name, "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
+    if (!write_whole_file(name, {reinterpret_cast<const char*>(data), size}))
         fuzz_fail("cannot write a file in the scratch directory");
 }
 
@@ -237,8 +237,8 @@ void check_position() {
     for (int32_t s = A1; s <= H8; ++s) {
         const int32_t code = board[s];
         if (!is_man(code)) continue;
-        if (kind_of(code) == WHITE_KING) ++kings[colour_of(code)];
-        if (kind_of(code) == WHITE_PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) fuzz_fail("a pawn on its last rank");
+        if (kind_of(code) == KING) ++kings[colour_of(code)];
+        if (kind_of(code) == PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) fuzz_fail("a pawn on its last rank");
     }
     if (kings[WHITE] != 1 || kings[BLACK] != 1) fuzz_fail("a side without exactly one king");
     const PositionRecord& r = current_record();

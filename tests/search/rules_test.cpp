@@ -146,9 +146,9 @@ TEST_F(SearchRules, FutilityNeedsMaterialAndNoThreats) {
     setup(START_POSITION_FEN);
     // At the root there is no ply before it to read.
     EXPECT_EQ(futility_allowed(), 1);
-    threat_flag[0] = 1;
+    threat_flag[0] = true;
     EXPECT_EQ(futility_allowed(), kRelease043 ? 1 : 0);
-    threat_flag[0] = 0;
+    threat_flag[0] = false;
     threat_ext_flag[0] = 1;
     EXPECT_EQ(futility_allowed(), 0);
     threat_ext_flag[0] = 0;
@@ -156,7 +156,7 @@ TEST_F(SearchRules, FutilityNeedsMaterialAndNoThreats) {
     threat_ext_flag[0] = 1;
     EXPECT_EQ(futility_allowed(), 0);
     threat_ext_flag[0] = 0;
-    threat_flag[0] = 4;
+    threat_flag[0] = true;
     EXPECT_EQ(futility_allowed(), kRelease043 ? 1 : 0);
     search_ply = 2;  // two plies up is not looked at
     EXPECT_EQ(futility_allowed(), 1);

@@ -14,7 +14,7 @@
 
 void setup(const char* fen) { ASSERT_EQ(set_up_game(fen), 0) << fen; }
 
-int32_t sq(const char* name) { return square_of(name[0] - 'a', name[1] - '1'); }
+Square sq(const char* name) { return square_of(name[0] - 'a', name[1] - '1'); }
 
 std::string text_of(const Move& m) {
     char text[MOVE_TEXT_SIZE];
@@ -51,7 +51,7 @@ void play(const std::vector<const char*>& moves) {
     for (const char* m : moves) play(m);
 }
 
-Move move_from(int32_t from, int32_t to, int32_t promotion) {
+Move move_from(Square from, Square to, int32_t promotion) {
     Move m{};
     m.from = static_cast<uint8_t>(from);
     m.to = static_cast<uint8_t>(to);
@@ -59,27 +59,13 @@ Move move_from(int32_t from, int32_t to, int32_t promotion) {
     m.captured = board[to];
     m.promotion = static_cast<uint8_t>(promotion);
     m.kind = KIND_NORMAL;
-    if (kind_of(m.piece) == WHITE_KING && std::abs(to - from) == 2) {
+    if (kind_of(m.piece) == KING && std::abs(to - from) == 2) {
         if (from == E1) m.kind = to == G1 ? KIND_WHITE_OO : KIND_WHITE_OOO;
         if (from == E8) m.kind = to == G8 ? KIND_BLACK_OO : KIND_BLACK_OOO;
     }
-    if (kind_of(m.piece) == WHITE_PAWN && file_of(from) != file_of(to) && board[to] == EMPTY) {
+    if (kind_of(m.piece) == PAWN && file_of(from) != file_of(to) && board[to] == EMPTY) {
         m.kind = KIND_EN_PASSANT;
         m.captured = m.piece == WHITE_PAWN ? BLACK_PAWN : WHITE_PAWN;
     }
     return m;
-}
-
-uint64_t perft(int32_t depth) {
-    generate_legal_moves();
-    const Move* const begin = move_list_start[search_ply];
-    const Move* const end = move_list_start[search_ply + 1];
-    if (depth == 1) return static_cast<uint64_t>(end - begin);
-    uint64_t leaves = 0;
-    for (const Move* m = begin; m != end; ++m) {
-        make_move(*m);
-        leaves += perft(depth - 1);
-        unmake_move(*m);
-    }
-    return leaves;
 }

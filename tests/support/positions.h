@@ -1,5 +1,5 @@
-// Helpers shared by the unit tests: setting up positions, building moves
-// from squares and counting the leaves of the move tree.
+// Helpers shared by the unit tests: setting up positions and building moves
+// from squares.
 #pragma once
 
 #include <string>
@@ -13,10 +13,10 @@ void setup(const char* fen);
 
 // A move of the current position from its squares, with the men read off
 // the board; castling and en passant are recognised from the squares.
-Move move_from(int32_t from, int32_t to, int32_t promotion = EMPTY);
+Move move_from(Square from, Square to, int32_t promotion = EMPTY);
 
 // Square by name, e.g. sq("e4").
-int32_t sq(const char* name);
+Square sq(const char* name);
 
 // The move as the engine writes it in coordinates (castling by its side in
 // the Chess960 build).
@@ -34,7 +34,3 @@ Move legal_move(const char* coordinates);
 // further each; fails the calling test when one is not legal.
 void play(const char* coordinates);
 void play(const std::vector<const char*>& moves);
-
-// Leaves of the legal move tree at depth (at least 1), counting the legal
-// list of the last ply.
-uint64_t perft(int32_t depth);

@@ -41,7 +41,7 @@ Men layout_of(int32_t id) {
     const TbMaterial& m = tb_material(id);
     Men men{};
     for (int8_t side = 0; side < 2; ++side) {
-        men.type[men.count] = KING;
+        men.type[men.count] = KING_TYPE;
         men.colour[men.count++] = side;
         for (int8_t t = 0; t < TB_TYPES; ++t)
             for (int32_t i = 0; i < m.count[side][t]; ++i) {
@@ -264,7 +264,7 @@ const GenTable& generated_table(int32_t id) {
 int32_t lookup_value(const Men& men, int32_t side) {
     int32_t counters[10] = {};
     for (int32_t i = 0; i < men.count; ++i)
-        if (men.type[i] != KING) ++counters[TB_TYPES * men.colour[i] + men.type[i]];
+        if (men.type[i] != KING_TYPE) ++counters[TB_TYPES * men.colour[i] + men.type[i]];
     int32_t id = tb_find_by_counters(counters);
     if (id == 0) return 0;  // bare kings
     int32_t first = 0, flip = 0;

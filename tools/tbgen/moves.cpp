@@ -84,7 +84,7 @@ bool square_attacked(const Men& men, uint64_t occupied, int32_t square, int32_t 
             case 1:
                 if (knight_jump(from, square)) return true;
                 break;
-            case KING:
+            case KING_TYPE:
                 if (king_adjacent(from, square)) return true;
                 break;
             default: {
@@ -99,7 +99,7 @@ bool square_attacked(const Men& men, uint64_t occupied, int32_t square, int32_t 
 
 bool in_check(const Men& men, int32_t colour) {
     for (int32_t i = 0; i < men.count; ++i)
-        if (men.type[i] == KING && men.colour[i] == colour)
+        if (men.type[i] == KING_TYPE && men.colour[i] == colour)
             return square_attacked(men, occupancy(men), men.square[i], colour ^ 1, -1);
     return false;
 }
@@ -153,7 +153,7 @@ int32_t generate_moves(const Men& men, int32_t colour, GenMove* moves) {
                 const int32_t target = man_on(men, ahead + side_step);
                 if (target >= 0 && men.colour[target] != colour) add_pawn_move(i, ahead + side_step, target, moves, n);
             }
-        } else if (type == 1 || type == KING) {
+        } else if (type == 1 || type == KING_TYPE) {
             for (const int8_t* t = type == 1 ? knight_targets[from] : king_targets[from]; *t >= 0; ++t)
                 add_move(men, i, *t, moves, n);
         } else {
@@ -197,7 +197,7 @@ int32_t origins_of(const Men& men, uint64_t occupied, int32_t man, int8_t* squar
         const int32_t double_from = men.colour[man] == 0 ? 3 : 4;
         if (at / 8 == double_from && (occupied & bit(origin + back)) == 0)
             squares[n++] = static_cast<int8_t>(origin + back);
-    } else if (type == 1 || type == KING) {
+    } else if (type == 1 || type == KING_TYPE) {
         for (const int8_t* t = type == 1 ? knight_targets[at] : king_targets[at]; *t >= 0; ++t)
             if ((occupied & bit(*t)) == 0) squares[n++] = *t;
     } else {

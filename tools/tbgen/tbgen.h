@@ -11,7 +11,7 @@
 #include "board/movegen.h"
 #include "tablebases/tablebases.h"
 
-inline constexpr int32_t KING = 5;  // men types: 0 pawn ... 4 queen, 5 king
+inline constexpr int32_t KING_TYPE = 5;  // men types: 0 pawn ... 4 queen, 5 king
 
 // A placement of the men of one table. Colour 0 is the table's first side
 // and moves up the board.
